@@ -1,0 +1,42 @@
+# Helpers that give every test, benchmark and fuzz target the same shape.
+
+# tavrolin_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...])
+# A GoogleTest binary whose cases are registered with CTest one by one.
+function(tavrolin_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT TAVROLIN_BUILD_TESTS)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock_main Threads::Threads)
+  gtest_discover_tests(${name} PROPERTIES LABELS "${ARG_LABELS}" DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# tavrolin_add_benchmark(<name> SOURCES ... [LIBS ...])
+function(tavrolin_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT TAVROLIN_BUILD_BENCH)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark_main)
+endfunction()
+
+# tavrolin_add_fuzzer(<name> SOURCES ... [LIBS ...])
+# With TAVROLIN_FUZZ the target is a libFuzzer binary. Otherwise it links a replay driver and
+# CTest runs it over fuzz/corpus/<name>, so every test run re-checks the corpus.
+function(tavrolin_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(CMAKE_CROSSCOMPILING)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  if(TAVROLIN_FUZZ)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  elseif(TAVROLIN_BUILD_TESTS)
+    target_link_libraries(${name} PRIVATE tavrolin_fuzz_replay)
+    add_test(NAME ${name}.corpus COMMAND ${name} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+    set_tests_properties(${name}.corpus PROPERTIES LABELS fuzz)
+  endif()
+endfunction()
