@@ -44,6 +44,7 @@ std::string AppDataDir(const char* app_name, bool should_create, std::string* er
     return ToUtf8(folder + L'/' + name, error);
   }
 
+  detail::PrepareLocalAppDataFolder(folder);
   std::wstring path = folder;
   for (const std::string& part : SplitOnSeparator(app_name, '/')) {
     path += L'/';

@@ -14,6 +14,12 @@ namespace detail {
 // Windows, a negated errno elsewhere).
 int32_t LocalAppDataFolder(std::wstring* folder);
 
+// Best effort: creates the folder that LocalAppDataFolder returned, and its missing parents, before
+// anything is created below it. The Windows known folder always exists; the XDG data home may not
+// yet on a fresh account, and the XDG rules ask writers to create it (mode 0700). A failure shows
+// up as the error of the first folder created below it.
+void PrepareLocalAppDataFolder(const std::wstring& folder);
+
 enum class CreateDirectoryResult {
   kDirectory,      // created, or a folder was already there
   kNotADirectory,  // something else already exists at the path

@@ -87,11 +87,22 @@ TEST_F(AppDataDirTest, PlainFileInTheWayIsAnError) {
             "Could not create directory " + data_home_ + "/blocked: non-directory already exists");
 }
 
+TEST_F(AppDataDirTest, MissingDataHomeIsCreatedPrivate) {
+  const std::string missing = data_home_ + "/fresh/share";
+  ScopedEnv fresh_account("XDG_DATA_HOME", missing.c_str());
+  std::string error = "untouched";
+  EXPECT_EQ(AppDataDir("app", true, &error), missing + "/app");
+  EXPECT_EQ(error, "untouched");
+  EXPECT_TRUE(IsPrivateFolder(data_home_ + "/fresh"));
+  EXPECT_TRUE(IsPrivateFolder(missing));
+}
+
 TEST_F(AppDataDirTest, OtherCreationFailuresNameThePath) {
-  ScopedEnv missing_parent("XDG_DATA_HOME", (data_home_ + "/missing").c_str());
+  std::ofstream(data_home_ + "/file") << "not a folder";
+  ScopedEnv unusable("XDG_DATA_HOME", (data_home_ + "/file/share").c_str());
   std::string error;
   EXPECT_EQ(AppDataDir("app", true, &error), "");
-  EXPECT_EQ(error, "Could not create directory " + data_home_ + "/missing/app");
+  EXPECT_EQ(error, "Could not create directory " + data_home_ + "/file/share/app");
 }
 
 TEST_F(AppDataDirTest, WithoutCreateNothingIsTouchedAndTheNameIsKept) {

@@ -1,4 +1,5 @@
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -47,6 +48,14 @@ int32_t LocalAppDataFolder(std::wstring* folder) {
   }
   *folder = Utf8ToNative(path);
   return 0;
+}
+
+void PrepareLocalAppDataFolder(const std::wstring& folder) {
+  const std::string path = NativeToUtf8(folder.c_str(), static_cast<int32_t>(folder.size()));
+  for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    mkdir(path.substr(0, slash).c_str(), 0700);  // EEXIST and other failures: see the header
+    if (slash == std::string::npos) break;
+  }
 }
 
 }  // namespace detail

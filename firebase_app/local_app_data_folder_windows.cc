@@ -18,5 +18,7 @@ int32_t LocalAppDataFolder(std::wstring* folder) {
   return result;
 }
 
+void PrepareLocalAppDataFolder(const std::wstring&) {}
+
 }  // namespace detail
 }  // namespace firebase
