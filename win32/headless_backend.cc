@@ -65,8 +65,16 @@ std::shared_ptr<MessageQueue> HeadlessBackend::QueueOfThread(DWORD thread_id) {
 }
 
 void HeadlessBackend::ForgetThread(DWORD thread_id) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  queues_.erase(thread_id);
+  std::vector<HWND> orphans;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queues_.erase(thread_id);
+    for (const auto& entry : windows_) {
+      if (entry.second.thread_id == thread_id) orphans.push_back(entry.first);
+    }
+  }
+  // As on Windows, a thread's windows end with it; nobody is left to receive their messages.
+  for (HWND orphan : orphans) RemoveWindow(orphan);
 }
 
 ATOM HeadlessBackend::AddClass(const WNDCLASSEXW& description) {

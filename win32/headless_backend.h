@@ -54,7 +54,8 @@ class HeadlessBackend {
 
   // The calling thread's id, given on its first call (never 0).
   DWORD CurrentThreadId();
-  // The calling thread's queue, made on first use; closed when the thread ends.
+  // The calling thread's queue, made on first use; closed, and the thread's windows removed,
+  // when the thread ends.
   MessageQueue& CurrentQueue();
   // The queue of a live thread, or none.
   std::shared_ptr<MessageQueue> QueueOfThread(DWORD thread_id);
