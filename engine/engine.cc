@@ -19,7 +19,8 @@ std::unique_ptr<FlutterDesktopEngine> FlutterDesktopEngine::Create(
       new FlutterDesktopEngine(std::move(platform_runner)));
   created->aot_library_path_ = WideOrEmpty(properties.aot_library_path);
   created->entry_point_ = properties.entry_point == nullptr ? "" : properties.entry_point;
-  for (int32_t i = 0; i < properties.entry_point_argc; ++i) {
+  const int32_t argc = properties.entry_point_argv == nullptr ? 0 : properties.entry_point_argc;
+  for (int32_t i = 0; i < argc; ++i) {
     const char* argument = properties.entry_point_argv[i];
     created->entry_point_arguments_.emplace_back(argument == nullptr ? "" : argument);
   }
