@@ -49,11 +49,14 @@ FlutterDesktopEngine::~FlutterDesktopEngine() {
   platform_runner_->RunPendingTasks();
   router_.AnswerRemainingSends();
   module_.reset();
-  for (auto it = registrars_.rbegin(); it != registrars_.rend(); ++it) {
+  // Newest first. Taken out of the table, so a handler cannot reach a registrar being destroyed.
+  auto registrars = std::move(registrars_);
+  registrars_.clear();
+  for (auto it = registrars.rbegin(); it != registrars.rend(); ++it) {
     FlutterDesktopPluginRegistrar* registrar = it->second.get();
     if (registrar->destruction_handler != nullptr) registrar->destruction_handler(registrar);
   }
-  registrars_.clear();
+  registrars.clear();
   // Work the destroyed plugins queued, such as texture unregistration callbacks.
   platform_runner_->RunPendingTasks();
   view_.reset();
