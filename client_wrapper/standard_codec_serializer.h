@@ -64,13 +64,6 @@ class StandardCodecSerializer {
   // 255 and the low 32 bits.
   size_t ReadSize(ByteStreamReader* stream) const;
   void WriteSize(size_t size, ByteStreamWriter* stream) const;
-
- private:
-  // Reads the tag of the next element of a list or map and decodes it; false, with nothing
-  // read, when the stream has stopped.
-  bool ReadElement(ByteStreamReader* stream, EncodableValue* element) const;
-  EncodableValue ReadList(ByteStreamReader* stream) const;
-  EncodableValue ReadMap(ByteStreamReader* stream) const;
 };
 
 }  // namespace flutter
