@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client_wrapper/codec_test_support.h"
@@ -19,6 +20,26 @@ TEST(StandardMessageCodecTest, GetInstanceReturnsOneCodecPerSerializer) {
   EXPECT_EQ(&standard, &StandardMessageCodec::GetInstance(&StandardCodecSerializer::GetInstance()));
   EXPECT_EQ(&StandardMessageCodec::GetInstance(&other), &StandardMessageCodec::GetInstance(&other));
   EXPECT_NE(&StandardMessageCodec::GetInstance(&other), &standard);
+}
+
+TEST(StandardMessageCodecTest, GetInstanceIsSafeFromManyThreads) {
+  class Serializer : public StandardCodecSerializer {};
+  constexpr int kThreads = 4;
+  constexpr int kSerializers = 4;
+  static const Serializer serializers[kSerializers];
+  const StandardMessageCodec* seen[kThreads][kSerializers] = {};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&seen, t] {
+      for (int s = 0; s < kSerializers; ++s) {
+        seen[t][s] = &StandardMessageCodec::GetInstance(&serializers[s]);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 1; t < kThreads; ++t) {
+    for (int s = 0; s < kSerializers; ++s) EXPECT_EQ(seen[t][s], seen[0][s]);
+  }
 }
 
 TEST(StandardMessageCodecTest, NullPointerDecodesAsNullSilently) {
