@@ -32,7 +32,7 @@ typedef struct FlutterDesktopMessenger* FlutterDesktopMessengerRef;
 
 // Identifies one incoming message until it is answered. Owned by the engine; valid until it is
 // passed to FlutterDesktopMessengerSendResponse or the messenger becomes unavailable.
-typedef struct _FlutterDesktopMessageResponseHandle FlutterDesktopMessageResponseHandle;
+typedef struct FlutterDesktopMessageResponseHandle FlutterDesktopMessageResponseHandle;
 
 // Receives the answer to a sent message: the reply bytes (none and 0 for an empty reply, which is
 // also what a message with no handler, or one left unanswered at shut-down, gets).

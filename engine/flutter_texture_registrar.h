@@ -87,8 +87,8 @@ typedef struct {
 } FlutterDesktopTextureInfo;
 
 // Registers a texture and returns its id (positive, never reused by this engine), or -1 when the
-// record is none or of an unknown kind, or the engine is gone. The engine keeps the callback and
-// its user data until the texture is unregistered.
+// record is none, of an unknown kind or without a callback. The engine keeps the callback and its
+// user data until the texture is unregistered. Any thread.
 FLUTTER_EXPORT int64_t FlutterDesktopTextureRegistrarRegisterExternalTexture(
     FlutterDesktopTextureRegistrarRef texture_registrar, const FlutterDesktopTextureInfo* info);
 

@@ -54,8 +54,8 @@ typedef struct {
   int32_t engine_setting_3;
 } FlutterDesktopEngineProperties;
 
-// Creates an engine that is not running yet. Returns none when `engine_properties` is none or has
-// no AOT library path. Never loads anything; see FlutterDesktopViewControllerCreate.
+// Creates an engine that is not running yet, on the platform thread. Returns none when
+// `engine_properties` is none. Loads nothing yet: see FlutterDesktopViewControllerCreate.
 FLUTTER_EXPORT FlutterDesktopEngineRef
 FlutterDesktopEngineCreate(const FlutterDesktopEngineProperties* engine_properties);
 

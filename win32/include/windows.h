@@ -34,6 +34,7 @@ typedef intptr_t INT_PTR;
 typedef intptr_t LONG_PTR;
 typedef uintptr_t UINT_PTR;
 typedef uintptr_t ULONG_PTR;
+typedef ULONG_PTR DWORD_PTR;
 typedef UINT_PTR WPARAM;
 typedef LONG_PTR LPARAM;
 typedef LONG_PTR LRESULT;
@@ -174,7 +175,16 @@ typedef struct tagCREATESTRUCTW {
 
 // Window data slots.
 #define GWLP_WNDPROC (-4)
+#define GWL_STYLE (-16)
+#define GWL_EXSTYLE (-20)
 #define GWLP_USERDATA (-21)
+
+// WM_SIZE kinds.
+#define SIZE_RESTORED 0
+
+#define MAKELPARAM(low, high) ((LPARAM)(DWORD)(((WORD)(low)) | (((DWORD)(WORD)(high)) << 16)))
+#define LOWORD(value) ((WORD)(((DWORD_PTR)(value)) & 0xffff))
+#define HIWORD(value) ((WORD)((((DWORD_PTR)(value)) >> 16) & 0xffff))
 
 // ShowWindow commands.
 #define SW_HIDE 0
@@ -200,12 +210,15 @@ typedef struct tagCREATESTRUCTW {
 
 // Error codes (GetLastError).
 #define ERROR_SUCCESS 0L
+#define ERROR_ACCESS_DENIED 5L
 #define ERROR_MOD_NOT_FOUND 126L
 #define ERROR_PROC_NOT_FOUND 127L
 #define ERROR_INVALID_WINDOW_HANDLE 1400L
+#define ERROR_TLW_WITH_WSCHILD 1406L
 #define ERROR_CANNOT_FIND_WND_CLASS 1407L
 #define ERROR_CLASS_ALREADY_EXISTS 1410L
 #define ERROR_CLASS_HAS_WINDOWS 1412L
+#define ERROR_INVALID_INDEX 1413L
 #define ERROR_INVALID_THREAD_ID 1444L
 #define ERROR_INVALID_PARAMETER 87L
 
