@@ -70,7 +70,7 @@ void HandleEvent(TavrolinAppEvent event, void* /*user_data*/) {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) void TavrolinAppMain(
+extern "C" TAVROLIN_APP_EXPORT void TavrolinAppMain(
     const TavrolinAppEngineApi* api, int /*argc*/, const char* const* /*argv*/) {
   g_state = new BenchState();
   g_state->api = api;
