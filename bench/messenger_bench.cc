@@ -4,7 +4,8 @@
 // a mutex and condition variable, and through atomic waits (a short spin, then a futex).
 //
 // Each benchmark reports the p50 and p99 round trip in microseconds and round trips per second;
-// the messenger benchmark adds its p50 as a ratio of each floor's p50.
+// the messenger benchmark adds its p50 as a ratio of each floor's p50, and the p50 of the
+// outbound leg alone (module send to handler call), which tells where the time goes.
 
 #include <benchmark/benchmark.h>
 #include <linux/futex.h>
@@ -95,8 +96,9 @@ class MutexCondvarMailbox {
   Payload payload_{};  // Guarded by mutex_.
 };
 
-// A binary semaphore for one waiter: a short spin, then a futex wait. States: 0 empty, 1 posted,
-// 2 empty with the waiter asleep.
+// A binary semaphore for one waiter, waiting as std::binary_semaphore does on Linux: a few
+// pause instructions, a few yields, then a futex wait. States: 0 empty, 1 posted, 2 empty with
+// the waiter asleep.
 class FutexSemaphore {
  public:
   void Post() {
@@ -104,10 +106,14 @@ class FutexSemaphore {
   }
 
   void Wait() {
-    for (int spin = 0; spin < kSpins; ++spin) {
+    for (int spin = 0; spin < kPauses + kYields; ++spin) {
       int posted = 1;
       if (state_.compare_exchange_weak(posted, 0, std::memory_order_acquire)) return;
-      __builtin_ia32_pause();
+      if (spin < kPauses) {
+        __builtin_ia32_pause();
+      } else {
+        std::this_thread::yield();
+      }
     }
     int current = state_.load(std::memory_order_acquire);
     while (true) {
@@ -122,7 +128,8 @@ class FutexSemaphore {
   }
 
  private:
-  static constexpr int kSpins = 4000;
+  static constexpr int kPauses = 16;
+  static constexpr int kYields = 12;
 
   void Futex(int operation, int value) {
     syscall(SYS_futex, reinterpret_cast<int*>(&state_), operation, value, nullptr, nullptr, 0);
@@ -224,8 +231,17 @@ void BM_MessengerRoundTrip(benchmark::State& state) {
     return;
   }
   flutter::BinaryMessenger& messenger = *controller.GetEngine()->GetMessenger();
-  messenger.SetMessageHandler("bench.ping", [](const uint8_t* bytes, size_t size,
-                                               flutter::BinaryReply reply) { reply(bytes, size); });
+  RoundTrips outbound;
+  messenger.SetMessageHandler(
+      "bench.ping", [&outbound](const uint8_t* bytes, size_t size, flutter::BinaryReply reply) {
+        int64_t sent_at_ns = 0;
+        if (size == sizeof(sent_at_ns)) std::memcpy(&sent_at_ns, bytes, size);
+        const int64_t now_ns =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+                .count();
+        outbound.samples_ns.push_back(now_ns - sent_at_ns);
+        reply(bytes, size);
+      });
 
   RoundTrips all;
   for (auto _ : state) all.Add(MeasureMessenger(messenger, kRoundTripsPerIteration));
@@ -234,6 +250,7 @@ void BM_MessengerRoundTrip(benchmark::State& state) {
     return;
   }
   const double p50 = Report(state, all);
+  state.counters["outbound_p50_us"] = outbound.PercentileMicros(0.50);
   if (g_mutex_floor_p50_us > 0) state.counters["p50_vs_mutex_floor"] = p50 / g_mutex_floor_p50_us;
   if (g_atomic_floor_p50_us > 0) {
     state.counters["p50_vs_atomic_floor"] = p50 / g_atomic_floor_p50_us;

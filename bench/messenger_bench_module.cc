@@ -25,8 +25,6 @@ struct BenchState {
 
 BenchState* g_state = nullptr;
 
-constexpr uint8_t kPing[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-
 void SendPing();
 
 void OnPong(const uint8_t* /*reply*/, size_t /*reply_size*/, void* /*user_data*/) {
@@ -46,7 +44,11 @@ void OnPong(const uint8_t* /*reply*/, size_t /*reply_size*/, void* /*user_data*/
 void SendPing() {
   BenchState& state = *g_state;
   state.sent_at = Clock::now();
-  state.api->send(state.api->engine, "bench.ping", kPing, sizeof(kPing), OnPong, nullptr);
+  const int64_t sent_at_ns =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(state.sent_at.time_since_epoch())
+          .count();
+  state.api->send(state.api->engine, "bench.ping", reinterpret_cast<const uint8_t*>(&sent_at_ns),
+                  sizeof(sent_at_ns), OnPong, nullptr);
 }
 
 void HandleStart(const char* /*channel*/, const uint8_t* message, size_t message_size,
@@ -70,8 +72,8 @@ void HandleEvent(TavrolinAppEvent event, void* /*user_data*/) {
 
 }  // namespace
 
-extern "C" TAVROLIN_APP_EXPORT void TavrolinAppMain(
-    const TavrolinAppEngineApi* api, int /*argc*/, const char* const* /*argv*/) {
+extern "C" TAVROLIN_APP_EXPORT void TavrolinAppMain(const TavrolinAppEngineApi* api, int /*argc*/,
+                                                    const char* const* /*argv*/) {
   g_state = new BenchState();
   g_state->api = api;
   api->set_message_handler(api->engine, "bench.start", HandleStart, nullptr);
