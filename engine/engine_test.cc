@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -257,8 +258,9 @@ TEST(EngineTest, TexturesAreFetchedAfterFrameAvailableAndUnregisteredOnThePlatfo
   ASSERT_GT(id, 0);
   EXPECT_NE(FlutterDesktopTextureRegistrarRegisterExternalTexture(textures, &info), id);
   EXPECT_EQ(FlutterDesktopTextureRegistrarRegisterExternalTexture(textures, nullptr), -1);
-  FlutterDesktopTextureInfo unknown{};
-  unknown.type = static_cast<FlutterDesktopTextureType>(7);
+  FlutterDesktopTextureInfo unknown = info;
+  const int unknown_kind = 7;  // As a C caller could write it.
+  std::memcpy(&unknown.type, &unknown_kind, sizeof(unknown_kind));
   EXPECT_EQ(FlutterDesktopTextureRegistrarRegisterExternalTexture(textures, &unknown), -1);
 
   FlutterDesktopViewControllerForceRedraw(running.controller());
