@@ -50,22 +50,29 @@ void HandleArgs(const char* /*channel*/, const uint8_t* /*message*/, size_t /*me
   Respond(response, g_state->arguments.data(), g_state->arguments.size());
 }
 
-// |user_data| holds the number of sends per relayed message.
-void HandleRelay(const char* /*channel*/, const uint8_t* message, size_t message_size,
-                 TavrolinAppResponse* response, void* user_data) {
+// Sends the payload of a relay message |sends| times and answers the relay message at once.
+void Relay(const uint8_t* message, size_t message_size, TavrolinAppResponse* response, int sends) {
   const auto* text = reinterpret_cast<const char*>(message);
-  const void* separator = message_size > 0 ? std::memchr(text, '\0', message_size) : nullptr;
-  if (separator != nullptr) {
+  if (message_size > 0 && std::memchr(text, '\0', message_size) != nullptr) {
     const std::string target(text);
     const size_t payload_offset = target.size() + 1;
     const TavrolinAppEngineApi* api = g_state->api;
-    const int sends = *static_cast<const int*>(user_data);
     for (int i = 0; i < sends; ++i) {
       api->send(api->engine, target.c_str(), message + payload_offset,
                 message_size - payload_offset, ForwardReply, nullptr);
     }
   }
   Respond(response, nullptr, 0);
+}
+
+void HandleRelay(const char* /*channel*/, const uint8_t* message, size_t message_size,
+                 TavrolinAppResponse* response, void* /*user_data*/) {
+  Relay(message, message_size, response, 1);
+}
+
+void HandleRelayTwice(const char* /*channel*/, const uint8_t* message, size_t message_size,
+                      TavrolinAppResponse* response, void* /*user_data*/) {
+  Relay(message, message_size, response, 2);
 }
 
 void HandleEvent(TavrolinAppEvent event, void* /*user_data*/) {
@@ -81,13 +88,10 @@ void HandleEvent(TavrolinAppEvent event, void* /*user_data*/) {
   }
 }
 
-const int kOneSend = 1;
-const int kTwoSends = 2;
-
 }  // namespace
 
-extern "C" TAVROLIN_APP_EXPORT void TavrolinAppMain(
-    const TavrolinAppEngineApi* api, int argc, const char* const* argv) {
+extern "C" TAVROLIN_APP_EXPORT void TavrolinAppMain(const TavrolinAppEngineApi* api, int argc,
+                                                    const char* const* argv) {
   g_state = new ModuleState();
   g_state->api = api;
   for (int i = 0; i < argc; ++i) g_state->arguments.append(argv[i]).append("\n");
@@ -95,8 +99,7 @@ extern "C" TAVROLIN_APP_EXPORT void TavrolinAppMain(
   api->set_message_handler(api->engine, "test.echo", HandleEcho, nullptr);
   api->set_message_handler(api->engine, "test.args", HandleArgs, nullptr);
   api->set_message_handler(api->engine, "test.hold", HandleHold, nullptr);
-  api->set_message_handler(api->engine, "test.relay", HandleRelay, const_cast<int*>(&kOneSend));
-  api->set_message_handler(api->engine, "test.relay_twice", HandleRelay,
-                           const_cast<int*>(&kTwoSends));
+  api->set_message_handler(api->engine, "test.relay", HandleRelay, nullptr);
+  api->set_message_handler(api->engine, "test.relay_twice", HandleRelayTwice, nullptr);
   api->set_event_handler(api->engine, HandleEvent, nullptr);
 }
