@@ -149,5 +149,75 @@ TEST(StandardCodecSerializerTest, CustomValueInBaseSerializerWritesNullAndALine)
   EXPECT_EQ(Hex(encoded), "00");
 }
 
+struct Point {
+  int32_t x;
+  int32_t y;
+};
+
+// An extension in the documented shape: its record under a tag of its own, carried as a list.
+class PointSerializer : public StandardCodecSerializer {
+ public:
+  static constexpr uint8_t kPointTag = 128;
+
+  void WriteValue(const EncodableValue& value, ByteStreamWriter* stream) const override {
+    const auto* custom = std::get_if<CustomEncodableValue>(&value);
+    if (custom != nullptr && custom->Holds<Point>()) {
+      const Point& point = custom->Get<Point>();
+      stream->WriteByte(kPointTag);
+      WriteValue(EncodableValue(EncodableList{point.x, point.y}), stream);
+      return;
+    }
+    StandardCodecSerializer::WriteValue(value, stream);
+  }
+
+  EncodableValue ReadValueOfType(uint8_t type, ByteStreamReader* stream) const override {
+    if (type != kPointTag) return StandardCodecSerializer::ReadValueOfType(type, stream);
+    const EncodableValue fields = ReadValue(stream);
+    const auto* list = std::get_if<EncodableList>(&fields);
+    if (list == nullptr || list->size() != 2) return EncodableValue();
+    return EncodableValue(
+        CustomEncodableValue(Point{std::get<int32_t>((*list)[0]), std::get<int32_t>((*list)[1])}));
+  }
+};
+
+const StandardMessageCodec& PointCodec() {
+  static const PointSerializer serializer;
+  return StandardMessageCodec::GetInstance(&serializer);
+}
+
+TEST(StandardCodecSerializerTest, ExtensionRecordsTravelAtAnyDepth) {
+  const EncodableValue value(EncodableList{
+      CustomEncodableValue(Point{1, 2}),
+      EncodableMap{{EncodableValue("p"), EncodableValue(CustomEncodableValue(Point{3, 4}))}}});
+  const std::vector<uint8_t> encoded = *PointCodec().EncodeMessage(value);
+  EXPECT_EQ(Hex(encoded),
+            "0C 02 80 0C 02 03 01 00 00 00 03 02 00 00 00 0D 01 07 01 70 80 0C 02 03 03 00 00 00 "
+            "03 04 00 00 00");
+
+  Decoded decoded = DecodeCapturing(encoded, PointCodec());
+  EXPECT_EQ(decoded.errors, "");
+  const EncodableList& list = std::get<EncodableList>(decoded.value);
+  const Point& first = std::get<CustomEncodableValue>(list[0]).Get<Point>();
+  EXPECT_EQ(first.x, 1);
+  EXPECT_EQ(first.y, 2);
+  const EncodableMap& map = std::get<EncodableMap>(list[1]);
+  const Point& second = std::get<CustomEncodableValue>(map.at(EncodableValue("p"))).Get<Point>();
+  EXPECT_EQ(second.x, 3);
+  EXPECT_EQ(second.y, 4);
+
+  // The standard codec does not know the tag; the record's fields become the next element.
+  decoded = DecodeCapturing(encoded);
+  EXPECT_EQ(decoded.errors, "Unknown type in StandardCodecSerializer::ReadValueOfType: 128\n");
+  EXPECT_EQ(decoded.value, EncodableValue(EncodableList{EncodableValue(), EncodableList{1, 2}}));
+}
+
+TEST(StandardCodecSerializerTest, ExtensionPassesOtherCustomValuesToTheBase) {
+  ::testing::internal::CaptureStderr();
+  const std::vector<uint8_t> encoded =
+      *PointCodec().EncodeMessage(EncodableValue(EncodableList{CustomEncodableValue(1.5)}));
+  EXPECT_NE(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(Hex(encoded), "0C 01 00");
+}
+
 }  // namespace
 }  // namespace flutter::testing

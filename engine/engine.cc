@@ -19,7 +19,8 @@ std::unique_ptr<FlutterDesktopEngine> FlutterDesktopEngine::Create(
       new FlutterDesktopEngine(std::move(platform_runner)));
   created->aot_library_path_ = WideOrEmpty(properties.aot_library_path);
   created->entry_point_ = properties.entry_point == nullptr ? "" : properties.entry_point;
-  for (int32_t i = 0; i < properties.entry_point_argc; ++i) {
+  const int32_t argc = properties.entry_point_argv == nullptr ? 0 : properties.entry_point_argc;
+  for (int32_t i = 0; i < argc; ++i) {
     const char* argument = properties.entry_point_argv[i];
     created->entry_point_arguments_.emplace_back(argument == nullptr ? "" : argument);
   }
@@ -48,11 +49,14 @@ FlutterDesktopEngine::~FlutterDesktopEngine() {
   platform_runner_->RunPendingTasks();
   router_.AnswerRemainingSends();
   module_.reset();
-  for (auto it = registrars_.rbegin(); it != registrars_.rend(); ++it) {
+  // Newest first. Taken out of the table, so a handler cannot reach a registrar being destroyed.
+  auto registrars = std::move(registrars_);
+  registrars_.clear();
+  for (auto it = registrars.rbegin(); it != registrars.rend(); ++it) {
     FlutterDesktopPluginRegistrar* registrar = it->second.get();
     if (registrar->destruction_handler != nullptr) registrar->destruction_handler(registrar);
   }
-  registrars_.clear();
+  registrars.clear();
   // Work the destroyed plugins queued, such as texture unregistration callbacks.
   platform_runner_->RunPendingTasks();
   view_.reset();

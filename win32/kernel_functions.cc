@@ -70,10 +70,14 @@ DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize)
     SetLastError(ERROR_MOD_NOT_FOUND);
     return 0;
   }
-  // As on Windows: a path that does not fit is cut to nSize - 1 characters.
+  // As on Windows: a path that does not fit is cut to nSize - 1 characters and nSize returned.
   const DWORD copied = std::min<DWORD>(static_cast<DWORD>(wide.size()), nSize - 1);
   std::copy_n(wide.begin(), copied, lpFilename);
   lpFilename[copied] = 0;
+  if (copied < wide.size()) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return nSize;
+  }
   return copied;
 }
 

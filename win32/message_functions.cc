@@ -108,15 +108,20 @@ LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   if (window.thread_id == backend.CurrentThreadId()) {
     return win32::CallWindowProcedure(hWnd, Msg, wParam, lParam);
   }
-  // Another thread's window: its thread runs the procedure in its next message call while
-  // this one waits.
+  // Another thread's window: its thread runs the procedure in its next message call while this
+  // one waits, running what is sent to it meanwhile.
   auto sent = std::make_shared<win32::SentMessage>();
   sent->msg = MakeMessage(hWnd, Msg, wParam, lParam);
+  sent->sender = backend.QueueOfThread(backend.CurrentThreadId());
   std::shared_ptr<MessageQueue> queue = backend.QueueOfThread(window.thread_id);
   if (queue == nullptr || !queue->Send(sent)) return 0;
-  std::unique_lock<std::mutex> lock(sent->mutex);
-  sent->done_changed.wait(lock, [&sent] { return sent->done; });
-  return sent->result;
+  MessageQueue& own = *sent->sender;
+  for (;;) {
+    const uint32_t epoch = own.signal().epoch();
+    DispatchSentMessages(own);
+    if (sent->done.load(std::memory_order_acquire)) return sent->result;
+    own.signal().Wait(epoch);
+  }
 }
 
 BOOL WINAPI TranslateMessage(const MSG* /*lpMsg*/) {

@@ -131,6 +131,41 @@ TEST_F(MessageFunctionsTest, SendRunsTheProcedureOnTheOwningThread) {
   EXPECT_EQ(received()[1].thread, GetCurrentThreadId());
 }
 
+// The window procedure of kBounceMessage sends kTestMessage to the window in wparam.
+constexpr UINT kBounceMessage = WM_APP + 2;
+
+LRESULT CALLBACK BounceProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == kBounceMessage) {
+    return SendMessageW(reinterpret_cast<HWND>(wparam), WM_APP + 1, 21, 0) + 1;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+TEST_F(MessageFunctionsTest, AWaitingSenderRunsWhatIsSentToIt) {
+  WNDCLASSW bounce_class{};
+  bounce_class.lpfnWndProc = &BounceProc;
+  bounce_class.lpszClassName = L"Win32BounceTest";
+  ASSERT_NE(RegisterClassW(&bounce_class), 0);
+  HWND bounce = CreateWindowExW(0, L"Win32BounceTest", L"", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr,
+                                nullptr, nullptr);
+  // The other thread sends to this thread's window, whose procedure sends back to a window of
+  // the other thread while it waits.
+  std::atomic<LRESULT> result(0);
+  std::thread other([this, bounce, &result] {
+    HWND target = CreateWindowExW(0, L"Win32MessageTest", L"", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr,
+                                  nullptr, nullptr);
+    result = SendMessageW(bounce, kBounceMessage, reinterpret_cast<WPARAM>(target), 0);
+    DestroyWindow(target);
+  });
+  while (result.load() == 0) PeekMessageW(&last_, nullptr, 0, 0, PM_REMOVE);
+  other.join();
+  EXPECT_EQ(result.load(), 43);
+  ASSERT_EQ(received().size(), 1u);
+  EXPECT_NE(received()[0].thread, GetCurrentThreadId());
+  DestroyWindow(bounce);
+  EXPECT_TRUE(UnregisterClassW(L"Win32BounceTest", nullptr));
+}
+
 TEST_F(MessageFunctionsTest, WindowsEndWithTheirThread) {
   HWND orphan = nullptr;
   std::thread owner([&orphan] {

@@ -81,10 +81,9 @@ void MessageQueue::Close() {
 }
 
 void CompleteSentMessage(SentMessage* sent, LRESULT result) {
-  std::lock_guard<std::mutex> lock(sent->mutex);
   sent->result = result;
-  sent->done = true;
-  sent->done_changed.notify_all();
+  sent->done.store(true, std::memory_order_release);
+  sent->sender->signal().Notify();
 }
 
 }  // namespace win32

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include <condition_variable>
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -21,12 +21,15 @@ struct MessageFilter {
   bool Accepts(const MSG& msg) const;
 };
 
-// A message sent to a window of another thread; the sender waits for `done`.
+class MessageQueue;
+
+// A message sent to a window of another thread. The sender waits for `done`, running messages
+// sent to its own thread meanwhile, as on Windows, so two threads sending to each other do not
+// deadlock.
 struct SentMessage {
   MSG msg{};
-  std::mutex mutex;
-  std::condition_variable done_changed;
-  bool done = false;   // Guarded by mutex.
+  std::shared_ptr<MessageQueue> sender;  // Woken when done turns true.
+  std::atomic<bool> done{false};
   LRESULT result = 0;  // Written before done turns true.
 };
 
