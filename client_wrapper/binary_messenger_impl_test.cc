@@ -48,13 +48,6 @@ TEST_F(BinaryMessengerImplTest, SendWithReplyGetsTheModulesAnswer) {
   EXPECT_EQ(*answer, message);
 }
 
-TEST_F(BinaryMessengerImplTest, SendWithoutReplyIsDelivered) {
-  engine_.messenger().Send("test.echo", nullptr, 0);
-  // Messages are handled in order: the relay's answer comes after the unanswered send.
-  engine_.RelayFromModule("test.none", ToBytes("x"));
-  EXPECT_TRUE(engine_.WaitForRelayedReplies(1));
-}
-
 TEST_F(BinaryMessengerImplTest, HandlerAnswersModuleMessage) {
   engine_.messenger().SetMessageHandler("native.echo",
                                         [](const uint8_t* bytes, size_t size, BinaryReply reply) {

@@ -43,7 +43,7 @@ class RunningEngine {
   BinaryMessenger& messenger() { return *controller_->GetEngine()->GetMessenger(); }
 
   // Makes the module send |payload| on |channel| (|times| times in a row, 1 or 2); the replies
-  // arrive in relayed_replies().
+  // arrive in relayed_replies(). The request itself is a Send without a reply.
   void RelayFromModule(const std::string& channel, const Bytes& payload, int times = 1);
   const std::vector<Bytes>& relayed_replies() const { return relayed_replies_; }
 
