@@ -140,9 +140,18 @@ TEST(EngineTest, FrameRequestedByTheModuleRunsTheNextFrameCallback) {
   EXPECT_TRUE(PumpUntil([&frames] { return frames == 1; }));
 }
 
+// The top-level window of these tests shuts the engine down when it is destroyed, as the host's
+// window does.
+RunningEngine* engine_of_top_level = nullptr;
+
+LRESULT CALLBACK TopLevelProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_DESTROY && engine_of_top_level != nullptr) engine_of_top_level->Destroy();
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
 TEST(EngineTest, ModuleClosesTheTopLevelWindowHoldingTheView) {
   WNDCLASSW window_class{};
-  window_class.lpfnWndProc = &DefWindowProcW;
+  window_class.lpfnWndProc = &TopLevelProc;
   window_class.lpszClassName = L"EngineTestTopLevel";
   ASSERT_NE(RegisterClassW(&window_class), 0);
   HWND top_level = CreateWindowExW(0, L"EngineTestTopLevel", L"Top", WS_OVERLAPPEDWINDOW, 0, 0,
@@ -150,11 +159,14 @@ TEST(EngineTest, ModuleClosesTheTopLevelWindowHoldingTheView) {
   ASSERT_NE(top_level, nullptr);
   {
     RunningEngine running(WithArguments({"close"}));
+    engine_of_top_level = &running;
     HWND view =
         FlutterDesktopViewGetHWND(FlutterDesktopViewControllerGetView(running.controller()));
     SetParent(view, top_level);
     EXPECT_TRUE(PumpUntil([top_level] { return !IsWindow(top_level); }));
+    EXPECT_EQ(running.controller(), nullptr);
     EXPECT_FALSE(IsWindow(view));
+    engine_of_top_level = nullptr;
   }
   EXPECT_TRUE(UnregisterClassW(L"EngineTestTopLevel", nullptr));
 }

@@ -58,7 +58,8 @@ typedef struct {
 } FlutterDesktopGpuSurfaceDescriptor;
 
 // Return the texture's current frame for a target of width by height, or none when there is
-// none. Called when the engine draws a frame after the texture was marked available.
+// none. Called on the platform thread when the engine draws a frame after the texture was
+// marked available.
 typedef const FlutterDesktopPixelBuffer* (*FlutterDesktopPixelBufferTextureCallback)(
     size_t width, size_t height, void* user_data);
 typedef const FlutterDesktopGpuSurfaceDescriptor* (*FlutterDesktopGpuSurfaceTextureCallback)(

@@ -168,6 +168,27 @@ TEST(MessengerTest, CountedMessengerOutlivesTheEngineAndRefusesEverything) {
   EXPECT_EQ(FlutterDesktopMessengerLock(nullptr), nullptr);
 }
 
+// The host may shut the engine down from inside a channel callback (closing its window there).
+TEST(MessengerTest, EngineShutDownFromInsideAChannelCallbackIsSafe) {
+  struct Closer {
+    RunningEngine* running;
+    int calls = 0;
+    static void OnMessage(FlutterDesktopMessengerRef, const FlutterDesktopMessage*,
+                          void* user_data) {
+      auto* closer = static_cast<Closer*>(user_data);
+      ++closer->calls;
+      closer->running->Destroy();
+    }
+  };
+  RunningEngine running(WithArguments({"send test/close a", "send test/close b"}));
+  Closer closer{&running};
+  FlutterDesktopMessengerSetCallback(running.messenger(), "test/close", &Closer::OnMessage,
+                                     &closer);
+  EXPECT_TRUE(PumpUntil([&running] { return running.controller() == nullptr; }));
+  engine_testing::PumpPending();
+  EXPECT_EQ(closer.calls, 1);
+}
+
 // A reply sent from another thread, as the engine shuts down, is either delivered or dropped,
 // never both and never unsafely.
 TEST(MessengerTest, ReplyFromAnotherThreadRacingShutDownIsDeliveredOrDropped) {

@@ -32,6 +32,7 @@ std::unique_ptr<TaskRunner> TaskRunner::Create() {
 }
 
 TaskRunner::~TaskRunner() {
+  if (destroyed_flag_ != nullptr) *destroyed_flag_ = true;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     closed_ = true;
@@ -70,7 +71,18 @@ bool TaskRunner::RunQueuedBatch() {
     // Tasks posted from now on need a wake-up of their own.
     wake_posted_ = false;
   }
-  for (Task& task : batch) task();
+  // A task may destroy this runner (the engine shut down from a channel callback): then the rest
+  // of the batch is dropped and nothing of the runner is touched again.
+  bool destroyed = false;
+  bool* const outer_destroyed = std::exchange(destroyed_flag_, &destroyed);
+  for (Task& task : batch) {
+    task();
+    if (destroyed) {
+      if (outer_destroyed != nullptr) *outer_destroyed = true;
+      return false;
+    }
+  }
+  destroyed_flag_ = outer_destroyed;
   return !batch.empty();
 }
 

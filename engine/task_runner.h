@@ -20,7 +20,8 @@ class TaskRunner {
   // Creates the hidden window on the calling thread; none when that fails.
   static std::unique_ptr<TaskRunner> Create();
 
-  // Destroys the window. Tasks not run yet are dropped (destroyed without running).
+  // Destroys the window. Tasks not run yet are dropped (destroyed without running). A task may
+  // destroy the runner that runs it.
   ~TaskRunner();
 
   TaskRunner(const TaskRunner&) = delete;
@@ -48,6 +49,8 @@ class TaskRunner {
 
   HWND window_ = nullptr;  // Constant after Create.
   const DWORD thread_id_;
+  // Owning thread only: set while a batch runs, to tell it that a task destroyed the runner.
+  bool* destroyed_flag_ = nullptr;
 
   std::mutex mutex_;
   // State below is guarded by mutex_.
