@@ -1,0 +1,54 @@
+#ifndef CLIENT_WRAPPER_FLUTTER_ENGINE_H_
+#define CLIENT_WRAPPER_FLUTTER_ENGINE_H_
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "client_wrapper/binary_messenger_impl.h"
+#include "client_wrapper/plugin_registry.h"
+#include "client_wrapper/project_description.h"
+#include "engine/flutter_windows.h"
+
+namespace flutter {
+
+// Creates an engine and owns it until ReleaseEngineOwnership hands it to a view controller; owns
+// the engine's messenger object and hands out plugin registrars.
+//
+// Platform thread only; no lock is taken. Failed engine calls are not reported here: the handle
+// goes on, unchecked, to whoever takes the engine over.
+class FlutterEngine : public PluginRegistry {
+ public:
+  explicit FlutterEngine(const ProjectDescription& project);
+
+  // Destroys the engine only while this object still owns it.
+  ~FlutterEngine() override;
+
+  // Writes one error line and returns none when there is no engine handle.
+  FlutterDesktopPluginRegistrarRef GetPluginRegistrar(const std::string& plugin_name) override;
+
+  // The engine's messenger object, owned by this engine wrapper.
+  BinaryMessenger* GetMessenger() { return messenger_.get(); }
+
+  // Makes the engine reread the installed fonts.
+  void ReloadSystemFonts();
+
+  // Calls |callback| once after the engine's next frame, replacing an earlier pending callback.
+  void SetNextFrameCallback(std::function<void()> callback);
+
+  // Gives up ownership of the engine; the handle stays stored, so the other operations keep
+  // working on it.
+  FlutterDesktopEngineRef ReleaseEngineOwnership();
+
+ private:
+  static void RunNextFrameCallback(void* user_data);
+
+  FlutterDesktopEngineRef engine_ = nullptr;
+  std::unique_ptr<BinaryMessengerImpl> messenger_;
+  bool owns_engine_ = true;
+  std::function<void()> next_frame_callback_;
+};
+
+}  // namespace flutter
+
+#endif  // CLIENT_WRAPPER_FLUTTER_ENGINE_H_

@@ -1,0 +1,52 @@
+#ifndef CLIENT_WRAPPER_FLUTTER_VIEW_CONTROLLER_H_
+#define CLIENT_WRAPPER_FLUTTER_VIEW_CONTROLLER_H_
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "client_wrapper/flutter_engine.h"
+#include "client_wrapper/flutter_view.h"
+#include "client_wrapper/project_description.h"
+#include "engine/flutter_windows.h"
+
+namespace flutter {
+
+// Creates an engine, hands it to the engine's view controller (which starts it with a view) and
+// forwards top-level window messages to it. Destroying this object shuts the engine down, with
+// every plugin registrar it handed out.
+//
+// Platform thread only; no lock is taken.
+class FlutterViewController {
+ public:
+  // |width| and |height| are the client area's size in physical pixels. On failure one error
+  // line is written and the object has an engine wrapper but no view: check GetView().
+  FlutterViewController(int32_t width, int32_t height, const ProjectDescription& project);
+  virtual ~FlutterViewController();
+
+  FlutterViewController(const FlutterViewController&) = delete;
+  FlutterViewController& operator=(const FlutterViewController&) = delete;
+
+  // Borrowed; valid while this controller lives.
+  FlutterEngine* GetEngine() { return engine_.get(); }
+  // Borrowed; none when creation failed.
+  FlutterView* GetView() { return view_.get(); }
+
+  // Makes the engine draw a frame, which runs a pending next-frame callback.
+  void ForceRedraw();
+
+  // Offers a top-level window message to the engine. Returns the engine's result when it
+  // consumed the message; otherwise nothing, and the caller goes on with its own handling.
+  std::optional<LRESULT> HandleTopLevelWindowProc(HWND hwnd, UINT message, WPARAM wparam,
+                                                  LPARAM lparam);
+
+ private:
+  std::shared_ptr<FlutterEngine> engine_;
+  FlutterDesktopViewControllerRef controller_ = nullptr;
+  // Present only when controller_ is.
+  std::unique_ptr<FlutterView> view_;
+};
+
+}  // namespace flutter
+
+#endif  // CLIENT_WRAPPER_FLUTTER_VIEW_CONTROLLER_H_

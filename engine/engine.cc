@@ -1,0 +1,147 @@
+#include "engine/engine.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "engine/app_engine_api.h"
+
+namespace {
+
+std::wstring WideOrEmpty(const wchar_t* text) { return text == nullptr ? L"" : text; }
+
+}  // namespace
+
+std::unique_ptr<FlutterDesktopEngine> FlutterDesktopEngine::Create(
+    const FlutterDesktopEngineProperties& properties) {
+  std::unique_ptr<engine::TaskRunner> platform_runner = engine::TaskRunner::Create();
+  if (platform_runner == nullptr) return nullptr;
+  std::unique_ptr<FlutterDesktopEngine> created(
+      new FlutterDesktopEngine(std::move(platform_runner)));
+  created->aot_library_path_ = WideOrEmpty(properties.aot_library_path);
+  created->entry_point_ = properties.entry_point == nullptr ? "" : properties.entry_point;
+  for (int32_t i = 0; i < properties.entry_point_argc; ++i) {
+    const char* argument = properties.entry_point_argv[i];
+    created->entry_point_arguments_.emplace_back(argument == nullptr ? "" : argument);
+  }
+  return created;
+}
+
+FlutterDesktopEngine::FlutterDesktopEngine(std::unique_ptr<engine::TaskRunner> platform_runner)
+    : platform_runner_(std::move(platform_runner)),
+      messenger_(new FlutterDesktopMessenger(&router_)),
+      router_(messenger_, platform_runner_.get()),
+      texture_registrar_(std::make_unique<FlutterDesktopTextureRegistrar>(platform_runner_.get())) {
+}
+
+FlutterDesktopEngine::~FlutterDesktopEngine() {
+  messenger_->Detach();
+  router_.StopDelivering();
+  running_ = false;
+  if (ui_thread_ != nullptr) {
+    ui_thread_->Stop([this] {
+      router_.ShutDownUiSide();
+      SendAppEvent(kTavrolinAppEventShutdown);
+    });
+    ui_thread_.reset();
+  }
+  // Answers the module gave before it stopped reach the native side; then the rest are empty.
+  platform_runner_->RunPendingTasks();
+  router_.AnswerRemainingSends();
+  module_.reset();
+  for (auto it = registrars_.rbegin(); it != registrars_.rend(); ++it) {
+    FlutterDesktopPluginRegistrar* registrar = it->second.get();
+    if (registrar->destruction_handler != nullptr) registrar->destruction_handler(registrar);
+  }
+  registrars_.clear();
+  // Work the destroyed plugins queued, such as texture unregistration callbacks.
+  platform_runner_->RunPendingTasks();
+  view_.reset();
+  texture_registrar_.reset();
+  platform_runner_.reset();
+  messenger_->Release();
+}
+
+bool FlutterDesktopEngine::Run(int width, int height) {
+  if (running_) return false;
+  view_ = FlutterDesktopView::Create(width, height);
+  if (view_ == nullptr) {
+    std::fprintf(stderr, "Failed to create the engine's view.\n");
+    return false;
+  }
+  module_ = engine::LoadedAppModule::Load(aot_library_path_, entry_point_);
+  if (module_ == nullptr) return false;
+  ui_thread_ = engine::UiThread::Start();
+  if (ui_thread_ == nullptr) {
+    std::fprintf(stderr, "Failed to start the engine's UI thread.\n");
+    return false;
+  }
+  running_ = true;
+  ui_thread_id_.store(ui_thread_->task_runner().thread_id());
+  app_api_ = engine::MakeAppEngineApi(this);
+  router_.AttachUiRunner(&ui_thread_->task_runner());
+  ui_thread_->task_runner().PostTask([this, entry = module_->entry()] {
+    std::vector<const char*> argv;
+    for (const std::string& argument : entry_point_arguments_) argv.push_back(argument.c_str());
+    entry(&app_api_, static_cast<int>(argv.size()), argv.empty() ? nullptr : argv.data());
+  });
+  return true;
+}
+
+FlutterDesktopPluginRegistrarRef FlutterDesktopEngine::GetRegistrar(const char* plugin_name) {
+  for (const auto& entry : registrars_) {
+    if (entry.first == plugin_name) return entry.second.get();
+  }
+  auto registrar = std::make_unique<FlutterDesktopPluginRegistrar>();
+  registrar->engine = this;
+  registrars_.emplace_back(plugin_name, std::move(registrar));
+  return registrars_.back().second.get();
+}
+
+void FlutterDesktopEngine::ReloadSystemFonts() {
+  if (!running_) return;
+  ui_thread_->task_runner().PostTask([this] { SendAppEvent(kTavrolinAppEventFontsChanged); });
+}
+
+void FlutterDesktopEngine::SetNextFrameCallback(void (*callback)(void*), void* user_data) {
+  next_frame_callback_ = callback;
+  next_frame_user_data_ = user_data;
+}
+
+void FlutterDesktopEngine::DrawFrame() {
+  if (!running_) return;
+  size_t width = 0;
+  size_t height = 0;
+  view_->GetSize(&width, &height);
+  texture_registrar_->FetchNewFrames(width, height);
+  platform_runner_->PostTask([this] {
+    if (!running_ || next_frame_callback_ == nullptr) return;
+    void (*callback)(void*) = std::exchange(next_frame_callback_, nullptr);
+    callback(std::exchange(next_frame_user_data_, nullptr));
+  });
+}
+
+bool FlutterDesktopEngine::IsUiThread() const {
+  const DWORD ui_thread_id = ui_thread_id_.load();
+  return ui_thread_id != 0 && ui_thread_id == GetCurrentThreadId();
+}
+
+void FlutterDesktopEngine::RequestFrame() {
+  platform_runner_->PostTask([this] { DrawFrame(); });
+}
+
+void FlutterDesktopEngine::CloseTopLevelWindow() {
+  platform_runner_->PostTask([this] {
+    if (!running_) return;
+    HWND top_level = view_->TopLevelWindow();
+    if (top_level != nullptr) PostMessageW(top_level, WM_CLOSE, 0, 0);
+  });
+}
+
+void FlutterDesktopEngine::SetAppEventHandler(TavrolinAppEventHandler handler, void* user_data) {
+  app_event_handler_ = handler;
+  app_event_user_data_ = user_data;
+}
+
+void FlutterDesktopEngine::SendAppEvent(TavrolinAppEvent event) {
+  if (app_event_handler_ != nullptr) app_event_handler_(event, app_event_user_data_);
+}

@@ -1,0 +1,101 @@
+#ifndef ENGINE_ENGINE_H_
+#define ENGINE_ENGINE_H_
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/app_module.h"
+#include "engine/flutter_windows.h"
+#include "engine/loaded_app_module.h"
+#include "engine/message_router.h"
+#include "engine/messenger.h"
+#include "engine/task_runner.h"
+#include "engine/texture_registrar.h"
+#include "engine/ui_thread.h"
+#include "engine/view.h"
+
+// The object behind FlutterDesktopPluginRegistrarRef. Owned by its engine.
+struct FlutterDesktopPluginRegistrar {
+  FlutterDesktopEngine* engine;
+  FlutterDesktopOnPluginRegistrarDestroyed destruction_handler = nullptr;
+};
+
+// The object behind FlutterDesktopEngineRef. Created, run and destroyed on the platform thread;
+// the members marked UI thread are for the module's calls.
+struct FlutterDesktopEngine {
+ public:
+  // Copies what it needs from `properties`. None when the platform thread's task runner cannot
+  // be made.
+  static std::unique_ptr<FlutterDesktopEngine> Create(
+      const FlutterDesktopEngineProperties& properties);
+
+  // Shuts down: the messenger turns unavailable, the UI thread stops, unanswered replies are
+  // answered empty, the module is unloaded, registrars' destruction handlers run, the view goes.
+  ~FlutterDesktopEngine();
+
+  FlutterDesktopEngine(const FlutterDesktopEngine&) = delete;
+  FlutterDesktopEngine& operator=(const FlutterDesktopEngine&) = delete;
+
+  // Creates the view, loads the module, starts the UI thread and queues the entry call there.
+  // Returns false, having written the reason to the standard error stream, on failure. Once.
+  bool Run(int width, int height);
+
+  FlutterDesktopMessengerRef messenger() { return messenger_; }
+  FlutterDesktopTextureRegistrarRef texture_registrar() { return texture_registrar_.get(); }
+  // None until Run succeeded.
+  FlutterDesktopView* view() { return view_.get(); }
+  // The registrar for `plugin_name`, made on first request.
+  FlutterDesktopPluginRegistrarRef GetRegistrar(const char* plugin_name);
+
+  void ReloadSystemFonts();
+  void SetNextFrameCallback(void (*callback)(void*), void* user_data);
+  // Draws a frame now, then queues the next-frame callback.
+  void DrawFrame();
+
+  // For the module's calls (see app_engine_api.cc).
+  bool IsUiThread() const;
+  engine::MessageRouter& router() { return router_; }
+  // Queues a frame for the platform thread. Any thread.
+  void RequestFrame();
+  // Asks the top-level window holding the view to close. Any thread.
+  void CloseTopLevelWindow();
+  // UI thread.
+  void SetAppEventHandler(TavrolinAppEventHandler handler, void* user_data);
+
+ private:
+  explicit FlutterDesktopEngine(std::unique_ptr<engine::TaskRunner> platform_runner);
+
+  void SendAppEvent(TavrolinAppEvent event);
+
+  // Constant after Create.
+  std::wstring aot_library_path_;
+  std::string entry_point_;
+  std::vector<std::string> entry_point_arguments_;
+
+  std::unique_ptr<engine::TaskRunner> platform_runner_;
+  FlutterDesktopMessengerRef messenger_;  // The engine's reference, given back at destruction.
+  engine::MessageRouter router_;
+  std::unique_ptr<FlutterDesktopTextureRegistrar> texture_registrar_;
+
+  std::atomic<DWORD> ui_thread_id_{0};  // Set by Run.
+
+  // Platform thread only.
+  bool running_ = false;
+  std::unique_ptr<FlutterDesktopView> view_;
+  std::unique_ptr<engine::LoadedAppModule> module_;
+  std::unique_ptr<engine::UiThread> ui_thread_;
+  std::vector<std::pair<std::string, std::unique_ptr<FlutterDesktopPluginRegistrar>>> registrars_;
+  void (*next_frame_callback_)(void*) = nullptr;
+  void* next_frame_user_data_ = nullptr;
+
+  TavrolinAppEngineApi app_api_{};  // Constant after Run; passed to the module.
+
+  // UI thread only.
+  TavrolinAppEventHandler app_event_handler_ = nullptr;
+  void* app_event_user_data_ = nullptr;
+};
+
+#endif  // ENGINE_ENGINE_H_

@@ -1,0 +1,84 @@
+#include "engine/loaded_app_module.h"
+
+#include <cstdio>
+
+namespace engine {
+namespace {
+
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+bool IsAbsolute(const std::wstring& path) {
+  return (!path.empty() && IsSeparator(path[0])) || (path.size() > 1 && path[1] == L':');
+}
+
+// The folder of the executable with its trailing separator; empty when unknown.
+std::wstring ExecutableFolder() {
+  std::wstring path(32768, L'\0');
+  const DWORD length = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+  path.resize(length);
+  const size_t separator = path.find_last_of(L"\\/");
+  return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator + 1);
+}
+
+std::wstring Resolve(const std::wstring& path) {
+  return IsAbsolute(path) ? path : ExecutableFolder() + path;
+}
+
+// UTF-8 for messages, from UTF-16 (Windows) or UTF-32 (elsewhere); invalid units become U+FFFD.
+std::string ToUtf8(const std::wstring& wide) {
+  std::string utf8;
+  for (size_t i = 0; i < wide.size(); ++i) {
+    uint32_t c = static_cast<uint32_t>(wide[i]);
+    if (sizeof(wchar_t) == 2 && c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size()) {
+      const uint32_t low = static_cast<uint32_t>(wide[i + 1]);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+        ++i;
+      }
+    }
+    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
+    if (c < 0x80) {
+      utf8 += static_cast<char>(c);
+    } else if (c < 0x800) {
+      utf8 += static_cast<char>(0xC0 | (c >> 6));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      utf8 += static_cast<char>(0xE0 | (c >> 12));
+      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      utf8 += static_cast<char>(0xF0 | (c >> 18));
+      utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return utf8;
+}
+
+}  // namespace
+
+std::unique_ptr<LoadedAppModule> LoadedAppModule::Load(const std::wstring& path,
+                                                       const std::string& entry_name) {
+  const std::wstring resolved = Resolve(path);
+  HMODULE module = path.empty() ? nullptr : LoadLibraryW(resolved.c_str());
+  if (module == nullptr) {
+    std::fprintf(stderr, "Failed to load the application module \"%s\".\n",
+                 ToUtf8(resolved).c_str());
+    return nullptr;
+  }
+  const std::string name = entry_name.empty() ? TAVROLIN_APP_DEFAULT_ENTRY : entry_name;
+  auto entry = reinterpret_cast<TavrolinAppEntryFunction>(
+      reinterpret_cast<void (*)()>(GetProcAddress(module, name.c_str())));
+  if (entry == nullptr) {
+    std::fprintf(stderr, "The application module \"%s\" has no entry function \"%s\".\n",
+                 ToUtf8(resolved).c_str(), name.c_str());
+    FreeLibrary(module);
+    return nullptr;
+  }
+  return std::unique_ptr<LoadedAppModule>(new LoadedAppModule(module, entry));
+}
+
+LoadedAppModule::~LoadedAppModule() { FreeLibrary(module_); }
+
+}  // namespace engine

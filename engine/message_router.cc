@@ -1,0 +1,197 @@
+#include "engine/message_router.h"
+
+#include <utility>
+
+// A message of the module awaiting the native side's answer.
+struct FlutterDesktopMessageResponseHandle {
+  TavrolinAppReplyCallback reply;  // None when the module wants no answer.
+  void* user_data;
+};
+
+// A message of the native side awaiting the module's answer.
+struct TavrolinAppResponse {
+  uint64_t reply_id;  // 0 when the native side wants no answer.
+};
+
+namespace engine {
+namespace {
+
+std::vector<uint8_t> CopyBytes(const uint8_t* data, size_t size) {
+  return data == nullptr ? std::vector<uint8_t>() : std::vector<uint8_t>(data, data + size);
+}
+
+}  // namespace
+
+MessageRouter::MessageRouter(FlutterDesktopMessengerRef messenger, TaskRunner* platform_runner)
+    : messenger_(messenger), platform_runner_(platform_runner) {}
+
+MessageRouter::~MessageRouter() = default;
+
+void MessageRouter::AttachUiRunner(TaskRunner* ui_runner) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ui_runner_ = ui_runner;
+}
+
+void MessageRouter::SetPlatformHandler(const char* channel, FlutterDesktopMessageCallback callback,
+                                       void* user_data) {
+  if (callback == nullptr) {
+    platform_handlers_.erase(channel);
+  } else {
+    platform_handlers_[channel] = PlatformHandler{callback, user_data};
+  }
+}
+
+bool MessageRouter::SendToApp(const char* channel, const uint8_t* message, size_t message_size,
+                              FlutterDesktopBinaryReply reply, void* user_data) {
+  uint64_t reply_id = 0;
+  TaskRunner* ui_runner;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ui_runner = ui_runner_;
+    if (ui_runner == nullptr) return false;
+    if (reply != nullptr) {
+      reply_id = next_reply_id_++;
+      platform_replies_.emplace(reply_id, PlatformReply{reply, user_data});
+    }
+  }
+  const bool posted = ui_runner->PostTask([this, channel = std::string(channel),
+                                           bytes = CopyBytes(message, message_size),
+                                           reply_id] { DeliverToApp(channel, bytes, reply_id); });
+  if (!posted && reply_id != 0) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    platform_replies_.erase(reply_id);
+  }
+  return posted;
+}
+
+void MessageRouter::RespondToApp(const FlutterDesktopMessageResponseHandle* handle,
+                                 const uint8_t* data, size_t data_size) {
+  std::unique_ptr<FlutterDesktopMessageResponseHandle> answered;
+  TaskRunner* ui_runner;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = live_handles_.find(handle);
+    if (it == live_handles_.end()) return;
+    answered = std::move(it->second);
+    live_handles_.erase(it);
+    ui_runner = ui_runner_;
+  }
+  if (answered->reply == nullptr) return;
+  ui_runner->PostTask(
+      [reply = answered->reply, user_data = answered->user_data,
+       bytes = CopyBytes(data, data_size)] { reply(bytes.data(), bytes.size(), user_data); });
+}
+
+void MessageRouter::DeliverToPlatform(const std::string& channel, const Bytes& message,
+                                      FlutterDesktopMessageResponseHandle* handle) {
+  if (!delivering_) return;
+  auto it = platform_handlers_.find(channel);
+  if (it == platform_handlers_.end()) {
+    RespondToApp(handle, nullptr, 0);
+    return;
+  }
+  // Copied: the callback may change the table.
+  const PlatformHandler handler = it->second;
+  const FlutterDesktopMessage record{sizeof(FlutterDesktopMessage), channel.c_str(), message.data(),
+                                     message.size(), handle};
+  handler.callback(messenger_, &record, handler.user_data);
+}
+
+bool MessageRouter::SendToPlatform(const char* channel, const uint8_t* message, size_t message_size,
+                                   TavrolinAppReplyCallback reply, void* user_data) {
+  if (!ui_side_open_) return false;
+  auto owned = std::make_unique<FlutterDesktopMessageResponseHandle>(
+      FlutterDesktopMessageResponseHandle{reply, user_data});
+  FlutterDesktopMessageResponseHandle* handle = owned.get();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    live_handles_.emplace(handle, std::move(owned));
+  }
+  const bool posted = platform_runner_->PostTask(
+      [this, channel = std::string(channel), bytes = CopyBytes(message, message_size), handle] {
+        DeliverToPlatform(channel, bytes, handle);
+      });
+  if (!posted) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    live_handles_.erase(handle);
+  }
+  return posted;
+}
+
+void MessageRouter::SetAppHandler(const char* channel, TavrolinAppMessageHandler handler,
+                                  void* user_data) {
+  if (handler == nullptr) {
+    app_handlers_.erase(channel);
+  } else {
+    app_handlers_[channel] = AppHandler{handler, user_data};
+  }
+}
+
+void MessageRouter::DeliverToApp(const std::string& channel, const Bytes& message,
+                                 uint64_t reply_id) {
+  auto owned = std::make_unique<TavrolinAppResponse>(TavrolinAppResponse{reply_id});
+  TavrolinAppResponse* response = owned.get();
+  app_responses_.emplace(response, std::move(owned));
+  auto it = app_handlers_.find(channel);
+  if (it == app_handlers_.end()) {
+    RespondToPlatform(response, nullptr, 0);
+    return;
+  }
+  const AppHandler handler = it->second;
+  handler.handler(channel.c_str(), message.data(), message.size(), response, handler.user_data);
+}
+
+void MessageRouter::RespondToPlatform(TavrolinAppResponse* response, const uint8_t* data,
+                                      size_t data_size) {
+  auto it = app_responses_.find(response);
+  if (it == app_responses_.end()) return;
+  const uint64_t reply_id = it->second->reply_id;
+  app_responses_.erase(it);
+  if (reply_id == 0) return;
+  platform_runner_->PostTask([this, reply_id, bytes = CopyBytes(data, data_size)] {
+    AnswerPlatformSend(reply_id, bytes);
+  });
+}
+
+void MessageRouter::AnswerPlatformSend(uint64_t reply_id, const Bytes& reply) {
+  PlatformReply answered;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = platform_replies_.find(reply_id);
+    if (it == platform_replies_.end()) return;
+    answered = it->second;
+    platform_replies_.erase(it);
+  }
+  answered.callback(reply.data(), reply.size(), answered.user_data);
+}
+
+void MessageRouter::StopDelivering() { delivering_ = false; }
+
+void MessageRouter::ShutDownUiSide() {
+  ui_side_open_ = false;
+  std::unordered_map<const FlutterDesktopMessageResponseHandle*,
+                     std::unique_ptr<FlutterDesktopMessageResponseHandle>>
+      unanswered;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    unanswered.swap(live_handles_);
+  }
+  for (const auto& entry : unanswered) {
+    if (entry.second->reply != nullptr) entry.second->reply(nullptr, 0, entry.second->user_data);
+  }
+  app_handlers_.clear();
+  app_responses_.clear();
+}
+
+void MessageRouter::AnswerRemainingSends() {
+  std::map<uint64_t, PlatformReply> unanswered;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    unanswered.swap(platform_replies_);
+  }
+  for (const auto& entry : unanswered) {
+    entry.second.callback(nullptr, 0, entry.second.user_data);
+  }
+}
+
+}  // namespace engine

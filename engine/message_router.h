@@ -1,0 +1,112 @@
+#ifndef ENGINE_MESSAGE_ROUTER_H_
+#define ENGINE_MESSAGE_ROUTER_H_
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/app_module.h"
+#include "engine/flutter_messenger.h"
+#include "engine/task_runner.h"
+
+namespace engine {
+
+// Carries channel messages between the native side (platform thread) and the application
+// module (UI thread), and routes each answer back to its sender exactly once.
+//
+// Messages from the module are delivered to the native side's channel callback on the platform
+// thread; the callback answers through a response handle, from any thread, and the module's
+// reply callback runs on the UI thread. Messages from the native side go the other way, with the
+// native reply callback run on the platform thread. A channel without a handler answers empty.
+//
+// Shut-down, after the messenger is detached (no outside caller reaches the router any more):
+// StopDelivering, then ShutDownUiSide as the UI thread's last task, then (once the platform
+// tasks queued so far have run) AnswerRemainingSends. Every reply callback accepted by a send is
+// called exactly once, with no bytes when the message was never answered.
+class MessageRouter {
+ public:
+  MessageRouter(FlutterDesktopMessengerRef messenger, TaskRunner* platform_runner);
+  ~MessageRouter();
+
+  MessageRouter(const MessageRouter&) = delete;
+  MessageRouter& operator=(const MessageRouter&) = delete;
+
+  // Connects the UI thread; until then sends to the module are refused. Platform thread.
+  void AttachUiRunner(TaskRunner* ui_runner);
+
+  // Native side. Platform thread.
+  void SetPlatformHandler(const char* channel, FlutterDesktopMessageCallback callback,
+                          void* user_data);
+  // Native side. Any thread. False when the module cannot receive the message.
+  bool SendToApp(const char* channel, const uint8_t* message, size_t message_size,
+                 FlutterDesktopBinaryReply reply, void* user_data);
+  // Native side. Any thread. Unknown or used handles are ignored.
+  void RespondToApp(const FlutterDesktopMessageResponseHandle* handle, const uint8_t* data,
+                    size_t data_size);
+
+  // Module side. UI thread.
+  bool SendToPlatform(const char* channel, const uint8_t* message, size_t message_size,
+                      TavrolinAppReplyCallback reply, void* user_data);
+  void SetAppHandler(const char* channel, TavrolinAppMessageHandler handler, void* user_data);
+  void RespondToPlatform(TavrolinAppResponse* response, const uint8_t* data, size_t data_size);
+
+  // Platform thread: messages still queued for the native side are dropped from now on.
+  void StopDelivering();
+  // UI thread, last task: the module's unanswered sends get empty replies; later sends from
+  // the module are refused; its handlers and unanswered responses are dropped.
+  void ShutDownUiSide();
+  // Platform thread, after the UI thread ended: unanswered sends of the native side get empty
+  // replies.
+  void AnswerRemainingSends();
+
+ private:
+  using Bytes = std::vector<uint8_t>;
+  struct PlatformHandler {
+    FlutterDesktopMessageCallback callback;
+    void* user_data;
+  };
+  struct PlatformReply {
+    FlutterDesktopBinaryReply callback;
+    void* user_data;
+  };
+  struct AppHandler {
+    TavrolinAppMessageHandler handler;
+    void* user_data;
+  };
+
+  void DeliverToPlatform(const std::string& channel, const Bytes& message,
+                         FlutterDesktopMessageResponseHandle* handle);
+  void DeliverToApp(const std::string& channel, const Bytes& message, uint64_t reply_id);
+  void AnswerPlatformSend(uint64_t reply_id, const Bytes& reply);
+
+  FlutterDesktopMessengerRef const messenger_;
+  TaskRunner* const platform_runner_;
+
+  // Platform thread only.
+  std::map<std::string, PlatformHandler> platform_handlers_;
+  bool delivering_ = true;
+
+  // UI thread only.
+  std::map<std::string, AppHandler> app_handlers_;
+  std::unordered_map<TavrolinAppResponse*, std::unique_ptr<TavrolinAppResponse>> app_responses_;
+  bool ui_side_open_ = true;
+
+  std::mutex mutex_;
+  // State below is guarded by mutex_.
+  TaskRunner* ui_runner_ = nullptr;
+  // Messages of the module that await an answer from the native side.
+  std::unordered_map<const FlutterDesktopMessageResponseHandle*,
+                     std::unique_ptr<FlutterDesktopMessageResponseHandle>>
+      live_handles_;
+  // Reply callbacks of the native side that await the module's answer, by id (never 0).
+  std::map<uint64_t, PlatformReply> platform_replies_;
+  uint64_t next_reply_id_ = 1;
+};
+
+}  // namespace engine
+
+#endif  // ENGINE_MESSAGE_ROUTER_H_

@@ -1,0 +1,84 @@
+#include "engine/task_runner.h"
+
+#include <mutex>
+#include <utility>
+
+namespace engine {
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"TavrolinEngineTaskRunner";
+constexpr UINT kWakeMessage = WM_USER;
+
+}  // namespace
+
+TaskRunner::TaskRunner() : thread_id_(GetCurrentThreadId()) {}
+
+std::unique_ptr<TaskRunner> TaskRunner::Create() {
+  // Registered once per process and kept: runners come and go on several threads.
+  static const bool registered = [] {
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = &TaskRunner::WindowProc;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.lpszClassName = kWindowClass;
+    return RegisterClassW(&window_class) != 0;
+  }();
+  if (!registered) return nullptr;
+  std::unique_ptr<TaskRunner> runner(new TaskRunner());
+  runner->window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                    GetModuleHandleW(nullptr), nullptr);
+  if (runner->window_ == nullptr) return nullptr;
+  SetWindowLongPtrW(runner->window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(runner.get()));
+  return runner;
+}
+
+TaskRunner::~TaskRunner() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    closed_ = true;
+  }
+  if (window_ != nullptr) DestroyWindow(window_);
+}
+
+bool TaskRunner::PostTask(Task task) { return Enqueue(std::move(task), /*final=*/false); }
+
+bool TaskRunner::PostFinalTask(Task task) { return Enqueue(std::move(task), /*final=*/true); }
+
+bool TaskRunner::Enqueue(Task task, bool final) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (closed_) return false;
+  if (!wake_posted_) {
+    if (!PostMessageW(window_, kWakeMessage, 0, 0)) return false;
+    wake_posted_ = true;
+  }
+  tasks_.push_back(std::move(task));
+  closed_ = final;
+  return true;
+}
+
+bool TaskRunner::RunQueuedBatch() {
+  std::deque<Task> batch;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    batch.swap(tasks_);
+    // Tasks posted from now on need a wake-up of their own.
+    wake_posted_ = false;
+  }
+  for (Task& task : batch) task();
+  return !batch.empty();
+}
+
+void TaskRunner::RunPendingTasks() {
+  while (RunQueuedBatch()) {
+  }
+}
+
+LRESULT CALLBACK TaskRunner::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == kWakeMessage) {
+    auto* runner = reinterpret_cast<TaskRunner*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (runner != nullptr) runner->RunQueuedBatch();
+    return 0;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#ifndef ENGINE_TASK_RUNNER_H_
+#define ENGINE_TASK_RUNNER_H_
+
+#include <windows.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace engine {
+
+// Runs tasks, in the order posted, on the thread that created it: a hidden window of that
+// thread receives one wake-up message per batch of tasks, and the thread's message loop
+// dispatches it. Posting is thread-safe; everything else belongs to the owning thread.
+class TaskRunner {
+ public:
+  using Task = std::function<void()>;
+
+  // Creates the hidden window on the calling thread; none when that fails.
+  static std::unique_ptr<TaskRunner> Create();
+
+  // Destroys the window. Tasks not run yet are dropped (destroyed without running).
+  ~TaskRunner();
+
+  TaskRunner(const TaskRunner&) = delete;
+  TaskRunner& operator=(const TaskRunner&) = delete;
+
+  // Queues `task`. Returns false, dropping it, once the runner is closed or its thread's queue
+  // is gone. Any thread.
+  bool PostTask(Task task);
+
+  // Queues `task` as the last task: later posts fail. Any thread.
+  bool PostFinalTask(Task task);
+
+  // Runs every queued task now, including tasks they post. Owning thread.
+  void RunPendingTasks();
+
+  DWORD thread_id() const { return thread_id_; }
+
+ private:
+  TaskRunner();
+
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  bool Enqueue(Task task, bool final);
+  // Runs the tasks queued so far; returns false when there were none.
+  bool RunQueuedBatch();
+
+  HWND window_ = nullptr;  // Constant after Create.
+  const DWORD thread_id_;
+
+  std::mutex mutex_;
+  // State below is guarded by mutex_.
+  std::deque<Task> tasks_;
+  bool wake_posted_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace engine
+
+#endif  // ENGINE_TASK_RUNNER_H_

@@ -1,0 +1,78 @@
+#include "engine/texture_registrar.h"
+
+#include <vector>
+
+namespace {
+
+template <typename Frame>
+void Release(const Frame* frame) {
+  if (frame != nullptr && frame->release_callback != nullptr) {
+    frame->release_callback(frame->release_context);
+  }
+}
+
+// Gets one frame of the texture and gives it back at once: a headless engine draws nothing.
+void FetchFrame(const FlutterDesktopTextureInfo& info, size_t width, size_t height) {
+  if (info.type == kFlutterDesktopPixelBufferTexture) {
+    const FlutterDesktopPixelBufferTextureConfig& config = info.pixel_buffer_config;
+    Release(config.callback(width, height, config.user_data));
+  } else {
+    const FlutterDesktopGpuSurfaceTextureConfig& config = info.gpu_surface_config;
+    Release(config.callback(width, height, config.user_data));
+  }
+}
+
+bool HasCallback(const FlutterDesktopTextureInfo& info) {
+  switch (info.type) {
+    case kFlutterDesktopPixelBufferTexture:
+      return info.pixel_buffer_config.callback != nullptr;
+    case kFlutterDesktopGpuSurfaceTexture:
+      return info.gpu_surface_config.callback != nullptr;
+  }
+  return false;
+}
+
+}  // namespace
+
+int64_t FlutterDesktopTextureRegistrar::Register(const FlutterDesktopTextureInfo* info) {
+  if (info == nullptr || !HasCallback(*info)) return -1;
+  std::lock_guard<std::mutex> lock(mutex_);
+  const int64_t id = next_id_++;
+  textures_.emplace(id, Texture{*info, false});
+  return id;
+}
+
+void FlutterDesktopTextureRegistrar::Unregister(int64_t texture_id, void (*callback)(void*),
+                                                void* user_data) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    textures_.erase(texture_id);
+  }
+  if (callback == nullptr) return;
+  if (!platform_runner_->PostTask([callback, user_data] { callback(user_data); })) {
+    callback(user_data);
+  }
+}
+
+bool FlutterDesktopTextureRegistrar::MarkFrameAvailable(int64_t texture_id) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = textures_.find(texture_id);
+  if (it == textures_.end()) return false;
+  it->second.frame_available = true;
+  return true;
+}
+
+void FlutterDesktopTextureRegistrar::FetchNewFrames(size_t width, size_t height) {
+  std::vector<FlutterDesktopTextureInfo> updated;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& entry : textures_) {
+      if (!entry.second.frame_available) continue;
+      entry.second.frame_available = false;
+      updated.push_back(entry.second.info);
+    }
+  }
+  // Outside the lock: the callbacks are the texture owners' code. A texture unregistered
+  // meanwhile is still safe to call, since its unregistration callback runs later on this thread.
+  for (const FlutterDesktopTextureInfo& info : updated) FetchFrame(info, width, height);
+}

@@ -1,0 +1,47 @@
+#ifndef ENGINE_TEXTURE_REGISTRAR_H_
+#define ENGINE_TEXTURE_REGISTRAR_H_
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+
+#include "engine/flutter_texture_registrar.h"
+#include "engine/task_runner.h"
+
+// The object behind FlutterDesktopTextureRegistrarRef: the engine's external textures. One per
+// engine, shared by every plugin registrar. Thread-safe.
+struct FlutterDesktopTextureRegistrar {
+ public:
+  // Unregistration callbacks run on `platform_runner`, which must outlive this object.
+  explicit FlutterDesktopTextureRegistrar(engine::TaskRunner* platform_runner)
+      : platform_runner_(platform_runner) {}
+
+  FlutterDesktopTextureRegistrar(const FlutterDesktopTextureRegistrar&) = delete;
+  FlutterDesktopTextureRegistrar& operator=(const FlutterDesktopTextureRegistrar&) = delete;
+
+  // Returns the new id, or -1 for a missing record or an unknown kind.
+  int64_t Register(const FlutterDesktopTextureInfo* info);
+  // Removes the texture (if registered) and queues `callback` (if any) for the platform thread.
+  // When the platform thread no longer runs tasks, the callback runs at once.
+  void Unregister(int64_t texture_id, void (*callback)(void*), void* user_data);
+  // Returns whether the texture is registered; if so its next frame is fetched at the next draw.
+  bool MarkFrameAvailable(int64_t texture_id);
+
+  // Fetches and releases the new frame of every texture marked available, for a target of
+  // width by height. Platform thread.
+  void FetchNewFrames(size_t width, size_t height);
+
+ private:
+  struct Texture {
+    FlutterDesktopTextureInfo info;
+    bool frame_available;
+  };
+
+  engine::TaskRunner* const platform_runner_;
+  std::mutex mutex_;
+  // State below is guarded by mutex_.
+  std::map<int64_t, Texture> textures_;
+  int64_t next_id_ = 1;
+};
+
+#endif  // ENGINE_TEXTURE_REGISTRAR_H_

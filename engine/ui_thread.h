@@ -1,0 +1,41 @@
+#ifndef ENGINE_UI_THREAD_H_
+#define ENGINE_UI_THREAD_H_
+
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "engine/task_runner.h"
+
+namespace engine {
+
+// The engine's UI thread: a thread of its own running a message loop that serves its task
+// runner. The application module runs here. Created and stopped on the platform thread.
+class UiThread {
+ public:
+  // Starts the thread; returns once its task runner exists, or none when it could not be made.
+  static std::unique_ptr<UiThread> Start();
+
+  // Stops the thread (see Stop) if that has not happened yet.
+  ~UiThread();
+
+  UiThread(const UiThread&) = delete;
+  UiThread& operator=(const UiThread&) = delete;
+
+  // Posting is thread-safe; see TaskRunner.
+  TaskRunner& task_runner() { return *task_runner_; }
+
+  // Runs `last_task` on the thread after every task queued before it, ends the thread and joins
+  // it. Tasks posted later are refused. Idempotent.
+  void Stop(TaskRunner::Task last_task);
+
+ private:
+  UiThread() = default;
+
+  std::thread thread_;
+  TaskRunner* task_runner_ = nullptr;  // Owned by the thread; valid until it ends.
+};
+
+}  // namespace engine
+
+#endif  // ENGINE_UI_THREAD_H_

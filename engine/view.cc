@@ -1,0 +1,42 @@
+#include "engine/view.h"
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"TavrolinEngineView";
+
+}  // namespace
+
+std::unique_ptr<FlutterDesktopView> FlutterDesktopView::Create(int width, int height) {
+  // Registered once per process and kept, like the task runner's class.
+  static const bool registered = [] {
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = &DefWindowProcW;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.lpszClassName = kWindowClass;
+    return RegisterClassW(&window_class) != 0;
+  }();
+  if (!registered) return nullptr;
+  HWND window = CreateWindowExW(0, kWindowClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, width, height,
+                                HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (window == nullptr) return nullptr;
+  return std::unique_ptr<FlutterDesktopView>(new FlutterDesktopView(window));
+}
+
+FlutterDesktopView::~FlutterDesktopView() {
+  if (IsWindow(window_)) DestroyWindow(window_);
+}
+
+void FlutterDesktopView::GetSize(size_t* width, size_t* height) const {
+  RECT client{};
+  GetClientRect(window_, &client);
+  *width = static_cast<size_t>(client.right - client.left);
+  *height = static_cast<size_t>(client.bottom - client.top);
+}
+
+HWND FlutterDesktopView::TopLevelWindow() const {
+  HWND top = nullptr;
+  for (HWND parent = GetParent(window_); parent != nullptr; parent = GetParent(parent)) {
+    top = parent;
+  }
+  return top;
+}

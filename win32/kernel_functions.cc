@@ -1,0 +1,118 @@
+// Threads, the last error, and modules (shared libraries over dlopen).
+
+#include <dlfcn.h>
+#include <unistd.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "win32/headless_backend.h"
+#include "win32/utf8.h"
+
+namespace {
+
+thread_local DWORD last_error = ERROR_SUCCESS;
+
+// A module path as Linux reads it: '\' separates folders, as on Windows.
+std::string NativePath(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+HMODULE LoadModule(const std::string& utf8_path) {
+  void* handle = dlopen(NativePath(utf8_path).c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) SetLastError(ERROR_MOD_NOT_FOUND);
+  return static_cast<HMODULE>(handle);
+}
+
+}  // namespace
+
+extern "C" {
+
+DWORD WINAPI GetCurrentThreadId(void) {
+  return win32::HeadlessBackend::Instance().CurrentThreadId();
+}
+
+DWORD WINAPI GetLastError(void) { return last_error; }
+
+void WINAPI SetLastError(DWORD dwErrCode) { last_error = dwErrCode; }
+
+HMODULE WINAPI GetModuleHandleW(LPCWSTR lpModuleName) {
+  std::string name;
+  if (lpModuleName != nullptr && !win32::WideToUtf8(lpModuleName, &name)) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  // RTLD_NOLOAD finds a loaded module only; the reference it takes is given back at once, so
+  // the handle is not counted, as on Windows.
+  void* handle =
+      dlopen(lpModuleName == nullptr ? nullptr : NativePath(name).c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (handle == nullptr) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  dlclose(handle);
+  return static_cast<HMODULE>(handle);
+}
+
+DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize) {
+  // Only the executable's own path is known.
+  if (hModule != nullptr || lpFilename == nullptr || nSize == 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  char buffer[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+  std::wstring wide;
+  if (length <= 0 || !win32::Utf8ToWide(std::string(buffer, length), &wide)) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return 0;
+  }
+  // As on Windows: a path that does not fit is cut to nSize - 1 characters.
+  const DWORD copied = std::min<DWORD>(static_cast<DWORD>(wide.size()), nSize - 1);
+  std::copy_n(wide.begin(), copied, lpFilename);
+  lpFilename[copied] = 0;
+  return copied;
+}
+
+HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName) {
+  if (lpLibFileName == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return LoadModule(lpLibFileName);
+}
+
+HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName) {
+  std::string path;
+  if (lpLibFileName == nullptr || !win32::WideToUtf8(lpLibFileName, &path)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return LoadModule(path);
+}
+
+FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
+  if (hModule == nullptr || lpProcName == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  void* symbol = dlsym(hModule, lpProcName);
+  if (symbol == nullptr) {
+    SetLastError(ERROR_PROC_NOT_FOUND);
+    return nullptr;
+  }
+  return reinterpret_cast<FARPROC>(symbol);
+}
+
+BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
+  if (hLibModule == nullptr || dlclose(hLibModule) != 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // extern "C"
