@@ -34,12 +34,6 @@ Replies OneReply(const EncodableValue& reply) {
 
 EncodableValue List(EncodableList elements) { return EncodableValue(std::move(elements)); }
 
-Bytes Text(const std::string& text) {
-  Bytes bytes = {0x07, static_cast<uint8_t>(text.size())};
-  bytes.insert(bytes.end(), text.begin(), text.end());
-  return bytes;
-}
-
 class FirebaseAppHostApiTest : public ::testing::Test {
  protected:
   FirebaseAppHostApiTest() { FirebaseAppHostApi::AttachChannels(&messenger_, &api_); }
@@ -80,12 +74,11 @@ TEST_F(FirebaseAppHostApiTest, EachChannelCallsItsOperationAndRepliesWithNull) {
 }
 
 TEST_F(FirebaseAppHostApiTest, NullEnabledRepliesWithTheExactEnvelope) {
-  Bytes expected = {0x0C, 0x03};
-  for (const Bytes& part : {Text("enabled_arg unexpectedly null."), Text("Error"), Bytes{0x00}}) {
-    expected.insert(expected.end(), part.begin(), part.end());
-  }
+  const std::string expected = std::string("\x0C\x03\x07\x1E", 4) +
+                               "enabled_arg unexpectedly null." + std::string("\x07\x05", 2) +
+                               "Error" + std::string(1, '\0');
   EXPECT_EQ(messenger_.Call(kDataCollection, List({EncodableValue("a"), EncodableValue()})),
-            Replies{expected});
+            Replies{Bytes(expected.begin(), expected.end())});
 }
 
 TEST_F(FirebaseAppHostApiTest, ReportedErrorAndThrownExceptionBecomeErrorReplies) {
