@@ -22,25 +22,21 @@ using SetFlag = void (FirebaseAppHostApi::*)(const std::string&, bool, FirebaseA
 flutter::MessageHandler<> SetFlagHandler(FirebaseAppHostApi* api, SetFlag operation) {
   return [api, operation](const flutter::EncodableValue& message,
                           const flutter::MessageReply<>& reply) {
-    AnswerExceptions(reply, [&] {
-      const flutter::EncodableValue* app_name = TakeArgument(message, 0, kAppNameArgNull, reply);
-      if (!app_name) return;
-      const std::string& app_name_arg = GetOrThrow<std::string>(*app_name);
-      const flutter::EncodableValue* enabled = TakeArgument(message, 1, kEnabledArgNull, reply);
-      if (!enabled) return;
-      const bool enabled_arg = GetOrThrow<bool>(*enabled);
-      (api->*operation)(app_name_arg, enabled_arg, ReplyWithOutcome(reply));
-    });
+    const flutter::EncodableValue* app_name = TakeArgument(message, 0, kAppNameArgNull, reply);
+    if (!app_name) return;
+    const std::string& app_name_arg = GetOrThrow<std::string>(*app_name);
+    const flutter::EncodableValue* enabled = TakeArgument(message, 1, kEnabledArgNull, reply);
+    if (!enabled) return;
+    const bool enabled_arg = GetOrThrow<bool>(*enabled);
+    (api->*operation)(app_name_arg, enabled_arg, ReplyWithOutcome(reply));
   };
 }
 
 flutter::MessageHandler<> DeleteHandler(FirebaseAppHostApi* api) {
   return [api](const flutter::EncodableValue& message, const flutter::MessageReply<>& reply) {
-    AnswerExceptions(reply, [&] {
-      const flutter::EncodableValue* app_name = TakeArgument(message, 0, kAppNameArgNull, reply);
-      if (!app_name) return;
-      api->Delete(GetOrThrow<std::string>(*app_name), ReplyWithOutcome(reply));
-    });
+    const flutter::EncodableValue* app_name = TakeArgument(message, 0, kAppNameArgNull, reply);
+    if (!app_name) return;
+    api->Delete(GetOrThrow<std::string>(*app_name), ReplyWithOutcome(reply));
   };
 }
 

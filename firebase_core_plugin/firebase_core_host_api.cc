@@ -35,31 +35,26 @@ std::function<void(ErrorOr<T>)> ReplyWithOutcome(const flutter::MessageReply<>& 
 
 flutter::MessageHandler<> InitializeAppHandler(FirebaseCoreHostApi* api) {
   return [api](const flutter::EncodableValue& message, const flutter::MessageReply<>& reply) {
-    AnswerExceptions(reply, [&] {
-      const flutter::EncodableValue* app_name = TakeArgument(message, 0, kAppNameArgNull, reply);
-      if (!app_name) return;
-      const std::string& app_name_arg = GetOrThrow<std::string>(*app_name);
-      const flutter::EncodableValue* request =
-          TakeArgument(message, 1, kInitializeAppRequestArgNull, reply);
-      if (!request) return;
-      const auto& request_arg = CustomValueAs<CoreFirebaseOptions>(*request);
-      api->InitializeApp(app_name_arg, request_arg,
-                         ReplyWithOutcome<CoreInitializeResponse>(reply));
-    });
+    const flutter::EncodableValue* app_name = TakeArgument(message, 0, kAppNameArgNull, reply);
+    if (!app_name) return;
+    const std::string& app_name_arg = GetOrThrow<std::string>(*app_name);
+    const flutter::EncodableValue* request =
+        TakeArgument(message, 1, kInitializeAppRequestArgNull, reply);
+    if (!request) return;
+    const auto& request_arg = CustomValueAs<CoreFirebaseOptions>(*request);
+    api->InitializeApp(app_name_arg, request_arg, ReplyWithOutcome<CoreInitializeResponse>(reply));
   };
 }
 
 flutter::MessageHandler<> InitializeCoreHandler(FirebaseCoreHostApi* api) {
   return [api](const flutter::EncodableValue&, const flutter::MessageReply<>& reply) {
-    AnswerExceptions(reply,
-                     [&] { api->InitializeCore(ReplyWithOutcome<flutter::EncodableList>(reply)); });
+    api->InitializeCore(ReplyWithOutcome<flutter::EncodableList>(reply));
   };
 }
 
 flutter::MessageHandler<> OptionsFromResourceHandler(FirebaseCoreHostApi* api) {
   return [api](const flutter::EncodableValue&, const flutter::MessageReply<>& reply) {
-    AnswerExceptions(
-        reply, [&] { api->OptionsFromResource(ReplyWithOutcome<CoreFirebaseOptions>(reply)); });
+    api->OptionsFromResource(ReplyWithOutcome<CoreFirebaseOptions>(reply));
   };
 }
 

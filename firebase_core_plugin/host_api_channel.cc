@@ -1,9 +1,13 @@
 #include "firebase_core_plugin/host_api_channel.h"
 
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "firebase_core_plugin/checked_access.h"
 #include "firebase_core_plugin/pigeon_internal_codec_serializer.h"
@@ -12,13 +16,19 @@
 namespace firebase_core_windows {
 namespace {
 
-// Hands the channel's byte handler to the real messenger inside a guard. Decoding a request
-// raises a standard exception for a malformed record; such a message would otherwise escape
-// the channel unanswered. The guard answers it with the exception's error reply, unless the
-// handler already answered. Lives only while a channel registers through it.
-class DecodeGuardMessenger : public flutter::BinaryMessenger {
+// Registers a channel's byte handler with the real messenger inside a guard that gives every
+// message exactly one reply:
+// - a standard exception raised while the message is handled, in decoding (a malformed record)
+//   or in taking the arguments and calling the implementation, is answered with the exception's
+//   error reply instead of escaping into the engine;
+// - only the first reply to a message is sent, through whichever copy of the reply it comes;
+//   later ones (say, an implementation that raised after keeping its result callback and calls
+//   it afterwards) are dropped.
+// Other exceptions pass through. The guard object lives only while a channel registers through
+// it; the handlers it builds hold no reference to it.
+class ExceptionReplyingMessenger : public flutter::BinaryMessenger {
  public:
-  explicit DecodeGuardMessenger(flutter::BinaryMessenger* target) : target_(target) {}
+  explicit ExceptionReplyingMessenger(flutter::BinaryMessenger* target) : target_(target) {}
 
   void Send(const std::string& channel, const uint8_t* message, size_t message_size,
             flutter::BinaryReply reply) const override {
@@ -31,25 +41,22 @@ class DecodeGuardMessenger : public flutter::BinaryMessenger {
       target_->SetMessageHandler(channel, nullptr);
       return;
     }
-    target_->SetMessageHandler(channel, [handler = std::move(handler)](const uint8_t* message,
-                                                                       size_t message_size,
-                                                                       flutter::BinaryReply reply) {
-      // A reply may be made later on another thread; the flag is only read here, after the
-      // handler has raised.
-      auto answered = std::make_shared<std::atomic<bool>>(false);
-      flutter::BinaryReply marking_reply = [reply, answered](const uint8_t* bytes, size_t size) {
-        answered->store(true);
-        reply(bytes, size);
-      };
-      try {
-        handler(message, message_size, std::move(marking_reply));
-      } catch (const std::exception& exception) {
-        if (answered->load()) throw;
-        const std::unique_ptr<std::vector<uint8_t>> bytes =
-            PluginChannelCodec().EncodeMessage(ErrorReply(ExceptionText(exception)));
-        reply(bytes->data(), bytes->size());
-      }
-    });
+    target_->SetMessageHandler(
+        channel, [handler = std::move(handler)](const uint8_t* message, size_t message_size,
+                                                const flutter::BinaryReply& reply) {
+          // Copies of the reply may be called later, on any thread.
+          auto answered = std::make_shared<std::atomic<bool>>(false);
+          flutter::BinaryReply reply_once = [reply, answered](const uint8_t* bytes, size_t size) {
+            if (!answered->exchange(true)) reply(bytes, size);
+          };
+          try {
+            handler(message, message_size, reply_once);
+          } catch (const std::exception& exception) {
+            const std::unique_ptr<std::vector<uint8_t>> bytes =
+                PluginChannelCodec().EncodeMessage(ErrorReply(ExceptionText(exception)));
+            reply_once(bytes->data(), bytes->size());
+          }
+        });
   }
 
  private:
@@ -69,17 +76,8 @@ std::string ChannelName(std::string_view base, std::string_view suffix) {
 
 void AttachChannel(flutter::BinaryMessenger* messenger, const std::string& name,
                    const flutter::MessageHandler<>& handler) {
-  DecodeGuardMessenger guard(messenger);
+  ExceptionReplyingMessenger guard(messenger);
   flutter::BasicMessageChannel<>(&guard, name, &PluginChannelCodec()).SetMessageHandler(handler);
-}
-
-void AnswerExceptions(const flutter::MessageReply<>& reply,
-                      const std::function<void()>& take_and_call) {
-  try {
-    take_and_call();
-  } catch (const std::exception& exception) {
-    reply(ErrorReply(ExceptionText(exception)));
-  }
 }
 
 const flutter::EncodableValue* TakeArgument(const flutter::EncodableValue& message, size_t position,

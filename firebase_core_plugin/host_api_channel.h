@@ -1,12 +1,11 @@
 // What the plugin's host interfaces share in attaching to their channels and taking a request
-// apart: channel names, the codec, the exception guard and argument taking.
+// apart: channel names, registration with the plugin's codec, and argument taking.
 //
 // Everything here runs on the platform thread that delivers channel messages.
 #ifndef FIREBASE_CORE_PLUGIN_HOST_API_CHANNEL_H_
 #define FIREBASE_CORE_PLUGIN_HOST_API_CHANNEL_H_
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,17 +25,12 @@ inline constexpr const char* kEnabledArgNull = "enabled_arg unexpectedly null.";
 std::string ChannelName(std::string_view base, std::string_view suffix);
 
 // Registers `handler` on the channel `name` of `messenger` with the plugin's codec; an empty
-// `handler` removes the registration. A message whose decoding raises a standard exception is
-// answered with the error reply of that exception, so every message gets a reply. `messenger`
-// is borrowed and must outlive the registration.
+// `handler` removes the registration. Every message gets exactly one reply: a standard exception
+// raised while a message is decoded or handled is answered with its error reply (texts as
+// ExceptionText gives them), and only the first reply to a message is sent. `messenger` is
+// borrowed and must outlive the registration.
 void AttachChannel(flutter::BinaryMessenger* messenger, const std::string& name,
                    const flutter::MessageHandler<>& handler);
-
-// Runs `take_and_call` (taking the arguments of one request and calling the implementation) and
-// answers `reply` with the error reply of any standard exception it raises. Other exceptions
-// pass through.
-void AnswerExceptions(const flutter::MessageReply<>& reply,
-                      const std::function<void()>& take_and_call);
 
 // The argument at `position` of the request list `message`. A null argument is answered at once
 // with the error reply of `null_text` and yields null. Throws BadVariantAccess when `message`

@@ -11,12 +11,9 @@ std::string FlagText(bool enabled) { return enabled ? "true" : "false"; }
 
 void FakeBehaviour::Handle(std::string call, std::function<void()> answer) {
   calls.push_back(std::move(call));
+  if (defer) deferred.push_back(std::move(answer));
   if (exception) std::rethrow_exception(exception);
-  if (defer) {
-    deferred.push_back(std::move(answer));
-  } else {
-    answer();
-  }
+  if (!defer) answer();
 }
 
 void FakeCoreHostApi::InitializeApp(

@@ -23,7 +23,7 @@ namespace firebase_core_windows::testing {
 struct FakeBehaviour {
   // Reported instead of the success value when set.
   std::optional<FlutterError> error;
-  // Thrown, without answering, when set.
+  // Thrown when set, after the answer is deferred or instead of answering at once.
   std::exception_ptr exception;
   // When true the answer waits in `deferred` until the test runs it.
   bool defer = false;
@@ -31,7 +31,7 @@ struct FakeBehaviour {
   // One line per call, such as "InitializeApp(a, key)" or "Delete(a)".
   std::vector<std::string> calls;
 
-  // Logs `call`, then throws, defers or runs `answer` as chosen above.
+  // Logs `call`, then defers `answer`, throws or runs `answer` as chosen above.
   void Handle(std::string call, std::function<void()> answer);
 };
 
