@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "client_wrapper/encodable_value.h"
 #include "firebase_core_plugin/core_firebase_options.h"
