@@ -1,10 +1,12 @@
 // Byte streams over memory: a reader over a borrowed byte buffer and a writer that appends to a
-// borrowed byte vector. Both are made for one message on one thread.
+// borrowed byte vector. Both are made for one message on one thread. They are final and their
+// per-byte operations are inline, so the serializer can call them directly when it sees one.
 #ifndef CLIENT_WRAPPER_BYTE_BUFFER_STREAMS_H_
 #define CLIENT_WRAPPER_BYTE_BUFFER_STREAMS_H_
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "client_wrapper/byte_streams.h"
@@ -20,18 +22,37 @@ namespace flutter {
 // bytes counts n, at least 1). The failure that goes beyond that writes its line and stops the
 // reader (see ByteStreamReader::Stop), so no input, however hostile, makes a decoder loop or
 // allocate more than in proportion to its size.
-class ByteBufferStreamReader : public ByteStreamReader {
+class ByteBufferStreamReader final : public ByteStreamReader {
  public:
   static constexpr size_t kMissingInputAllowance = 1024;
 
   ByteBufferStreamReader(const uint8_t* bytes, size_t size);
 
-  uint8_t ReadByte() override;
-  void ReadBytes(uint8_t* buffer, size_t length) override;
+  uint8_t ReadByte() override {
+    if (location_ < size_) return bytes_[location_++];
+    ReadPastEnd(1);
+    return 0;
+  }
+  void ReadBytes(uint8_t* buffer, size_t length) override {
+    if (location_ > size_ || length > size_ - location_) {
+      ReadPastEnd(length);
+      return;
+    }
+    if (length > 0) std::memcpy(buffer, bytes_ + location_, length);
+    location_ += length;
+  }
   void ReadAlignment(uint8_t alignment) override;
-  size_t RemainingBytes() const override;
+  size_t RemainingBytes() const override { return location_ < size_ ? size_ - location_ : 0; }
   bool ReadPastEnd(size_t length) override;
   void Stop() override;
+
+  // The next `length` bytes, which the caller has checked are there (length <= RemainingBytes());
+  // the position moves past them. Lets bulk reads copy straight into their destination.
+  const uint8_t* ReadInPlace(size_t length) {
+    const uint8_t* bytes = bytes_ + location_;
+    location_ += length;
+    return bytes;
+  }
 
  private:
   const uint8_t* bytes_;
@@ -44,12 +65,14 @@ class ByteBufferStreamReader : public ByteStreamReader {
 };
 
 // Appends to `*buffer`, which must outlive the writer. Never fails (short of memory).
-class ByteBufferStreamWriter : public ByteStreamWriter {
+class ByteBufferStreamWriter final : public ByteStreamWriter {
  public:
   explicit ByteBufferStreamWriter(std::vector<uint8_t>* buffer);
 
-  void WriteByte(uint8_t byte) override;
-  void WriteBytes(const uint8_t* bytes, size_t length) override;
+  void WriteByte(uint8_t byte) override { buffer_->push_back(byte); }
+  void WriteBytes(const uint8_t* bytes, size_t length) override {
+    buffer_->insert(buffer_->end(), bytes, bytes + length);
+  }
   void WriteAlignment(uint8_t alignment) override;
 
  private:

@@ -80,8 +80,8 @@ TEST(EncodableValueTest, CopiesAreDeep) {
   std::get<EncodableList>(std::get<EncodableMap>(std::get<EncodableList>(copy)[0])["k"])
       .push_back(2);
   EXPECT_NE(copy, original);
-  EXPECT_EQ(std::get<EncodableList>(std::get<EncodableMap>(
-                std::get<EncodableList>(original)[0])[EncodableValue("k")])
+  EXPECT_EQ(std::get<EncodableList>(
+                std::get<EncodableMap>(std::get<EncodableList>(original)[0])[EncodableValue("k")])
                 .size(),
             1u);
 }

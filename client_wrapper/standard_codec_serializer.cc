@@ -1,11 +1,18 @@
 #include "client_wrapper/standard_codec_serializer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iostream>
+#include <iterator>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
+
+#include "client_wrapper/byte_buffer_streams.h"
 
 namespace flutter {
 
@@ -33,7 +40,18 @@ enum Tag : uint8_t {
 constexpr uint8_t kSize16 = 254;
 constexpr uint8_t kSize32 = 255;
 
-void WriteSizeField(size_t size, ByteStreamWriter* stream) {
+// Streams are used through these templates, instantiated twice: for the abstract stream
+// interfaces, and for the final buffer streams that the codec itself creates, whose per-byte
+// operations then inline. ExactStream picks the second whenever the stream is exactly such a
+// buffer stream.
+
+template <typename Buffer, typename Interface>
+Buffer* ExactStream(Interface* stream) {
+  return typeid(*stream) == typeid(Buffer) ? static_cast<Buffer*>(stream) : nullptr;
+}
+
+template <typename Stream>
+void WriteSizeField(size_t size, Stream* stream) {
   if (size < kSize16) {
     stream->WriteByte(static_cast<uint8_t>(size));
   } else if (size <= UINT16_MAX) {
@@ -47,7 +65,8 @@ void WriteSizeField(size_t size, ByteStreamWriter* stream) {
   }
 }
 
-size_t ReadSizeField(ByteStreamReader* stream) {
+template <typename Stream>
+size_t ReadSizeField(Stream* stream) {
   const uint8_t first = stream->ReadByte();
   if (first < kSize16) return first;
   if (first == kSize16) {
@@ -62,25 +81,26 @@ size_t ReadSizeField(ByteStreamReader* stream) {
 
 // Writes the alternative held by a value; containers write their contents through the
 // serializer's virtual WriteValue.
+template <typename Stream>
 class ValueWriter {
  public:
-  ValueWriter(const StandardCodecSerializer& serializer, ByteStreamWriter* stream)
+  ValueWriter(const StandardCodecSerializer& serializer, Stream* stream)
       : serializer_(serializer), stream_(stream) {}
 
   void operator()(const std::monostate&) const { stream_->WriteByte(kNull); }
   void operator()(const bool& value) const { stream_->WriteByte(value ? kTrue : kFalse); }
   void operator()(const int32_t& value) const {
     stream_->WriteByte(kInt32);
-    stream_->WriteInt32(value);
+    WriteNumber(value);
   }
   void operator()(const int64_t& value) const {
     stream_->WriteByte(kInt64);
-    stream_->WriteInt64(value);
+    WriteNumber(value);
   }
   void operator()(const double& value) const {
     stream_->WriteByte(kFloat64);
     stream_->WriteAlignment(8);
-    stream_->WriteDouble(value);
+    WriteNumber(value);
   }
   void operator()(const std::string& value) const { WriteArray(kString, value); }
   void operator()(const std::vector<uint8_t>& value) const { WriteArray(kUInt8List, value); }
@@ -108,6 +128,12 @@ class ValueWriter {
   }
 
  private:
+  // One WriteBytes of the number's bytes in host order.
+  template <typename Number>
+  void WriteNumber(Number value) const {
+    stream_->WriteBytes(reinterpret_cast<const uint8_t*>(&value), sizeof(value));
+  }
+
   // A string or typed list: size, then (unless empty) padding to the element size and the
   // elements' bytes.
   template <typename Array>
@@ -122,34 +148,130 @@ class ValueWriter {
   }
 
   const StandardCodecSerializer& serializer_;
-  ByteStreamWriter* stream_;
+  Stream* stream_;
 };
+
+// Reads a payload of `count` elements that the stream is known to hold.
+template <typename Array, typename Stream>
+void ReadPresentPayload(Stream* stream, size_t count, Array* array) {
+  using Element = typename Array::value_type;
+  array->resize(count);
+  stream->ReadBytes(reinterpret_cast<uint8_t*>(array->data()), count * sizeof(Element));
+}
+
+// Walks elements stored at any address, reading each with memcpy.
+template <typename Element>
+class UnalignedIterator {
+ public:
+  using iterator_category = std::random_access_iterator_tag;
+  using value_type = Element;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const Element*;
+  using reference = Element;
+
+  explicit UnalignedIterator(const uint8_t* bytes) : bytes_(bytes) {}
+  Element operator*() const {
+    Element element;
+    std::memcpy(&element, bytes_, sizeof(Element));
+    return element;
+  }
+  UnalignedIterator& operator++() { return *this += 1; }
+  UnalignedIterator& operator--() { return *this += -1; }
+  UnalignedIterator& operator+=(difference_type n) {
+    bytes_ += n * static_cast<difference_type>(sizeof(Element));
+    return *this;
+  }
+  difference_type operator-(const UnalignedIterator& other) const {
+    return (bytes_ - other.bytes_) / static_cast<difference_type>(sizeof(Element));
+  }
+  bool operator==(const UnalignedIterator& other) const { return bytes_ == other.bytes_; }
+  bool operator!=(const UnalignedIterator& other) const { return bytes_ != other.bytes_; }
+
+ private:
+  const uint8_t* bytes_;
+};
+
+// From a buffer reader the bytes are copied straight into the array rather than into a
+// zero-filled one. An empty payload takes the general path: its read may still fail after an
+// alignment past the end.
+template <typename Array>
+void ReadPresentPayload(ByteBufferStreamReader* stream, size_t count, Array* array) {
+  using Element = typename Array::value_type;
+  const size_t bytes = count * sizeof(Element);
+  if (bytes == 0) {
+    ReadPresentPayload<Array, ByteStreamReader>(stream, count, array);
+    return;
+  }
+  const uint8_t* first = stream->ReadInPlace(bytes);
+  if constexpr (std::is_same_v<Array, std::string>) {
+    array->assign(reinterpret_cast<const char*>(first), count);
+  } else {
+    array->assign(UnalignedIterator<Element>(first), UnalignedIterator<Element>(first + bytes));
+  }
+}
 
 // Reads the payload of a string or typed list of `count` elements whose size field (and, for
 // typed lists, alignment) has been read. A payload the input does not hold is a failed read: it
 // comes out zero-filled to its announced length, or empty once the reader has stopped.
-template <typename Array>
-Array ReadArrayPayload(ByteStreamReader* stream, size_t count) {
+template <typename Array, typename Stream>
+Array ReadArrayPayload(Stream* stream, size_t count) {
   using Element = typename Array::value_type;
   const uint64_t bytes = static_cast<uint64_t>(count) * sizeof(Element);
   Array array;
-  if (bytes > stream->RemainingBytes()) {
-    const size_t length = static_cast<size_t>(std::min<uint64_t>(bytes, SIZE_MAX));
-    if (stream->ReadPastEnd(length)) array.resize(count);
-    return array;
+  if (bytes <= stream->RemainingBytes()) {
+    ReadPresentPayload(stream, count, &array);
+  } else if (stream->ReadPastEnd(static_cast<size_t>(std::min<uint64_t>(bytes, SIZE_MAX)))) {
+    array.resize(count);
   }
-  array.resize(count);
-  stream->ReadBytes(reinterpret_cast<uint8_t*>(array.data()), static_cast<size_t>(bytes));
   return array;
 }
 
-template <typename Array>
-EncodableValue ReadArray(ByteStreamReader* stream) {
+template <typename Array, typename Stream>
+EncodableValue ReadArray(Stream* stream) {
   using Element = typename Array::value_type;
   const size_t count = ReadSizeField(stream);
   // Typed lists align even when empty; strings and byte lists never do.
   if (sizeof(Element) > 1) stream->ReadAlignment(sizeof(Element));
   return EncodableValue(ReadArrayPayload<Array>(stream, count));
+}
+
+// Reads the tag of the next element of a list or map; false when the stream has stopped.
+template <typename Stream>
+bool ReadElementType(Stream* stream, uint8_t* type) {
+  if (stream->RemainingBytes() > 0) {
+    *type = stream->ReadByte();
+    return true;
+  }
+  *type = kNull;  // what a failed read of the tag yields
+  return stream->ReadPastEnd(1);
+}
+
+template <typename Stream>
+EncodableValue ReadList(const StandardCodecSerializer& serializer, Stream* stream) {
+  const size_t count = ReadSizeField(stream);
+  EncodableList list;
+  // Each element takes at least one byte, so this reserves no more than the input holds.
+  list.reserve(std::min(count, stream->RemainingBytes()));
+  uint8_t type;
+  for (size_t i = 0; i < count && ReadElementType(stream, &type); ++i) {
+    list.push_back(serializer.ReadValueOfType(type, stream));
+  }
+  return EncodableValue(std::move(list));
+}
+
+template <typename Stream>
+EncodableValue ReadMap(const StandardCodecSerializer& serializer, Stream* stream) {
+  const size_t count = ReadSizeField(stream);
+  EncodableMap map;
+  uint8_t type;
+  for (size_t i = 0; i < count && ReadElementType(stream, &type); ++i) {
+    EncodableValue key = serializer.ReadValueOfType(type, stream);
+    if (!ReadElementType(stream, &type)) break;
+    // Keys arrive in ascending order, so the end is the right hint; a repeated key keeps its
+    // first value.
+    map.emplace_hint(map.end(), std::move(key), serializer.ReadValueOfType(type, stream));
+  }
+  return EncodableValue(std::move(map));
 }
 
 // Nesting depth of the decode running on this thread. Kept per thread rather than per stream
@@ -174,24 +296,9 @@ EncodableValue RejectTooDeep(ByteStreamReader* stream) {
   return EncodableValue();
 }
 
-}  // namespace
-
-StandardCodecSerializer::StandardCodecSerializer() = default;
-
-StandardCodecSerializer::~StandardCodecSerializer() = default;
-
-const StandardCodecSerializer& StandardCodecSerializer::GetInstance() {
-  static const StandardCodecSerializer instance;
-  return instance;
-}
-
-void StandardCodecSerializer::WriteValue(const EncodableValue& value,
-                                         ByteStreamWriter* stream) const {
-  std::visit(ValueWriter(*this, stream), static_cast<const EncodableValue::Variant&>(value));
-}
-
-EncodableValue StandardCodecSerializer::ReadValueOfType(uint8_t type,
-                                                        ByteStreamReader* stream) const {
+template <typename Stream>
+EncodableValue ReadPayload(const StandardCodecSerializer& serializer, uint8_t type,
+                           Stream* stream) {
   switch (type) {
     case kNull:
       return EncodableValue();
@@ -223,13 +330,42 @@ EncodableValue StandardCodecSerializer::ReadValueOfType(uint8_t type,
     case kMap: {
       NestingLevel level;
       if (level.TooDeep()) return RejectTooDeep(stream);
-      return type == kList ? ReadList(stream) : ReadMap(stream);
+      return type == kList ? ReadList(serializer, stream) : ReadMap(serializer, stream);
     }
     default:
       std::cerr << "Unknown type in StandardCodecSerializer::ReadValueOfType: "
                 << static_cast<int>(type) << std::endl;
       return EncodableValue();
   }
+}
+
+}  // namespace
+
+StandardCodecSerializer::StandardCodecSerializer() = default;
+
+StandardCodecSerializer::~StandardCodecSerializer() = default;
+
+const StandardCodecSerializer& StandardCodecSerializer::GetInstance() {
+  static const StandardCodecSerializer instance;
+  return instance;
+}
+
+void StandardCodecSerializer::WriteValue(const EncodableValue& value,
+                                         ByteStreamWriter* stream) const {
+  const auto& variant = static_cast<const EncodableValue::Variant&>(value);
+  if (auto* buffer = ExactStream<ByteBufferStreamWriter>(stream)) {
+    std::visit(ValueWriter<ByteBufferStreamWriter>(*this, buffer), variant);
+  } else {
+    std::visit(ValueWriter<ByteStreamWriter>(*this, stream), variant);
+  }
+}
+
+EncodableValue StandardCodecSerializer::ReadValueOfType(uint8_t type,
+                                                        ByteStreamReader* stream) const {
+  if (auto* buffer = ExactStream<ByteBufferStreamReader>(stream)) {
+    return ReadPayload(*this, type, buffer);
+  }
+  return ReadPayload(*this, type, stream);
 }
 
 EncodableValue StandardCodecSerializer::ReadValue(ByteStreamReader* stream) const {
@@ -245,43 +381,6 @@ size_t StandardCodecSerializer::ReadSize(ByteStreamReader* stream) const {
 
 void StandardCodecSerializer::WriteSize(size_t size, ByteStreamWriter* stream) const {
   WriteSizeField(size, stream);
-}
-
-bool StandardCodecSerializer::ReadElement(ByteStreamReader* stream, EncodableValue* element) const {
-  uint8_t type = kNull;  // what a failed read of the tag yields
-  if (stream->RemainingBytes() > 0) {
-    type = stream->ReadByte();
-  } else if (!stream->ReadPastEnd(1)) {
-    return false;
-  }
-  *element = ReadValueOfType(type, stream);
-  return true;
-}
-
-EncodableValue StandardCodecSerializer::ReadList(ByteStreamReader* stream) const {
-  const size_t count = ReadSizeField(stream);
-  EncodableList list;
-  // Each element takes at least one byte, so this reserves no more than the input holds.
-  list.reserve(std::min(count, stream->RemainingBytes()));
-  EncodableValue element;
-  for (size_t i = 0; i < count && ReadElement(stream, &element); ++i) {
-    list.push_back(std::move(element));
-  }
-  return EncodableValue(std::move(list));
-}
-
-EncodableValue StandardCodecSerializer::ReadMap(ByteStreamReader* stream) const {
-  const size_t count = ReadSizeField(stream);
-  EncodableMap map;
-  EncodableValue key;
-  EncodableValue value;
-  for (size_t i = 0; i < count; ++i) {
-    if (!ReadElement(stream, &key) || !ReadElement(stream, &value)) break;
-    // Keys arrive in ascending order, so the end is the right hint; a repeated key keeps its
-    // first value.
-    map.emplace_hint(map.end(), std::move(key), std::move(value));
-  }
-  return EncodableValue(std::move(map));
 }
 
 }  // namespace flutter

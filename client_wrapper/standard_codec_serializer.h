@@ -1,7 +1,10 @@
 // The serializer of the standard message codec: maps EncodableValue to its wire form and back.
 //
 // Wire form of one value: a tag byte, then its payload. Numbers are in host byte order; sizes
-// take 1, 3 or 5 bytes; padding aligns to offsets from the start of the message.
+// take 1, 3 or 5 bytes; padding aligns to offsets from the start of the message. An empty typed
+// list is written without padding, while the reader aligns after every typed list's size; as the
+// last value of a message it reads back as written, elsewhere the reader may skip bytes of the
+// value after it (the peer's wire form, kept as is).
 //
 // Extension: a subclass adds record types by overriding WriteValue and ReadValueOfType, using
 // tags above 14. Its WriteValue writes its tag with WriteByte and the record's fields as one
@@ -64,13 +67,6 @@ class StandardCodecSerializer {
   // 255 and the low 32 bits.
   size_t ReadSize(ByteStreamReader* stream) const;
   void WriteSize(size_t size, ByteStreamWriter* stream) const;
-
- private:
-  // Reads the tag of the next element of a list or map and decodes it; false, with nothing
-  // read, when the stream has stopped.
-  bool ReadElement(ByteStreamReader* stream, EncodableValue* element) const;
-  EncodableValue ReadList(ByteStreamReader* stream) const;
-  EncodableValue ReadMap(ByteStreamReader* stream) const;
 };
 
 }  // namespace flutter

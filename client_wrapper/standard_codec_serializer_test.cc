@@ -149,7 +149,6 @@ TEST(StandardCodecSerializerTest, CustomValueInBaseSerializerWritesNullAndALine)
   EXPECT_EQ(Hex(encoded), "00");
 }
 
-
 struct Point {
   int32_t x;
   int32_t y;
