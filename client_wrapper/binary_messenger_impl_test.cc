@@ -154,21 +154,35 @@ TEST_F(BinaryMessengerImplTest, AnswerAfterShutdownIsDroppedSilently) {
   replies_.clear();  // The last copy gives the messenger reference back.
 }
 
-TEST_F(BinaryMessengerImplTest, AnswerFromAnotherThreadRacesShutdown) {
-  KeepRepliesOn("native.threaded");
-  engine_.RelayFromModule("native.threaded", ToBytes("?"), 2);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return replies_.size() == 2; }));
+// Replies answered on other threads while the platform thread shuts the engine down: each
+// answer either reaches the engine before it turns unavailable or is dropped; nothing races or
+// leaks. A few rounds, so that answers land before, during and after the shut-down.
+TEST(BinaryMessengerImplShutdownTest, AnswersFromOtherThreadsRaceShutdown) {
+  for (int round = 0; round < 5; ++round) {
+    RunningEngine engine;
+    ASSERT_NE(engine.controller().GetView(), nullptr);
+    std::vector<BinaryReply> replies;
+    engine.messenger().SetMessageHandler(
+        "native.threaded",
+        [&replies](const uint8_t*, size_t, BinaryReply reply) { replies.push_back(reply); });
+    engine.RelayFromModule("native.threaded", ToBytes("?"), 2);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return replies.size() == 2; }));
 
-  std::atomic<bool> go{false};
-  std::thread answerer([&go, replies = std::move(replies_)]() mutable {
-    while (!go.load()) std::this_thread::yield();
-    const Bytes answer = ToBytes("from a thread");
-    for (BinaryReply& reply : replies) reply(answer.data(), answer.size());
+    std::atomic<bool> go{false};
+    std::vector<std::thread> answerers;
+    for (BinaryReply& reply : replies) {
+      answerers.emplace_back([&go, reply = std::move(reply)]() mutable {
+        while (!go.load()) std::this_thread::yield();
+        const Bytes answer = ToBytes("from a thread");
+        reply(answer.data(), answer.size());
+        reply = nullptr;  // Gives the messenger reference back on this thread.
+      });
+    }
     replies.clear();
-  });
-  go.store(true);
-  engine_.Shutdown();
-  answerer.join();
+    go.store(true);
+    engine.Shutdown();
+    for (std::thread& answerer : answerers) answerer.join();
+  }
 }
 
 TEST_F(BinaryMessengerImplTest, SendToChannelWithoutModuleHandlerGetsEmptyReply) {

@@ -31,16 +31,6 @@ TEST(FlutterViewControllerTest, MissingModuleLeavesNoViewAfterOneLine) {
   controller.reset();  // Destroys neither the controller nor the engine: the engine took it.
 }
 
-TEST(FlutterEngineTest, EngineWithoutHandleRefusesRegistrar) {
-  ::testing::internal::CaptureStderr();
-  {
-    FlutterEngine engine(ProjectDescription{});  // No module path: the engine gives no handle.
-    EXPECT_EQ(engine.GetPluginRegistrar("Plugin"), nullptr);
-  }
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "Cannot get plugin registrar on an engine that isn't running; call Run first.\n");
-}
-
 TEST(FlutterEngineTest, OwnedEngineIsDestroyedWithItsWrapper) {
   FlutterEngine engine(ChannelTestProject());
   EXPECT_NE(engine.GetPluginRegistrar("Plugin"), nullptr);

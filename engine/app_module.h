@@ -30,6 +30,13 @@ extern "C" {
 // The default name of the module's entry function.
 #define TAVROLIN_APP_DEFAULT_ENTRY "TavrolinAppMain"
 
+// Marks the module's entry function for export: TAVROLIN_APP_EXPORT void TavrolinAppMain(...).
+#ifdef _WIN32
+#define TAVROLIN_APP_EXPORT __declspec(dllexport)
+#else
+#define TAVROLIN_APP_EXPORT __attribute__((visibility("default")))
+#endif
+
 // The engine as the module sees it: the first argument of every call in the table.
 typedef struct TavrolinAppEngine TavrolinAppEngine;
 

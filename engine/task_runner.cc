@@ -44,14 +44,21 @@ bool TaskRunner::PostTask(Task task) { return Enqueue(std::move(task), /*final=*
 bool TaskRunner::PostFinalTask(Task task) { return Enqueue(std::move(task), /*final=*/true); }
 
 bool TaskRunner::Enqueue(Task task, bool final) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (closed_) return false;
-  if (!wake_posted_) {
-    if (!PostMessageW(window_, kWakeMessage, 0, 0)) return false;
-    wake_posted_ = true;
+  bool wake;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (closed_) return false;
+    tasks_.push_back(std::move(task));
+    closed_ = final;
+    wake = !std::exchange(wake_posted_, true);
   }
-  tasks_.push_back(std::move(task));
-  closed_ = final;
+  // Woken outside the lock, so that the woken thread does not find it held.
+  if (wake && !PostMessageW(window_, kWakeMessage, 0, 0)) {
+    // The owning thread's queue is gone: nothing queued here can run any more.
+    std::lock_guard<std::mutex> lock(mutex_);
+    closed_ = true;
+    return false;
+  }
   return true;
 }
 

@@ -1,8 +1,18 @@
 #include "engine/texture_registrar.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
+
+// The kind as the caller wrote it: any int may arrive through the C interface, and loading a
+// value outside the enumeration through the enum type would be undefined.
+int KindOf(const FlutterDesktopTextureInfo& info) {
+  int kind;
+  static_assert(sizeof(kind) == sizeof(info.type), "texture kind is an int");
+  std::memcpy(&kind, &info.type, sizeof(kind));
+  return kind;
+}
 
 template <typename Frame>
 void Release(const Frame* frame) {
@@ -13,7 +23,7 @@ void Release(const Frame* frame) {
 
 // Gets one frame of the texture and gives it back at once: a headless engine draws nothing.
 void FetchFrame(const FlutterDesktopTextureInfo& info, size_t width, size_t height) {
-  if (info.type == kFlutterDesktopPixelBufferTexture) {
+  if (KindOf(info) == kFlutterDesktopPixelBufferTexture) {
     const FlutterDesktopPixelBufferTextureConfig& config = info.pixel_buffer_config;
     Release(config.callback(width, height, config.user_data));
   } else {
@@ -23,13 +33,14 @@ void FetchFrame(const FlutterDesktopTextureInfo& info, size_t width, size_t heig
 }
 
 bool HasCallback(const FlutterDesktopTextureInfo& info) {
-  switch (info.type) {
+  switch (KindOf(info)) {
     case kFlutterDesktopPixelBufferTexture:
       return info.pixel_buffer_config.callback != nullptr;
     case kFlutterDesktopGpuSurfaceTexture:
       return info.gpu_surface_config.callback != nullptr;
+    default:
+      return false;
   }
-  return false;
 }
 
 }  // namespace

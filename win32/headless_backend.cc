@@ -47,7 +47,7 @@ HeadlessBackend::ThreadRecord& HeadlessBackend::CurrentThread() {
   thread_local ThreadRecord record;
   if (record.id == 0) {
     record.queue = std::make_shared<MessageQueue>();
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::shared_mutex> lock(mutex_);
     record.id = next_thread_id_++;
     queues_[record.id] = record.queue;
   }
@@ -59,18 +59,26 @@ DWORD HeadlessBackend::CurrentThreadId() { return CurrentThread().id; }
 MessageQueue& HeadlessBackend::CurrentQueue() { return *CurrentThread().queue; }
 
 std::shared_ptr<MessageQueue> HeadlessBackend::QueueOfThread(DWORD thread_id) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::shared_lock<std::shared_mutex> lock(mutex_);
   auto it = queues_.find(thread_id);
   return it == queues_.end() ? nullptr : it->second;
 }
 
 void HeadlessBackend::ForgetThread(DWORD thread_id) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  queues_.erase(thread_id);
+  std::vector<HWND> orphans;
+  {
+    std::lock_guard<std::shared_mutex> lock(mutex_);
+    queues_.erase(thread_id);
+    for (const auto& entry : windows_) {
+      if (entry.second.thread_id == thread_id) orphans.push_back(entry.first);
+    }
+  }
+  // As on Windows, a thread's windows end with it; nobody is left to receive their messages.
+  for (HWND orphan : orphans) RemoveWindow(orphan);
 }
 
 ATOM HeadlessBackend::AddClass(const WNDCLASSEXW& description) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<std::shared_mutex> lock(mutex_);
   for (const WindowClass& existing : classes_) {
     if (SameName(existing.name, description.lpszClassName)) {
       SetLastError(ERROR_CLASS_ALREADY_EXISTS);
@@ -91,7 +99,7 @@ ATOM HeadlessBackend::AddClass(const WNDCLASSEXW& description) {
 }
 
 bool HeadlessBackend::RemoveClass(LPCWSTR name_or_atom) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<std::shared_mutex> lock(mutex_);
   for (auto it = classes_.begin(); it != classes_.end(); ++it) {
     if (!Matches(*it, name_or_atom)) continue;
     if (it->window_count != 0) {
@@ -106,7 +114,7 @@ bool HeadlessBackend::RemoveClass(LPCWSTR name_or_atom) {
 }
 
 bool HeadlessBackend::FindClass(LPCWSTR name_or_atom, WindowClass* found) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::shared_lock<std::shared_mutex> lock(mutex_);
   for (const WindowClass& window_class : classes_) {
     if (Matches(window_class, name_or_atom)) {
       *found = window_class;
@@ -117,7 +125,7 @@ bool HeadlessBackend::FindClass(LPCWSTR name_or_atom, WindowClass* found) {
 }
 
 HWND HeadlessBackend::AddWindow(Window window) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<std::shared_mutex> lock(mutex_);
   window.handle = reinterpret_cast<HWND>(next_window_);
   next_window_ += 0x10;
   for (WindowClass& window_class : classes_) {
@@ -129,7 +137,7 @@ HWND HeadlessBackend::AddWindow(Window window) {
 }
 
 void HeadlessBackend::RemoveWindow(HWND handle) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<std::shared_mutex> lock(mutex_);
   auto it = windows_.find(handle);
   if (it == windows_.end()) return;
   for (WindowClass& window_class : classes_) {
@@ -140,7 +148,7 @@ void HeadlessBackend::RemoveWindow(HWND handle) {
 }
 
 bool HeadlessBackend::GetWindow(HWND handle, Window* window) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::shared_lock<std::shared_mutex> lock(mutex_);
   auto it = windows_.find(handle);
   if (it == windows_.end()) return false;
   *window = it->second;
@@ -148,7 +156,7 @@ bool HeadlessBackend::GetWindow(HWND handle, Window* window) {
 }
 
 std::vector<HWND> HeadlessBackend::ChildrenOf(HWND parent) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::shared_lock<std::shared_mutex> lock(mutex_);
   std::vector<HWND> children;
   for (const auto& entry : windows_) {
     if (entry.second.parent == parent) children.push_back(entry.first);
@@ -157,12 +165,12 @@ std::vector<HWND> HeadlessBackend::ChildrenOf(HWND parent) {
 }
 
 HWND HeadlessBackend::focus() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::shared_lock<std::shared_mutex> lock(mutex_);
   return focus_;
 }
 
 HWND HeadlessBackend::ExchangeFocus(HWND focus) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<std::shared_mutex> lock(mutex_);
   return std::exchange(focus_, focus);
 }
 

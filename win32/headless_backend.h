@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,8 @@ class HeadlessBackend {
 
   // The calling thread's id, given on its first call (never 0).
   DWORD CurrentThreadId();
-  // The calling thread's queue, made on first use; closed when the thread ends.
+  // The calling thread's queue, made on first use; closed, and the thread's windows removed,
+  // when the thread ends.
   MessageQueue& CurrentQueue();
   // The queue of a live thread, or none.
   std::shared_ptr<MessageQueue> QueueOfThread(DWORD thread_id);
@@ -76,7 +78,7 @@ class HeadlessBackend {
   // Runs `change` on the live window under the lock; false when the handle is not live.
   template <typename Change>
   bool UpdateWindow(HWND handle, Change change) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::shared_mutex> lock(mutex_);
     auto it = windows_.find(handle);
     if (it == windows_.end()) return false;
     change(it->second);
@@ -97,7 +99,8 @@ class HeadlessBackend {
   ThreadRecord& CurrentThread();
   void ForgetThread(DWORD thread_id);
 
-  std::mutex mutex_;
+  // Readers (every message on its way) share the lock; changes take it alone.
+  std::shared_mutex mutex_;
   // State below is guarded by mutex_.
   std::map<DWORD, std::shared_ptr<MessageQueue>> queues_;
   DWORD next_thread_id_ = 1;

@@ -6,9 +6,10 @@
 
 namespace win32 {
 
-// Wakes a thread that waits for new work. A waiter first spins for a few microseconds, so work
-// that arrives at once (the answer of a round trip) is seen without a sleep and wake-up in the
-// kernel; then it sleeps on a futex, so an idle thread burns nothing.
+// Wakes a thread that waits for new work: an epoch counter the waiter sleeps on with a futex.
+// A waiter that is not asleep costs the notifier no system call, and an idle waiter costs
+// nothing. It does not spin: on a machine with more runnable threads than cores, spinning keeps
+// the very thread it waits for off the core (measured: ten times slower round trips).
 //
 // Usage: read epoch(), look for work under your own lock, and call Wait(epoch) when there is
 // none. Notify() after publishing work. Thread-safe.

@@ -86,7 +86,7 @@ const int kTwoSends = 2;
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) void TavrolinAppMain(
+extern "C" TAVROLIN_APP_EXPORT void TavrolinAppMain(
     const TavrolinAppEngineApi* api, int argc, const char* const* argv) {
   g_state = new ModuleState();
   g_state->api = api;

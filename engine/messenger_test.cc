@@ -1,0 +1,204 @@
+// Channel traffic between the native side and the application module, through the real engine
+// and the test module (engine/testing/test_app_module.cc).
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/flutter_windows.h"
+#include "engine/testing/running_engine.h"
+
+namespace {
+
+using engine_testing::ChannelRecorder;
+using engine_testing::PumpUntil;
+using engine_testing::Respond;
+using engine_testing::RunningEngine;
+using engine_testing::WithArguments;
+using ::testing::HasSubstr;
+
+// Replies to sends of the native side.
+struct ReplyLog {
+  std::vector<std::string> replies;
+  bool all_on_platform_thread = true;
+  DWORD platform_thread = GetCurrentThreadId();
+
+  static void OnReply(const uint8_t* data, size_t size, void* user_data) {
+    auto* log = static_cast<ReplyLog*>(user_data);
+    log->replies.emplace_back(reinterpret_cast<const char*>(data), size);
+    log->all_on_platform_thread &= GetCurrentThreadId() == log->platform_thread;
+  }
+};
+
+bool SendWithReply(FlutterDesktopMessengerRef messenger, const char* channel,
+                   const std::string& text, ReplyLog* log) {
+  return FlutterDesktopMessengerSendWithReply(messenger, channel,
+                                              reinterpret_cast<const uint8_t*>(text.data()),
+                                              text.size(), &ReplyLog::OnReply, log);
+}
+
+// A round trip through the module: everything queued before it has been handled after it.
+void RoundTrip(FlutterDesktopMessengerRef messenger) {
+  ReplyLog log;
+  ASSERT_TRUE(SendWithReply(messenger, "test/echo", "sync", &log));
+  ASSERT_TRUE(PumpUntil([&log] { return !log.replies.empty(); }));
+}
+
+TEST(MessengerTest, ModuleMessagesReachThePlatformThreadInOrderAndRepliesGoBack) {
+  RunningEngine running(WithArguments({"send test/platform first", "send test/platform second"}));
+  ASSERT_NE(running.controller(), nullptr);
+  ChannelRecorder platform(running.messenger(), "test/platform");
+  ChannelRecorder replies(running.messenger(), "test/reply");
+
+  ASSERT_TRUE(platform.WaitForMessages(2));
+  EXPECT_EQ(platform.messages()[0].bytes, "first");
+  EXPECT_EQ(platform.messages()[1].bytes, "second");
+  EXPECT_TRUE(platform.messages()[0].on_platform_thread);
+  EXPECT_TRUE(platform.messages()[1].on_platform_thread);
+
+  Respond(running.messenger(), platform.messages()[1].response_handle, "answer 2");
+  Respond(running.messenger(), platform.messages()[0].response_handle, "answer 1");
+  ASSERT_TRUE(replies.WaitForMessages(2));
+  EXPECT_EQ(replies.messages()[0].bytes, "answer 2");
+  EXPECT_EQ(replies.messages()[1].bytes, "answer 1");
+}
+
+TEST(MessengerTest, ModuleMessageWithoutPlatformHandlerGetsEmptyReply) {
+  RunningEngine running(WithArguments({"send test/unhandled payload"}));
+  ChannelRecorder removed(running.messenger(), "test/unhandled");
+  FlutterDesktopMessengerSetCallback(running.messenger(), "test/unhandled", nullptr, nullptr);
+  ChannelRecorder replies(running.messenger(), "test/reply");
+
+  ASSERT_TRUE(replies.WaitForMessages(1));
+  EXPECT_EQ(replies.messages()[0].bytes, "");
+  EXPECT_TRUE(removed.messages().empty());
+}
+
+TEST(MessengerTest, ASecondResponseThroughTheSameHandleIsIgnored) {
+  RunningEngine running(WithArguments({"send test/platform once"}));
+  ChannelRecorder platform(running.messenger(), "test/platform");
+  ChannelRecorder replies(running.messenger(), "test/reply");
+  ASSERT_TRUE(platform.WaitForMessages(1));
+
+  Respond(running.messenger(), platform.messages()[0].response_handle, "first");
+  Respond(running.messenger(), platform.messages()[0].response_handle, "second");
+  ASSERT_TRUE(replies.WaitForMessages(1));
+  RoundTrip(running.messenger());
+
+  ASSERT_EQ(replies.messages().size(), 1u);
+  EXPECT_EQ(replies.messages()[0].bytes, "first");
+}
+
+TEST(MessengerTest, PlatformMessagesReachModuleHandlersAndRepliesComeBackOnPlatformThread) {
+  struct Case {
+    const char* channel;
+    std::string message;
+    std::string expected_reply;
+  };
+  const Case cases[] = {
+      {"test/echo", "abc", "abc"},
+      {"test/echo", "", ""},
+      {"test/echo", std::string("\0\x01\xff", 3), std::string("\0\x01\xff", 3)},
+      {"test/no-module-handler", "abc", ""},
+  };
+  RunningEngine running;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.channel + (" " + c.message));
+    ReplyLog log;
+    ASSERT_TRUE(SendWithReply(running.messenger(), c.channel, c.message, &log));
+    ASSERT_TRUE(PumpUntil([&log] { return !log.replies.empty(); }));
+    EXPECT_EQ(log.replies, std::vector<std::string>{c.expected_reply});
+    EXPECT_TRUE(log.all_on_platform_thread);
+  }
+}
+
+TEST(MessengerTest, ModuleCommandsArriveThroughPlainSends) {
+  RunningEngine running;
+  ChannelRecorder platform(running.messenger(), "test/platform");
+  const std::string command = "send test/platform from-command";
+  ASSERT_TRUE(FlutterDesktopMessengerSend(running.messenger(), "test/command",
+                                          reinterpret_cast<const uint8_t*>(command.data()),
+                                          command.size()));
+  ASSERT_TRUE(platform.WaitForMessages(1));
+  EXPECT_EQ(platform.messages()[0].bytes, "from-command");
+}
+
+TEST(MessengerTest, ShutDownAnswersEveryUnansweredMessageOnceWithNoBytes) {
+  testing::internal::CaptureStdout();
+  ReplyLog held;
+  {
+    RunningEngine running(WithArguments({"send test/platform never answered"}));
+    ChannelRecorder platform(running.messenger(), "test/platform");
+    ASSERT_TRUE(platform.WaitForMessages(1));
+    ASSERT_TRUE(SendWithReply(running.messenger(), "test/hold", "kept", &held));
+    RoundTrip(running.messenger());
+    EXPECT_TRUE(held.replies.empty());
+    running.Destroy();
+  }
+  const std::string output = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(held.replies, std::vector<std::string>{""});
+  EXPECT_TRUE(held.all_on_platform_thread);
+  EXPECT_THAT(output, HasSubstr("reply on test/platform: \n"));
+  EXPECT_THAT(output, HasSubstr("event: shutdown\n"));
+}
+
+TEST(MessengerTest, CountedMessengerOutlivesTheEngineAndRefusesEverything) {
+  RunningEngine running(WithArguments({"send test/platform late"}));
+  ChannelRecorder platform(running.messenger(), "test/platform");
+  ASSERT_TRUE(platform.WaitForMessages(1));
+  FlutterDesktopMessengerRef messenger = FlutterDesktopMessengerAddRef(running.messenger());
+  EXPECT_TRUE(FlutterDesktopMessengerIsAvailable(messenger));
+  running.Destroy();
+
+  EXPECT_EQ(FlutterDesktopMessengerLock(messenger), messenger);
+  EXPECT_FALSE(FlutterDesktopMessengerIsAvailable(messenger));
+  Respond(messenger, platform.messages()[0].response_handle, "too late");
+  FlutterDesktopMessengerUnlock(messenger);
+  ReplyLog log;
+  EXPECT_FALSE(SendWithReply(messenger, "test/echo", "x", &log));
+  EXPECT_FALSE(FlutterDesktopMessengerSend(messenger, "test/echo", nullptr, 0));
+  FlutterDesktopMessengerSetCallback(messenger, "test/platform", nullptr, nullptr);
+  engine_testing::PumpPending();
+  EXPECT_TRUE(log.replies.empty());
+  FlutterDesktopMessengerRelease(messenger);
+  EXPECT_EQ(FlutterDesktopMessengerLock(nullptr), nullptr);
+}
+
+// A reply sent from another thread, as the engine shuts down, is either delivered or dropped,
+// never both and never unsafely.
+TEST(MessengerTest, ReplyFromAnotherThreadRacingShutDownIsDeliveredOrDropped) {
+  constexpr int kRounds = 8;
+  testing::internal::CaptureStdout();
+  for (int round = 0; round < kRounds; ++round) {
+    RunningEngine running(WithArguments({"send test/platform race"}));
+    ChannelRecorder platform(running.messenger(), "test/platform");
+    ASSERT_TRUE(platform.WaitForMessages(1));
+    FlutterDesktopMessengerRef messenger = FlutterDesktopMessengerAddRef(running.messenger());
+    const FlutterDesktopMessageResponseHandle* handle = platform.messages()[0].response_handle;
+    std::atomic<bool> go(false);
+    std::thread replier([messenger, handle, &go] {
+      while (!go.load()) std::this_thread::yield();
+      if (FlutterDesktopMessengerLock(messenger) != nullptr) {
+        if (FlutterDesktopMessengerIsAvailable(messenger)) Respond(messenger, handle, "late");
+        FlutterDesktopMessengerUnlock(messenger);
+      }
+      FlutterDesktopMessengerRelease(messenger);
+    });
+    go.store(true);
+    running.Destroy();
+    replier.join();
+  }
+  const std::string output = testing::internal::GetCapturedStdout();
+  size_t replies = 0;
+  for (size_t at = output.find("reply on test/platform: "); at != std::string::npos;
+       at = output.find("reply on test/platform: ", at + 1)) {
+    ++replies;
+  }
+  EXPECT_EQ(replies, static_cast<size_t>(kRounds));
+}
+
+}  // namespace
