@@ -1,0 +1,93 @@
+#include "firebase_core_plugin/host_api_channel.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "firebase_core_plugin/checked_access.h"
+#include "firebase_core_plugin/pigeon_internal_codec_serializer.h"
+#include "firebase_core_plugin/reply_envelope.h"
+
+namespace firebase_core_windows {
+namespace {
+
+// Registers a channel's byte handler with the real messenger inside a guard that gives every
+// message exactly one reply:
+// - a standard exception raised while the message is handled, in decoding (a malformed record)
+//   or in taking the arguments and calling the implementation, is answered with the exception's
+//   error reply instead of escaping into the engine;
+// - only the first reply to a message is sent, through whichever copy of the reply it comes;
+//   later ones (say, an implementation that raised after keeping its result callback and calls
+//   it afterwards) are dropped.
+// Other exceptions pass through. The guard object lives only while a channel registers through
+// it; the handlers it builds hold no reference to it.
+class ExceptionReplyingMessenger : public flutter::BinaryMessenger {
+ public:
+  explicit ExceptionReplyingMessenger(flutter::BinaryMessenger* target) : target_(target) {}
+
+  void Send(const std::string& channel, const uint8_t* message, size_t message_size,
+            flutter::BinaryReply reply) const override {
+    target_->Send(channel, message, message_size, std::move(reply));
+  }
+
+  void SetMessageHandler(const std::string& channel,
+                         flutter::BinaryMessageHandler handler) override {
+    if (!handler) {
+      target_->SetMessageHandler(channel, nullptr);
+      return;
+    }
+    target_->SetMessageHandler(
+        channel, [handler = std::move(handler)](const uint8_t* message, size_t message_size,
+                                                const flutter::BinaryReply& reply) {
+          // Copies of the reply may be called later, on any thread.
+          auto answered = std::make_shared<std::atomic<bool>>(false);
+          flutter::BinaryReply reply_once = [reply, answered](const uint8_t* bytes, size_t size) {
+            if (!answered->exchange(true)) reply(bytes, size);
+          };
+          try {
+            handler(message, message_size, reply_once);
+          } catch (const std::exception& exception) {
+            const std::unique_ptr<std::vector<uint8_t>> bytes =
+                PluginChannelCodec().EncodeMessage(ErrorReply(ExceptionText(exception)));
+            reply_once(bytes->data(), bytes->size());
+          }
+        });
+  }
+
+ private:
+  flutter::BinaryMessenger* target_;
+};
+
+}  // namespace
+
+std::string ChannelName(std::string_view base, std::string_view suffix) {
+  std::string name(base);
+  if (!suffix.empty()) {
+    name += '.';
+    name += suffix;
+  }
+  return name;
+}
+
+void AttachChannel(flutter::BinaryMessenger* messenger, const std::string& name,
+                   const flutter::MessageHandler<>& handler) {
+  ExceptionReplyingMessenger guard(messenger);
+  flutter::BasicMessageChannel<>(&guard, name, &PluginChannelCodec()).SetMessageHandler(handler);
+}
+
+const flutter::EncodableValue* TakeArgument(const flutter::EncodableValue& message, size_t position,
+                                            const std::string& null_text,
+                                            const flutter::MessageReply<>& reply) {
+  const flutter::EncodableValue& argument =
+      ElementAt(GetOrThrow<flutter::EncodableList>(message), position);
+  if (!argument.IsNull()) return &argument;
+  reply(ErrorReply(null_text));
+  return nullptr;
+}
+
+}  // namespace firebase_core_windows

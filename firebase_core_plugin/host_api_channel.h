@@ -1,0 +1,44 @@
+// What the plugin's host interfaces share in attaching to their channels and taking a request
+// apart: channel names, registration with the plugin's codec, and argument taking.
+//
+// Everything here runs on the platform thread that delivers channel messages.
+#ifndef FIREBASE_CORE_PLUGIN_HOST_API_CHANNEL_H_
+#define FIREBASE_CORE_PLUGIN_HOST_API_CHANNEL_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "client_wrapper/basic_message_channel.h"
+#include "client_wrapper/binary_messenger.h"
+#include "client_wrapper/encodable_value.h"
+
+namespace firebase_core_windows {
+
+// Reply texts for null arguments.
+inline constexpr const char* kAppNameArgNull = "app_name_arg unexpectedly null.";
+inline constexpr const char* kInitializeAppRequestArgNull =
+    "initialize_app_request_arg unexpectedly null.";
+inline constexpr const char* kEnabledArgNull = "enabled_arg unexpectedly null.";
+
+// `base`, followed by "." and `suffix` when `suffix` is not empty.
+std::string ChannelName(std::string_view base, std::string_view suffix);
+
+// Registers `handler` on the channel `name` of `messenger` with the plugin's codec; an empty
+// `handler` removes the registration. Every message gets exactly one reply: a standard exception
+// raised while a message is decoded or handled is answered with its error reply (texts as
+// ExceptionText gives them), and only the first reply to a message is sent. `messenger` is
+// borrowed and must outlive the registration.
+void AttachChannel(flutter::BinaryMessenger* messenger, const std::string& name,
+                   const flutter::MessageHandler<>& handler);
+
+// The argument at `position` of the request list `message`. A null argument is answered at once
+// with the error reply of `null_text` and yields null. Throws BadVariantAccess when `message`
+// is not a list and InvalidVectorSubscript when the position is missing (checked_access.h).
+const flutter::EncodableValue* TakeArgument(const flutter::EncodableValue& message, size_t position,
+                                            const std::string& null_text,
+                                            const flutter::MessageReply<>& reply);
+
+}  // namespace firebase_core_windows
+
+#endif  // FIREBASE_CORE_PLUGIN_HOST_API_CHANNEL_H_
