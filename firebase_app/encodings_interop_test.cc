@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "firebase_app/base64.h"
+#include "firebase_app/text_conversion.h"
 #include "firebase_app/variant.h"
 #include "firebase_app/variant_to_json.h"
 #include "firebase_app/zlib_wrapper.h"
@@ -249,9 +250,10 @@ class RandomVariants {
   }
 
   // Valid UTF-8 without NUL: ASCII (controls, quotes and backslashes included), two- and
-  // three-byte characters and characters beyond U+FFFF.
+  // three-byte characters and characters beyond U+FFFF. Built as code points, which is what a
+  // wide string holds on this platform, and converted by the app core's own converter.
   std::string Text() {
-    std::string text;
+    std::wstring text;
     for (uint32_t n = random_() % 24; n > 0; --n) {
       uint32_t code_point = 0;
       switch (random_() % 4) {
@@ -270,9 +272,9 @@ class RandomVariants {
           code_point = 0x10000 + random_() % 0x100000;
           break;
       }
-      AppendUtf8(code_point, &text);
+      text.push_back(static_cast<wchar_t>(code_point));
     }
-    return text;
+    return NativeToUtf8(text.data(), static_cast<int32_t>(text.size()));
   }
 
   Variant Key() {
@@ -285,24 +287,6 @@ class RandomVariants {
         return Variant(random_() % 2 == 0);
       default:
         return Variant(Text());
-    }
-  }
-
-  static void AppendUtf8(uint32_t code_point, std::string* text) {
-    if (code_point < 0x80) {
-      text->push_back(static_cast<char>(code_point));
-    } else if (code_point < 0x800) {
-      text->push_back(static_cast<char>(0xC0 | (code_point >> 6)));
-      text->push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
-    } else if (code_point < 0x10000) {
-      text->push_back(static_cast<char>(0xE0 | (code_point >> 12)));
-      text->push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
-      text->push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
-    } else {
-      text->push_back(static_cast<char>(0xF0 | (code_point >> 18)));
-      text->push_back(static_cast<char>(0x80 | ((code_point >> 12) & 0x3F)));
-      text->push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
-      text->push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
     }
   }
 
