@@ -2,30 +2,32 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "firebase_app/semaphore.h"
 
 namespace firebase {
 namespace {
 
-// Generous bound for "this must happen" waits; never reached when the code is right.
-constexpr uint32_t kLongWaitMs = 10000;
+// Bound for waits that must succeed; reached only when the code is wrong.
+constexpr uint32_t kMustHappenMs = 10000;
+// Grace period for checking that something does not happen; a correct lock never lets it.
+constexpr uint32_t kMustNotHappenMs = 50;
 
-// Tries to take `mutex` on another thread; returns true if that succeeded (releasing it again on
-// that thread), false if the other thread was still blocked after a short grace period. A blocked
-// thread is released by the caller, which must then call the returned joiner.
-class ContendingThread {
+// A thread that acquires `mutex` as soon as it starts and holds it until the object is
+// destroyed. Every test releases the mutex so that the thread gets it before the end.
+class Contender {
  public:
-  explicit ContendingThread(Mutex& mutex)
+  explicit Contender(Mutex& mutex)
       : thread_([this, &mutex] {
           mutex.Acquire();
           acquired_.Post();
           done_.Wait();
           mutex.Release();
         }) {}
-  ~ContendingThread() {
+  ~Contender() {
     done_.Post();
     thread_.join();
   }
@@ -43,12 +45,106 @@ TEST(MutexTest, RecursiveHeldThreeTimesBlocksOthersUntilReleasedThreeTimes) {
   mutex.Acquire();
   mutex.Acquire();
   mutex.Acquire();
-  ContendingThread other(mutex);
+  Contender other(mutex);
   mutex.Release();
   mutex.Release();
-  EXPECT_FALSE(other.AcquiredWithin(50));
+  EXPECT_FALSE(other.AcquiredWithin(kMustNotHappenMs));
   mutex.Release();
-  EXPECT_TRUE(other.AcquiredWithin(kLongWaitMs));
+  EXPECT_TRUE(other.AcquiredWithin(kMustHappenMs));
+}
+
+TEST(MutexTest, RecursiveReleaseByAnotherThreadChangesNothing) {
+  Mutex mutex(Mutex::kModeRecursive);
+  mutex.Acquire();
+  std::thread([&mutex] { mutex.Release(); }).join();
+  Contender other(mutex);
+  EXPECT_FALSE(other.AcquiredWithin(kMustNotHappenMs));
+  mutex.Release();
+  EXPECT_TRUE(other.AcquiredWithin(kMustHappenMs));
+}
+
+TEST(MutexTest, RecursiveReleaseWhenNotHeldChangesNothing) {
+  Mutex mutex(Mutex::kModeRecursive);
+  mutex.Release();
+  mutex.Acquire();
+  Contender other(mutex);
+  EXPECT_FALSE(other.AcquiredWithin(kMustNotHappenMs));
+  mutex.Release();
+  EXPECT_TRUE(other.AcquiredWithin(kMustHappenMs));
+}
+
+// The holder's second acquire blocks; a release by another thread (here: the test thread) frees
+// the lock for it.
+TEST(MutexTest, NonRecursiveBlocksItsHolderUntilAnotherThreadReleases) {
+  Mutex mutex(Mutex::kModeNonRecursive);
+  Semaphore first_acquired(0);
+  Semaphore second_acquired(0);
+  std::thread holder([&] {
+    mutex.Acquire();
+    first_acquired.Post();
+    mutex.Acquire();
+    second_acquired.Post();
+    mutex.Release();
+  });
+  ASSERT_TRUE(first_acquired.TimedWait(kMustHappenMs));
+  EXPECT_FALSE(second_acquired.TimedWait(kMustNotHappenMs));
+  mutex.Release();
+  EXPECT_TRUE(second_acquired.TimedWait(kMustHappenMs));
+  holder.join();
+}
+
+TEST(MutexTest, NonRecursiveReleasedByAnotherThreadCanBeAcquiredAnywhere) {
+  Mutex mutex(Mutex::kModeNonRecursive);
+  mutex.Acquire();
+  std::thread([&mutex] { mutex.Release(); }).join();
+  mutex.Acquire();  // would never return if the release had not counted
+  mutex.Release();
+  Contender other(mutex);
+  EXPECT_TRUE(other.AcquiredWithin(kMustHappenMs));
+}
+
+TEST(MutexTest, NonRecursiveCountNeverExceedsOne) {
+  Mutex mutex(Mutex::kModeNonRecursive);
+  mutex.Release();
+  mutex.Release();
+  mutex.Acquire();
+  Contender other(mutex);
+  EXPECT_FALSE(other.AcquiredWithin(kMustNotHappenMs));
+  mutex.Release();
+  EXPECT_TRUE(other.AcquiredWithin(kMustHappenMs));
+}
+
+TEST(MutexTest, MutexLockReleasesWhenAnExceptionLeavesTheScope) {
+  for (Mutex::Mode mode : {Mutex::kModeRecursive, Mutex::kModeNonRecursive}) {
+    Mutex mutex(mode);
+    try {
+      MutexLock lock(mutex);
+      throw std::runtime_error("leave the scope");
+    } catch (const std::runtime_error&) {
+    }
+    Contender other(mutex);
+    EXPECT_TRUE(other.AcquiredWithin(kMustHappenMs)) << "mode " << mode;
+  }
+}
+
+// Many threads incrementing a plain counter under the lock: ThreadSanitizer reports a race if the
+// lock does not order them, and the total shows lost updates.
+TEST(MutexTest, SerialisesThreadsInBothModes) {
+  for (Mutex::Mode mode : {Mutex::kModeRecursive, Mutex::kModeNonRecursive}) {
+    Mutex mutex(mode);
+    int counter = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+      threads.emplace_back([&] {
+        for (int i = 0; i < 1000; ++i) {
+          MutexLock lock(mutex);
+          ++counter;
+        }
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(counter, 4000) << "mode " << mode;
+  }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #define LOCKABLE FIREBASE_THREAD_ANNOTATION(lockable)
 #define SCOPED_LOCKABLE FIREBASE_THREAD_ANNOTATION(scoped_lockable)
 #define GUARDED_BY(x) FIREBASE_THREAD_ANNOTATION(guarded_by(x))
+#define EXCLUSIVE_LOCKS_REQUIRED(...) \
+  FIREBASE_THREAD_ANNOTATION(exclusive_locks_required(__VA_ARGS__))
 #define EXCLUSIVE_LOCK_FUNCTION(...) \
   FIREBASE_THREAD_ANNOTATION(exclusive_lock_function(__VA_ARGS__))
 #define UNLOCK_FUNCTION(...) FIREBASE_THREAD_ANNOTATION(unlock_function(__VA_ARGS__))
