@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "firebase_app/app.h"
-#include "firebase_app/log_capture.h"
+#include "firebase_app/log_recorder.h"
 #include "firebase_app/temp_folder.h"
 
 namespace firebase {
@@ -165,7 +165,7 @@ class ParseConfigJsonTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseConfigJsonTest, FillsFieldsAndLogsAsWorded) {
   const ParseCase& c = GetParam();
-  LogCapture log;
+  LogRecorder log;
   AppOptions options;
   EXPECT_EQ(ParseConfigJson(c.json, &options) != nullptr, c.succeeds);
   EXPECT_EQ(FieldsOf(options), c.fields);
@@ -194,7 +194,7 @@ TEST(ParseConfigJsonRejectTest, BadTextAndWrongKindsChangeNothing) {
   };
   for (const char* text : kBad) {
     SCOPED_TRACE(text);
-    LogCapture log;
+    LogRecorder log;
     AppOptions options;
     options.set_project_id("keep");
     EXPECT_EQ(ParseConfigJson(text, &options), nullptr);
@@ -212,7 +212,7 @@ TEST(ParseConfigJsonRejectTest, BadTextAndWrongKindsChangeNothing) {
 }
 
 TEST(ParseConfigJsonOwnershipTest, NullOptionsAllocatesARecordOwnedByTheCaller) {
-  LogCapture log;
+  LogRecorder log;
   std::unique_ptr<AppOptions> options(ParseConfigJson(kFullConfig, nullptr));
   ASSERT_NE(options, nullptr);
   EXPECT_EQ(FieldsOf(*options), kFullFields);
@@ -228,7 +228,7 @@ std::string ConfigOfSize(size_t size) {
 
 TEST(ReadConfigFileTest, SizeLimitAndUnreadableFiles) {
   TempFolder folder;
-  LogCapture log;
+  LogRecorder log;
   struct {
     const char* name;
     std::string content;  // "<none>": no file is written
@@ -255,7 +255,7 @@ TEST(ReadConfigFileTest, SizeLimitAndUnreadableFiles) {
 }
 
 TEST(ReadConfigFileTest, PathThatIsNotUtf8IsRefused) {
-  LogCapture log;
+  LogRecorder log;
   AppOptions options;
   EXPECT_FALSE(ReadConfigFile("bad\xff.json", &options));
   EXPECT_THAT(log.messages(kLogLevelError),
@@ -281,7 +281,7 @@ TEST_F(DefaultFilesTest, FolderSeparators) {
     SCOPED_TRACE(c.folder);
     App::SetDefaultConfigPath(c.folder);
     EXPECT_EQ(DefaultConfigPath(), c.stored);
-    LogCapture log;
+    LogRecorder log;
     if (c.folder[0] == '\0') continue;  // the current folder may hold real files
     EXPECT_EQ(LoadFromDefaultFiles(nullptr), nullptr);
     EXPECT_THAT(log.messages(kLogLevelError),
@@ -293,7 +293,7 @@ TEST_F(DefaultFilesTest, FolderSeparators) {
 
 TEST_F(DefaultFilesTest, DesktopFileFirstThenFallback) {
   App::SetDefaultConfigPath((folder_.path() + "/").c_str());
-  LogCapture log;
+  LogRecorder log;
   ASSERT_TRUE(WriteTextFile(folder_.File("google-services.json"), kFullConfig));
   std::unique_ptr<AppOptions> loaded(LoadFromDefaultFiles(nullptr));
   ASSERT_NE(loaded, nullptr);
@@ -310,7 +310,7 @@ TEST_F(DefaultFilesTest, DesktopFileFirstThenFallback) {
 TEST_F(DefaultFilesTest, FillRequiredCopiesOnlyTheMissingRequiredFields) {
   App::SetDefaultConfigPath((folder_.path() + "/").c_str());
   ASSERT_TRUE(WriteTextFile(folder_.File("google-services.json"), kFullConfig));
-  LogCapture log;
+  LogRecorder log;
   AppOptions options;
   options.set_api_key("own-key");
   EXPECT_TRUE(options.FillRequiredFromDefaults());
@@ -321,7 +321,7 @@ TEST_F(DefaultFilesTest, FillRequiredCopiesOnlyTheMissingRequiredFields) {
 TEST_F(DefaultFilesTest, CompleteOptionsAreNotCompletedFromAnyFile) {
   App::SetDefaultConfigPath((folder_.path() + "/").c_str());
   ASSERT_TRUE(WriteTextFile(folder_.File("google-services.json"), "not json"));
-  LogCapture log;
+  LogRecorder log;
   AppOptions options;
   options.set_app_id("a");
   options.set_api_key("k");
@@ -332,7 +332,7 @@ TEST_F(DefaultFilesTest, CompleteOptionsAreNotCompletedFromAnyFile) {
 
 TEST_F(DefaultFilesTest, FillRequiredWithoutDefaultsFails) {
   App::SetDefaultConfigPath((folder_.path() + "/").c_str());
-  LogCapture log;
+  LogRecorder log;
   AppOptions options;
   options.set_api_key("k");
   EXPECT_FALSE(options.FillRequiredFromDefaults());

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "firebase_app/app.h"
-#include "firebase_app/log_capture.h"
+#include "firebase_app/log_recorder.h"
 
 namespace firebase {
 namespace {
@@ -18,7 +18,7 @@ class LibraryRegistryTest : public ::testing::Test {
  protected:
   void SetUp() override { DestroyLibraryRegistry(); }
   void TearDown() override { DestroyLibraryRegistry(); }
-  LogCapture log_;
+  LogRecorder log_;
 };
 
 TEST_F(LibraryRegistryTest, EmptyRegistryHasEmptyUserAgent) {

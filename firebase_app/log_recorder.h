@@ -1,9 +1,9 @@
-// Test helper: records every log message while alive, in place of the default sink.
-//
-// Install one per test, on the test's thread. Messages may arrive from worker threads; reads are
+// Test helper: records every log message while alive, in place of the default sink (so assert
+// messages do not end the process). Install one per test, on the test's thread; messages may
+// arrive from worker threads (heartbeat, scheduler) while the test reads them, so reads are
 // locked. The previous sink and threshold come back on destruction.
-#ifndef FIREBASE_APP_LOG_CAPTURE_H_
-#define FIREBASE_APP_LOG_CAPTURE_H_
+#ifndef FIREBASE_APP_LOG_RECORDER_H_
+#define FIREBASE_APP_LOG_RECORDER_H_
 
 #include <mutex>
 #include <string>
@@ -13,17 +13,17 @@
 
 namespace firebase {
 
-class LogCapture {
+class LogRecorder {
  public:
   struct Line {
     LogLevel level;
     std::string message;
   };
 
-  explicit LogCapture(LogLevel threshold = kLogLevelVerbose);
-  ~LogCapture();
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
+  explicit LogRecorder(LogLevel threshold = kLogLevelVerbose);
+  ~LogRecorder();
+  LogRecorder(const LogRecorder&) = delete;
+  LogRecorder& operator=(const LogRecorder&) = delete;
 
   std::vector<Line> lines() const;
   // The messages alone, in order.
@@ -33,7 +33,7 @@ class LogCapture {
   void Clear();
 
  private:
-  static void Record(LogLevel level, const char* message, void* capture);
+  static void Record(LogLevel level, const char* message, void* recorder);
 
   mutable std::mutex mutex_;
   std::vector<Line> lines_;
@@ -44,4 +44,4 @@ class LogCapture {
 
 }  // namespace firebase
 
-#endif  // FIREBASE_APP_LOG_CAPTURE_H_
+#endif  // FIREBASE_APP_LOG_RECORDER_H_
