@@ -1,6 +1,7 @@
 #include "firebase_app/app_data_dir.h"
 
 #include <cstring>
+#include <utility>
 
 #include "firebase_app/app_data_dir_platform.h"
 #include "firebase_app/text_conversion.h"

@@ -24,7 +24,6 @@ class NoDestructor {
   NoDestructor(const NoDestructor&) = delete;
   NoDestructor& operator=(const NoDestructor&) = delete;
 
-  T* get() { return &instance_; }
   T& operator*() { return instance_; }
   T* operator->() { return &instance_; }
 
