@@ -72,6 +72,12 @@ const Fields kFullFields = {"com.example.demo",
                             "demo.appspot.com",
                             "demo-project"};
 
+// The warnings for a record with none of the five checked fields set, in order.
+const std::vector<std::string> kAllFiveWarnings = {
+    "Database URL not set in the Firebase config.",
+    "Storage bucket not set in the Firebase config.", "Project ID not set in the Firebase config.",
+    "API key not set in the Firebase config.", "App ID not set in the Firebase config."};
+
 struct ParseCase {
   const char* name;
   const char* json;
@@ -135,20 +141,14 @@ const ParseCase kParseCases[] = {
      false,
      {},
      {"'client' data (oauth client ID, API key etc.) not found in Firebase config."},
-     {"Database URL not set in the Firebase config.",
-      "Storage bucket not set in the Firebase config.",
-      "Project ID not set in the Firebase config.", "API key not set in the Firebase config.",
-      "App ID not set in the Firebase config."}},
+     kAllFiveWarnings},
     {"MissingProjectInfoSkipsClients",
      R"({"client": [{"client_info": {"mobilesdk_app_id": "a",
         "android_client_info": {"package_name": "pkg"}}}]})",
      false,
      {},
      {"'project_info' not found in Firebase config."},
-     {"Database URL not set in the Firebase config.",
-      "Storage bucket not set in the Firebase config.",
-      "Project ID not set in the Firebase config.", "API key not set in the Firebase config.",
-      "App ID not set in the Firebase config."}},
+     kAllFiveWarnings},
     {"MissingTablesOnTheTrackingPath",
      R"({"project_info": {"project_id": "p", "firebase_url": "u", "storage_bucket": "s"},
         "client": [{"client_info": {"mobilesdk_app_id": "a",

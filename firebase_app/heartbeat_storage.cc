@@ -127,7 +127,7 @@ bool HeartbeatStorage::ReadStored(StoredHeartbeats* out) const {
   std::vector<uint8_t> buffer(static_cast<size_t>(size));
   // A read that fails is not taken for damaged content: that would let the next write replace
   // heartbeats that are still on disk.
-  if (std::fread(buffer.data(), 1, buffer.size(), file.get()) != buffer.size()) {
+  if (!buffer.empty() && std::fread(buffer.data(), 1, buffer.size(), file.get()) != buffer.size()) {
     logger_.LogError("Unable to open '%s' for reading.", storage_path_.c_str());
     return false;
   }

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
         std::fopen(storage.storage_path().c_str(), "wb"), &std::fclose);
-    if (!file || std::fwrite(data, 1, size, file.get()) != size) std::abort();
+    if (!file || (size > 0 && std::fwrite(data, 1, size, file.get()) != size)) std::abort();
   }
   firebase::heartbeat::StoredHeartbeats read;
   if (!storage.ReadStored(&read)) return 0;
