@@ -63,7 +63,7 @@ void BM_AppCreate(benchmark::State& state) {
   options.set_app_id("1:123456:android:abc");
   options.set_api_key("AIzaSyExampleKey1234");
   options.set_project_id("demo-project");
-  int count = 0;
+  static int count = 0;  // across repetitions too
   for (auto _ : state) {
     // A new name each time, so each app creates its heartbeat file.
     firebase::App* app =
@@ -76,7 +76,7 @@ void BM_AppCreate(benchmark::State& state) {
 BENCHMARK(BM_AppCreate)->Unit(benchmark::kMicrosecond);
 
 void BM_FloorFileAndThread(benchmark::State& state) {
-  int count = 0;
+  static int count = 0;
   for (auto _ : state) {
     const std::string path = Folder().path() + "/floor-" + std::to_string(count++);
     std::fclose(std::fopen(path.c_str(), "ab"));
