@@ -46,7 +46,7 @@ class Variant {
   static constexpr size_t kSmallStringCapacity = 16;
 
   Variant() = default;
-  // Any integer type but bool is held as "Int64".
+  // Any integer type but bool is held as "Int64" (unsigned values above its range wrap).
   template <typename T, typename = std::enable_if_t<std::is_integral<T>::value &&
                                                     !std::is_same<T, bool>::value>>
   Variant(T value) : type_(kInternalTypeInt64) {  // NOLINT(runtime/explicit)

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "firebase_app/log_capture_test_util.h"
+#include "firebase_app/log_test_util.h"
 
 namespace firebase {
 namespace {
@@ -72,7 +72,10 @@ TEST(VariantToJsonTest, EscapesStrings) {
   }
 }
 
-TEST(VariantToJsonTest, BlobsAndCompositeKeysFailTheWholeValue) {
+using VariantToJsonLogTest = LogTest;
+
+TEST_F(VariantToJsonLogTest, BlobsAndCompositeKeysFailTheWholeValue) {
+  RecordMessages();
   const uint8_t bytes[] = {1};
   struct Case {
     Variant variant;
@@ -90,9 +93,9 @@ TEST(VariantToJsonTest, BlobsAndCompositeKeysFailTheWholeValue) {
        "Variants of non-fundamental types may not be used as map keys."},
   };
   for (const Case& c : cases) {
-    LogCapture log;
+    messages_.clear();
     EXPECT_EQ(VariantToJson(c.variant), "");
-    EXPECT_THAT(log.lines(), ElementsAre(Pair(kLogLevelError, c.error)));
+    EXPECT_THAT(messages_, ElementsAre(Pair(kLogLevelError, c.error)));
   }
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "firebase_app/log_capture_test_util.h"
+#include "firebase_app/log_test_util.h"
 
 namespace firebase {
 namespace {
@@ -58,6 +58,15 @@ Bytes GzipOf(const Bytes& source) {
   EXPECT_EQ(result.code, Z_OK);
   return result.bytes;
 }
+
+// Records log messages down to debug level.
+class ZLibLogTest : public LogTest {
+ protected:
+  ZLibLogTest() {
+    RecordMessages();
+    LogSetLevel(kLogLevelDebug);
+  }
+};
 
 TEST(ZLibTest, GzipOfNothingIsHeaderEmptyBlockAndZeroFooter) {
   EXPECT_EQ(GzipOf({}), (Bytes{0x1F, 0x8B, 0x08, 0, 0, 0, 0, 0, 0x02, 0xFF,
@@ -159,27 +168,25 @@ TEST(ZLibTest, UncompressIntoTooSmallABufferIsABufferError) {
   EXPECT_EQ(Uncompress(zlib, gzip, 5000).bytes, source);
 }
 
-TEST(ZLibTest, StrayBytesAfterTheMemberAreLoggedAtDebugLevel) {
+TEST_F(ZLibLogTest, StrayBytesAfterTheMemberAreLoggedAtDebugLevel) {
   Bytes gzip = GzipOf(ToBytes("x"));
   const Bytes stray = ToBytes("ABCDEFGHIJ");
   gzip.insert(gzip.end(), stray.begin(), stray.end());
   ZLib zlib;
   zlib.SetGzipFraming();
-  LogCapture log;
   EXPECT_EQ(Uncompress(zlib, gzip, 10).code, Z_DATA_ERROR);
   // The 8 footer bytes and the 10 stray ones remain after the deflate data.
-  ASSERT_EQ(log.lines().size(), 1u);
-  EXPECT_EQ(log.lines()[0].first, kLogLevelDebug);
-  EXPECT_THAT(log.lines()[0].second,
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].first, kLogLevelDebug);
+  EXPECT_THAT(messages_[0].second,
               ::testing::StartsWith(
                   "UncompressChunkOrAll: Received some extra data, bytes total: 18 bytes: "));
 }
 
-TEST(ZLibTest, InflateErrorsAreLoggedAtDebugLevel) {
+TEST_F(ZLibLogTest, InflateErrorsAreLoggedAtDebugLevel) {
   ZLib zlib;
-  LogCapture log;
   EXPECT_EQ(Uncompress(zlib, ToBytes("not a zlib stream"), 100).code, Z_DATA_ERROR);
-  EXPECT_THAT(log.lines(),
+  EXPECT_THAT(messages_,
               ElementsAre(Pair(kLogLevelDebug, "UncompressChunkOrAll: Error: -3 avail_out: 100")));
 }
 
@@ -195,8 +202,7 @@ TEST(ZLibTest, UncompressToNewBufferAllocatesWhatTheFooterAnnounces) {
   EXPECT_EQ(Bytes(out.get(), out.get() + size), source);
 }
 
-TEST(ZLibTest, UncompressToNewBufferKeepsTheCallersMaximum) {
-  LogCapture log;
+TEST_F(ZLibLogTest, UncompressToNewBufferKeepsTheCallersMaximum) {
   const Bytes gzip = GzipOf(RandomBytes(2000, 7));
   ZLib zlib;
   zlib.SetGzipFraming();
@@ -209,7 +215,7 @@ TEST(ZLibTest, UncompressToNewBufferKeepsTheCallersMaximum) {
   EXPECT_EQ(zlib.UncompressToNewBuffer(&out, &size, not_gzip.data(), not_gzip.size()),
             Z_DATA_ERROR);
   EXPECT_THAT(
-      log.lines(),
+      messages_,
       ElementsAre(Pair(kLogLevelDebug, "Uncompressed size 2000 exceeds maximum expected size 1999"),
                   Pair(kLogLevelDebug, "Attempted to un-gzip data that is not gzipped.")));
 }
@@ -251,17 +257,15 @@ TEST(ZLibTest, DictionaryRoundTripsInZlibFraming) {
   EXPECT_EQ(Uncompress(without_dictionary, compressed.bytes, 200).code, Z_NEED_DICT);
 }
 
-TEST(ZLibTest, DictionaryWithGzipFramingIsAnAssertion) {
+TEST_F(ZLibLogTest, DictionaryWithGzipFramingIsAnAssertion) {
   const Bytes dictionary = ToBytes("dictionary");
   ZLib zlib;
   zlib.SetGzipFraming();
   zlib.SetDictionary(dictionary.data(), static_cast<uint32_t>(dictionary.size()));
-  LogCapture log;
   EXPECT_EQ(Compress(zlib, ToBytes("abc"), 100).code, Z_STREAM_ERROR);
-  EXPECT_THAT(
-      log.lines(),
-      ElementsAre(Pair(kLogLevelAssert,
-                       "Incompatible params: require zlib headers with preset dictionary")));
+  EXPECT_THAT(messages_, ElementsAre(Pair(
+                             kLogLevelAssert,
+                             "Incompatible params: require zlib headers with preset dictionary")));
 }
 
 TEST(ZLibTest, SettingsShapeTheStream) {
