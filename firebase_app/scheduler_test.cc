@@ -246,7 +246,7 @@ TEST(SchedulerTest, CancelWaitsForRunningCallback) {
 // once; one whose Cancel() succeeded never runs, and every other one runs.
 TEST(SchedulerStressTest, ConcurrentScheduleCancelAndQuery) {
   constexpr int kThreads = 4;
-  constexpr int kPerThread = 150;
+  constexpr int kPerThread = 1000;
   struct Request {
     std::atomic<int> runs{0};
     ScheduleHandle handle;
