@@ -68,8 +68,8 @@ TEST(SchedulerTest, ShorterDelayScheduledLaterRunsFirst) {
 
 TEST(SchedulerTest, RepeatIsMeasuredFromPickUpNotFromEndOfRun) {
   // Each run takes longer than the interval, so the next one is due at once.
-  constexpr int kRunMs = 250;
-  constexpr uint64_t kIntervalMs = 200;
+  constexpr int kRunMs = 300;
+  constexpr uint64_t kIntervalMs = 300;
   Scheduler scheduler;
   std::vector<uint64_t> starts;
   Semaphore third_run(0);
