@@ -68,8 +68,9 @@ class Scheduler {
   ScheduleHandle Schedule(std::function<void()> function, uint64_t delay_ms = 0,
                           uint64_t repeat_ms = 0);
 
-  // Stops and joins the worker. Requests already due run first; later ones never run. Schedule()
-  // after this still queues, but no worker runs the request again.
+  // Stops and joins the worker. Requests already due run first (a repeating one once more, without
+  // being queued again); later ones never run. Schedule() after this still queues, but no worker
+  // runs the request: the destructor deletes it unrun.
   void ShutdownWorker();
 
  private:
