@@ -199,7 +199,7 @@ TEST_F(CallbackQueueTest, BlockedAdderWakesAfterRun) {
 // and every callback is deleted.
 TEST(CallbackQueueStressTest, AddAndRemoveFromSeveralThreadsWhilePolling) {
   constexpr int kThreads = 4;
-  constexpr int kRounds = 200;
+  constexpr int kRounds = 500;
   Initialize();
   std::atomic<int> kept_runs{0};
   std::atomic<int> removed_runs{0};

@@ -169,7 +169,7 @@ class Future {
   // Held only while the Future is attached to or detached from its API.
   mutable Mutex mutex_{Mutex::kModeNonRecursive};
   detail::FutureApiInterface* api_ = nullptr;  // Guarded by mutex_.
-  FutureHandle handle_;                        // Id only; guarded by mutex_.
+  FutureHandle handle_;  // Id only; written only while the Future is (re)attached.
 };
 
 }  // namespace firebase

@@ -337,7 +337,7 @@ TEST_F(FutureTest, MarkedApiDeletesItselfAfterNextCompletion) {
 // and remove completion callbacks. Every callback's user data is deleted exactly once and
 // callbacks that are never removed run exactly once.
 TEST_F(FutureTest, StressCompletionAgainstCallbacksAndCopies) {
-  constexpr int kFutures = 300;
+  constexpr int kFutures = 1000;
   constexpr int kThreads = 4;
   auto api = std::make_unique<ReferenceCountedFutureImpl>(1);
   std::vector<FutureHandle> handles;
@@ -353,7 +353,10 @@ TEST_F(FutureTest, StressCompletionAgainstCallbacksAndCopies) {
     threads.emplace_back([&, t] {
       std::mt19937 random(t);
       const bool removes = t % 2 == 0;
-      for (int i = 0; i < kFutures; ++i) {
+      // Each thread starts elsewhere, so it meets pending and complete futures.
+      const int start = static_cast<int>(random() % kFutures);
+      for (int n = 0; n < kFutures; ++n) {
+        const int i = (start + n) % kFutures;
         Future future(api.get(), handles[i]);
         Future copy = future;
         std::vector<Future> copies(3, copy);
@@ -385,7 +388,10 @@ TEST_F(FutureTest, StressCompletionAgainstCallbacksAndCopies) {
     });
   }
   std::thread completer([&] {
-    for (int i = 0; i < kFutures; ++i) api->CompleteFuture(handles[i], i, nullptr);
+    for (int i = 0; i < kFutures; ++i) {
+      api->CompleteFuture(handles[i], i, nullptr);
+      std::this_thread::yield();
+    }
   });
   completer.join();
   for (std::thread& thread : threads) thread.join();

@@ -10,6 +10,7 @@
 #include "firebase_app/callback.h"
 #include "firebase_app/mutex.h"
 #include "firebase_app/semaphore.h"
+#include "firebase_app/thread_annotations.h"
 
 namespace firebase {
 namespace scheduler {
@@ -20,8 +21,8 @@ struct RequestStatusBlock {
   explicit RequestStatusBlock(bool repeating) : repeating(repeating) {}
 
   Mutex lock{Mutex::kModeNonRecursive};
-  bool cancelled = false;  // Guarded by lock.
-  bool triggered = false;  // Guarded by lock. Set once the callback has run.
+  bool cancelled GUARDED_BY(lock) = false;
+  bool triggered GUARDED_BY(lock) = false;  // Set once the callback has run.
   const bool repeating;
 };
 
@@ -67,8 +68,9 @@ class Scheduler {
   ScheduleHandle Schedule(std::function<void()> function, uint64_t delay_ms = 0,
                           uint64_t repeat_ms = 0);
 
-  // Stops and joins the worker. Requests already due run first; later ones never run. Schedule()
-  // after this still queues, but no worker runs the request again.
+  // Stops and joins the worker. Requests already due run first (a repeating one once more, without
+  // being queued again); later ones never run. Schedule() after this still queues, but no worker
+  // runs the request: the destructor deletes it unrun.
   void ShutdownWorker();
 
  private:
@@ -84,14 +86,14 @@ class Scheduler {
   static bool RunRequest(ScheduledRequest* request);
   // Sleeps until `wait_ms` passes (0: no limit) or the next post; returns false once terminating.
   bool Sleep(uint64_t wait_ms);
-  void Insert(RequestPtr request, uint64_t base_tick, uint64_t interval);
+  void Insert(RequestPtr request, uint64_t base_tick, uint64_t interval)
+      EXCLUSIVE_LOCKS_REQUIRED(lock_);
 
   Mutex lock_{Mutex::kModeRecursive};
-  std::unique_ptr<std::thread> worker_;  // Guarded by lock_.
-  uint64_t next_id_ = 0;                 // Guarded by lock_. The last id handed out.
-  bool terminating_ = false;             // Guarded by lock_.
-  // Guarded by lock_. A min-heap on (due, id).
-  std::vector<RequestPtr> queue_;
+  std::unique_ptr<std::thread> worker_ GUARDED_BY(lock_);
+  uint64_t next_id_ GUARDED_BY(lock_) = 0;  // The last id handed out.
+  bool terminating_ GUARDED_BY(lock_) = false;
+  std::vector<RequestPtr> queue_ GUARDED_BY(lock_);  // A min-heap on (due, id).
   Semaphore wake_{0};  // Posted by every Schedule() and by ShutdownWorker().
 };
 

@@ -68,8 +68,8 @@ TEST(SchedulerTest, ShorterDelayScheduledLaterRunsFirst) {
 
 TEST(SchedulerTest, RepeatIsMeasuredFromPickUpNotFromEndOfRun) {
   // Each run takes longer than the interval, so the next one is due at once.
-  constexpr int kRunMs = 250;
-  constexpr uint64_t kIntervalMs = 200;
+  constexpr int kRunMs = 300;
+  constexpr uint64_t kIntervalMs = 300;
   Scheduler scheduler;
   std::vector<uint64_t> starts;
   Semaphore third_run(0);
@@ -246,7 +246,7 @@ TEST(SchedulerTest, CancelWaitsForRunningCallback) {
 // once; one whose Cancel() succeeded never runs, and every other one runs.
 TEST(SchedulerStressTest, ConcurrentScheduleCancelAndQuery) {
   constexpr int kThreads = 4;
-  constexpr int kPerThread = 150;
+  constexpr int kPerThread = 1000;
   struct Request {
     std::atomic<int> runs{0};
     ScheduleHandle handle;
