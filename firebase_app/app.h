@@ -79,6 +79,8 @@ class App {
   static void SetDefaultConfigPath(const char* path);
 
  private:
+  friend class AppTestPeer;
+
   App(const char* name, const AppOptions& options);
 
   std::string name_;

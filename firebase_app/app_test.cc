@@ -11,15 +11,33 @@
 #include <vector>
 
 #include "firebase_app/app_initializer.h"
+#include "firebase_app/app_private.h"
 #include "firebase_app/app_registry.h"
 #include "firebase_app/date_provider.h"
+#include "firebase_app/heartbeat_controller_test_peer.h"
 #include "firebase_app/heartbeat_storage.h"
 #include "firebase_app/library_registry.h"
 #include "firebase_app/log_recorder.h"
 #include "firebase_app/temp_folder.h"
 
 namespace firebase {
+
+class AppTestPeer {
+ public:
+  // Returns once the app's heartbeat worker has run everything scheduled so far.
+  static void WaitForHeartbeatWorker(App* app) {
+    heartbeat::HeartbeatControllerTestPeer::WaitForWorker(*app->private_->heartbeat_controller);
+  }
+};
+
 namespace {
+
+// Deletes `app` once its heartbeat recording has run. (A worker shut down right after the
+// recording was scheduled may not have started it yet.)
+void DeleteAfterRecording(App* app) {
+  AppTestPeer::WaitForHeartbeatWorker(app);
+  delete app;
+}
 
 namespace fs = std::filesystem;
 using ::testing::Contains;
@@ -167,8 +185,8 @@ TEST_F(AppTest, HeartbeatIsRecordedUnderThePackageAndAppName) {
   EXPECT_TRUE(fs::is_regular_file(HeartbeatFile("heartbeats-xy__FIRAPP_DEFAULT")));
   EXPECT_TRUE(fs::is_regular_file(HeartbeatFile("heartbeats-hb")));
   const std::string user_agent = App::GetUserAgent();
-  delete with_package;  // stops its worker after the recording has run
-  delete without_package;
+  DeleteAfterRecording(with_package);
+  DeleteAfterRecording(without_package);
   const std::string today = heartbeat::DateProviderImpl().CurrentDate();
   const heartbeat::StoredHeartbeats expected{today, {{user_agent, {today}}}};
   EXPECT_EQ(StoredFor("x.y.__FIRAPP_DEFAULT"), expected);
@@ -179,11 +197,11 @@ TEST_F(AppTest, HeartbeatIsRecordedUnderThePackageAndAppName) {
 }
 
 TEST_F(AppTest, RecreationOnTheSameDayLeavesTheFileUnchanged) {
-  delete App::Create(CompleteOptions(), "again");
+  DeleteAfterRecording(App::Create(CompleteOptions(), "again"));
   const std::string before = ReadTextFile(HeartbeatFile("heartbeats-again"));
   ASSERT_FALSE(before.empty());
   App::RegisterLibrary("new-library", "1", nullptr);
-  delete App::Create(CompleteOptions(), "again");
+  DeleteAfterRecording(App::Create(CompleteOptions(), "again"));
   EXPECT_EQ(ReadTextFile(HeartbeatFile("heartbeats-again")), before);
 }
 

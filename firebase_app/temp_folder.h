@@ -1,5 +1,5 @@
-// Test helper: a fresh folder under the system's temporary folder, removed with its content
-// when the object goes. Not thread-safe; one owner.
+// Test helper: a fresh folder under the system's temporary folder (or under `parent`), removed
+// with its content when the object goes. Not thread-safe; one owner.
 #ifndef FIREBASE_APP_TEMP_FOLDER_H_
 #define FIREBASE_APP_TEMP_FOLDER_H_
 
@@ -9,7 +9,7 @@ namespace firebase {
 
 class TempFolder {
  public:
-  TempFolder();
+  explicit TempFolder(const std::string& parent = "");
   ~TempFolder();
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
