@@ -1,0 +1,24 @@
+// ParseConfigJson on any text: it must return a record or null, never crash, hang or read past
+// the text's end.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "firebase_app/app_options.h"
+#include "firebase_app/log.h"
+
+namespace {
+
+void DiscardLog(firebase::LogLevel, const char*, void*) {}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  firebase::LogSetCallback(&DiscardLog, nullptr);
+  const std::string text(reinterpret_cast<const char*>(data), size);  // NUL-terminated copy
+  firebase::AppOptions options;
+  firebase::ParseConfigJson(text.c_str(), &options);
+  std::unique_ptr<firebase::AppOptions> allocated(firebase::ParseConfigJson(text.c_str(), nullptr));
+  return 0;
+}
