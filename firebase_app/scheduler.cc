@@ -94,8 +94,9 @@ void Scheduler::WorkerLoop() {
     uint64_t wait_ms = 0;
     RequestPtr request = TakeDueRequest(now, &wait_ms);
     if (!request) {
-      if (!Sleep(wait_ms)) return;
-      continue;
+      if (Sleep(wait_ms)) continue;
+      RunRequestsDueAtShutdown();
+      return;
     }
     const uint64_t interval = request->repeat;
     if (RunRequest(request.get()) && interval != 0) {
@@ -107,6 +108,12 @@ void Scheduler::WorkerLoop() {
     }
     // A request not queued again is destroyed here, with its callback.
   }
+}
+
+void Scheduler::RunRequestsDueAtShutdown() {
+  uint64_t wait_ms = 0;
+  const uint64_t now = TickCountMs();
+  while (RequestPtr request = TakeDueRequest(now, &wait_ms)) RunRequest(request.get());
 }
 
 Scheduler::RequestPtr Scheduler::TakeDueRequest(uint64_t now, uint64_t* wait_ms) {

@@ -86,6 +86,10 @@ class Scheduler {
   static bool RunRequest(ScheduledRequest* request);
   // Sleeps until `wait_ms` passes (0: no limit) or the next post; returns false once terminating.
   bool Sleep(uint64_t wait_ms);
+  // Runs, once each, the requests due when the worker sees the terminating flag. The clock may pass
+  // a request's due time while the worker decides to sleep, so a request scheduled with no delay
+  // just before shut-down is still run, as shut-down promises for everything already due.
+  void RunRequestsDueAtShutdown();
   void Insert(RequestPtr request, uint64_t base_tick, uint64_t interval)
       EXCLUSIVE_LOCKS_REQUIRED(lock_);
 

@@ -192,6 +192,22 @@ TEST(SchedulerTest, ShutdownStillRunsRequestsAlreadyDue) {
   EXPECT_EQ(due_runs, 3);
 }
 
+TEST(SchedulerTest, ShutdownJustAfterTheDueTickStillRunsTheRequest) {
+  // The worker's timed sleep may outlast the tick at which the request falls due; a shut-down
+  // that begins in between must not end the worker before the request runs.
+  for (int round = 0; round < 50; ++round) {
+    std::atomic<int> runs{0};
+    Scheduler scheduler;
+    const ScheduleHandle handle = scheduler.Schedule([&] { ++runs; }, 2);
+    const uint64_t due_by = TickCountMs() + 2;
+    while (TickCountMs() < due_by) {
+    }
+    scheduler.ShutdownWorker();
+    ASSERT_EQ(runs, 1) << "round " << round;
+    EXPECT_TRUE(handle.IsTriggered());
+  }
+}
+
 TEST(SchedulerTest, ShutdownEndsRepeatThatOutrunsItsInterval) {
   Scheduler scheduler;
   Semaphore ran(0);
