@@ -96,6 +96,7 @@ TEST(SchedulerTest, RepeatFollowsIntervalAfterFirstDelay) {
   Scheduler scheduler;
   std::vector<uint64_t> starts;
   Semaphore third_run(0);
+  const uint64_t scheduled = TickCountMs();
   ScheduleHandle handle = scheduler.Schedule(
       [&] {
         starts.push_back(TickCountMs());
@@ -105,8 +106,10 @@ TEST(SchedulerTest, RepeatFollowsIntervalAfterFirstDelay) {
   ASSERT_TRUE(third_run.TimedWait(kPatienceMs));
   EXPECT_TRUE(handle.Cancel());
   scheduler.ShutdownWorker();
-  EXPECT_GE(starts[1] - starts[0], 100u);
-  EXPECT_GE(starts[2] - starts[1], 100u);
+  // Each repeat is due an interval after the tick its previous run was picked up at, which the
+  // callback can only read later; so bound the runs from the tick before scheduling.
+  EXPECT_GE(starts[1] - scheduled, 100u);
+  EXPECT_GE(starts[2] - scheduled, 200u);
 }
 
 TEST(SchedulerTest, CancelAnswers) {
