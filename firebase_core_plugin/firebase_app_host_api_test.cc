@@ -22,17 +22,13 @@ using Bytes = std::vector<uint8_t>;
 using Replies = testing::CapturingBinaryMessenger::Replies;
 using flutter::EncodableList;
 using flutter::EncodableValue;
+using testing::List;
+using testing::OneReply;
 
 const std::string kDataCollection = FirebaseAppHostApi::kSetAutomaticDataCollectionEnabledChannel;
 const std::string kResourceManagement =
     FirebaseAppHostApi::kSetAutomaticResourceManagementEnabledChannel;
 const std::string kDelete = FirebaseAppHostApi::kDeleteChannel;
-
-Replies OneReply(const EncodableValue& reply) {
-  return {*PluginChannelCodec().EncodeMessage(reply)};
-}
-
-EncodableValue List(EncodableList elements) { return EncodableValue(std::move(elements)); }
 
 class FirebaseAppHostApiTest : public ::testing::Test {
  protected:

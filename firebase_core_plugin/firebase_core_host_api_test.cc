@@ -25,16 +25,14 @@ using flutter::CustomEncodableValue;
 using flutter::EncodableList;
 using flutter::EncodableMap;
 using flutter::EncodableValue;
+using testing::List;
+using testing::OneReply;
 
 const std::string kInitializeApp = FirebaseCoreHostApi::kInitializeAppChannel;
 const std::string kInitializeCore = FirebaseCoreHostApi::kInitializeCoreChannel;
 const std::string kOptionsFromResource = FirebaseCoreHostApi::kOptionsFromResourceChannel;
 
 Bytes Encode(const EncodableValue& value) { return *PluginChannelCodec().EncodeMessage(value); }
-
-Replies OneReply(const EncodableValue& reply) { return {Encode(reply)}; }
-
-EncodableValue List(EncodableList elements) { return EncodableValue(std::move(elements)); }
 
 EncodableValue Options(const std::string& api_key) {
   return CustomEncodableValue(CoreFirebaseOptions(api_key, "app", "sender", "project"));

@@ -43,4 +43,12 @@ CapturingBinaryMessenger::Replies CapturingBinaryMessenger::Call(
   return replies ? *replies : Replies();
 }
 
+CapturingBinaryMessenger::Replies OneReply(const flutter::EncodableValue& reply) {
+  return {*PluginChannelCodec().EncodeMessage(reply)};
+}
+
+flutter::EncodableValue List(flutter::EncodableList elements) {
+  return flutter::EncodableValue(std::move(elements));
+}
+
 }  // namespace firebase_core_windows::testing

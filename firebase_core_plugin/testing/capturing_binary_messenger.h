@@ -48,6 +48,12 @@ class CapturingBinaryMessenger : public flutter::BinaryMessenger {
   int registration_count_ = 0;
 };
 
+// What Call returns for a message answered once with `reply`: its encoding with the plugin's codec.
+CapturingBinaryMessenger::Replies OneReply(const flutter::EncodableValue& reply);
+
+// A list value, for writing requests and expected envelopes inline.
+flutter::EncodableValue List(flutter::EncodableList elements);
+
 }  // namespace firebase_core_windows::testing
 
 #endif  // FIREBASE_CORE_PLUGIN_TESTING_CAPTURING_BINARY_MESSENGER_H_
