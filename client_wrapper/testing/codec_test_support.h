@@ -1,6 +1,6 @@
 // Helpers shared by the codec tests: hex byte strings and decoding with standard error captured.
-#ifndef CLIENT_WRAPPER_CODEC_TEST_SUPPORT_H_
-#define CLIENT_WRAPPER_CODEC_TEST_SUPPORT_H_
+#ifndef CLIENT_WRAPPER_TESTING_CODEC_TEST_SUPPORT_H_
+#define CLIENT_WRAPPER_TESTING_CODEC_TEST_SUPPORT_H_
 
 #include <gtest/gtest.h>
 
@@ -123,4 +123,4 @@ class RandomValues {
 
 }  // namespace flutter::testing
 
-#endif  // CLIENT_WRAPPER_CODEC_TEST_SUPPORT_H_
+#endif  // CLIENT_WRAPPER_TESTING_CODEC_TEST_SUPPORT_H_
