@@ -1,6 +1,8 @@
 #ifndef CLIENT_WRAPPER_FLUTTER_VIEW_CONTROLLER_H_
 #define CLIENT_WRAPPER_FLUTTER_VIEW_CONTROLLER_H_
 
+#include <flutter_windows.h>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -8,7 +10,6 @@
 #include "client_wrapper/flutter_engine.h"
 #include "client_wrapper/flutter_view.h"
 #include "client_wrapper/project_description.h"
-#include "engine/flutter_windows.h"
 
 namespace flutter {
 

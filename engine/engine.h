@@ -1,14 +1,15 @@
 #ifndef ENGINE_ENGINE_H_
 #define ENGINE_ENGINE_H_
 
+#include <flutter_windows.h>
+#include <tavrolin_app_module.h>
+
 #include <atomic>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/app_module.h"
-#include "engine/flutter_windows.h"
 #include "engine/loaded_app_module.h"
 #include "engine/message_router.h"
 #include "engine/messenger.h"

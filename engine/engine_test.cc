@@ -1,6 +1,7 @@
 // Engine lifetime, module loading, view, frames, registrars and textures, through the engine's C
 // interface with the test module (engine/testing/test_app_module.cc).
 
+#include <flutter_windows.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/flutter_windows.h"
 #include "engine/testing/running_engine.h"
 #include "win32/headless_settings.h"
 

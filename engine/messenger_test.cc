@@ -1,6 +1,7 @@
 // Channel traffic between the native side and the application module, through the real engine
 // and the test module (engine/testing/test_app_module.cc).
 
+#include <flutter_windows.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "engine/flutter_windows.h"
 #include "engine/testing/running_engine.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#ifndef ENGINE_APP_MODULE_H_
-#define ENGINE_APP_MODULE_H_
+#ifndef ENGINE_INCLUDE_TAVROLIN_APP_MODULE_H_
+#define ENGINE_INCLUDE_TAVROLIN_APP_MODULE_H_
 
 // The application module ABI: how the engine runs the application's code.
 //
@@ -106,4 +106,4 @@ typedef void (*TavrolinAppEntryFunction)(const TavrolinAppEngineApi* api, int ar
 }  // extern "C"
 #endif
 
-#endif  // ENGINE_APP_MODULE_H_
+#endif  // ENGINE_INCLUDE_TAVROLIN_APP_MODULE_H_

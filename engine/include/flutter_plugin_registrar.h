@@ -1,12 +1,12 @@
-#ifndef ENGINE_FLUTTER_PLUGIN_REGISTRAR_H_
-#define ENGINE_FLUTTER_PLUGIN_REGISTRAR_H_
+#ifndef ENGINE_INCLUDE_FLUTTER_PLUGIN_REGISTRAR_H_
+#define ENGINE_INCLUDE_FLUTTER_PLUGIN_REGISTRAR_H_
 
 // Plugin registrars: what the engine gives each plugin. The conventions of
-// engine/flutter_messenger.h hold here.
+// flutter_messenger.h hold here.
 
-#include "engine/flutter_export.h"
-#include "engine/flutter_messenger.h"
-#include "engine/flutter_texture_registrar.h"
+#include <flutter_export.h>
+#include <flutter_messenger.h>
+#include <flutter_texture_registrar.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -37,4 +37,4 @@ FLUTTER_EXPORT void FlutterDesktopPluginRegistrarSetDestructionHandler(
 }  // extern "C"
 #endif
 
-#endif  // ENGINE_FLUTTER_PLUGIN_REGISTRAR_H_
+#endif  // ENGINE_INCLUDE_FLUTTER_PLUGIN_REGISTRAR_H_

@@ -1,5 +1,5 @@
-#ifndef ENGINE_FLUTTER_MESSENGER_H_
-#define ENGINE_FLUTTER_MESSENGER_H_
+#ifndef ENGINE_INCLUDE_FLUTTER_MESSENGER_H_
+#define ENGINE_INCLUDE_FLUTTER_MESSENGER_H_
 
 // The engine's binary messenger: byte messages on named channels between the application module
 // (running on the engine's UI thread) and the native side (the platform thread).
@@ -16,11 +16,10 @@
 // - Unless stated otherwise a function is called on the platform thread: the thread that created
 //   the engine and runs the message loop that dispatches the engine's window messages.
 
+#include <flutter_export.h>
 #include <stdbool.h>
 #include <stddef.h>
 #include <stdint.h>
-
-#include "engine/flutter_export.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -107,4 +106,4 @@ FLUTTER_EXPORT void FlutterDesktopMessengerUnlock(FlutterDesktopMessengerRef mes
 }  // extern "C"
 #endif
 
-#endif  // ENGINE_FLUTTER_MESSENGER_H_
+#endif  // ENGINE_INCLUDE_FLUTTER_MESSENGER_H_

@@ -1,5 +1,5 @@
-#ifndef ENGINE_FLUTTER_EXPORT_H_
-#define ENGINE_FLUTTER_EXPORT_H_
+#ifndef ENGINE_INCLUDE_FLUTTER_EXPORT_H_
+#define ENGINE_INCLUDE_FLUTTER_EXPORT_H_
 
 // FLUTTER_EXPORT marks the functions of the engine's C interface. The engine library is built
 // with FLUTTER_DESKTOP_LIBRARY defined and exports exactly these; everything else stays hidden
@@ -18,4 +18,4 @@
 #endif
 #endif
 
-#endif  // ENGINE_FLUTTER_EXPORT_H_
+#endif  // ENGINE_INCLUDE_FLUTTER_EXPORT_H_

@@ -1,9 +1,9 @@
-#ifndef ENGINE_FLUTTER_WINDOWS_H_
-#define ENGINE_FLUTTER_WINDOWS_H_
+#ifndef ENGINE_INCLUDE_FLUTTER_WINDOWS_H_
+#define ENGINE_INCLUDE_FLUTTER_WINDOWS_H_
 
 // The engine's C interface for Windows: engine, view controller and view, plus the messenger,
 // plugin registrar and texture headers it includes. The conventions written at the top of
-// engine/flutter_messenger.h hold for every function here.
+// flutter_messenger.h hold for every function here.
 //
 // Threads: the engine runs the application module on a thread of its own (the UI thread). All
 // calls into the module, and every callback from it, happen there; everything the engine calls
@@ -11,15 +11,14 @@
 // destruction, texture unregistration) runs on the platform thread, posted to a hidden window of
 // the engine and run when the platform thread's message loop dispatches it.
 
+#include <flutter_export.h>
+#include <flutter_messenger.h>
+#include <flutter_plugin_registrar.h>
+#include <flutter_texture_registrar.h>
 #include <stdbool.h>
 #include <stddef.h>
 #include <stdint.h>
 #include <windows.h>
-
-#include "engine/flutter_export.h"
-#include "engine/flutter_messenger.h"
-#include "engine/flutter_plugin_registrar.h"
-#include "engine/flutter_texture_registrar.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -124,4 +123,4 @@ FLUTTER_EXPORT void FlutterDesktopResyncOutputStreams(void);
 }  // extern "C"
 #endif
 
-#endif  // ENGINE_FLUTTER_WINDOWS_H_
+#endif  // ENGINE_INCLUDE_FLUTTER_WINDOWS_H_

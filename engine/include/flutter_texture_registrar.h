@@ -1,14 +1,13 @@
-#ifndef ENGINE_FLUTTER_TEXTURE_REGISTRAR_H_
-#define ENGINE_FLUTTER_TEXTURE_REGISTRAR_H_
+#ifndef ENGINE_INCLUDE_FLUTTER_TEXTURE_REGISTRAR_H_
+#define ENGINE_INCLUDE_FLUTTER_TEXTURE_REGISTRAR_H_
 
 // External textures: images that native code provides and the engine draws. The conventions of
-// engine/flutter_messenger.h hold here.
+// flutter_messenger.h hold here.
 
+#include <flutter_export.h>
 #include <stdbool.h>
 #include <stddef.h>
 #include <stdint.h>
-
-#include "engine/flutter_export.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -109,4 +108,4 @@ FLUTTER_EXPORT bool FlutterDesktopTextureRegistrarMarkExternalTextureFrameAvaila
 }  // extern "C"
 #endif
 
-#endif  // ENGINE_FLUTTER_TEXTURE_REGISTRAR_H_
+#endif  // ENGINE_INCLUDE_FLUTTER_TEXTURE_REGISTRAR_H_
