@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "firebase_app/app/app.h"
+#include "firebase_app/app/config_file.h"
 #include "firebase_app/app/google_services_schema.h"
 #include "firebase_app/base/log.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "firebase_app/app/app_options.h"
+#include "firebase_app/app/config_file.h"
 #include "firebase_app/base/log.h"
 
 namespace {

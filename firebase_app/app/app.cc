@@ -4,6 +4,7 @@
 
 #include "firebase_app/app/app_private.h"
 #include "firebase_app/app/app_registry.h"
+#include "firebase_app/app/config_file.h"
 #include "firebase_app/app/library_registry.h"
 #include "firebase_app/base/log.h"
 #include "firebase_app/base/semaphore.h"
@@ -14,6 +15,8 @@ namespace {
 constexpr char kVersionText[] = "Firebase C++ 13.5.0";
 
 }  // namespace
+
+const char kDefaultAppName[] = "__FIRAPP_DEFAULT";
 
 App::App(const char* name, const AppOptions& options)
     : name_(name), options_(options), private_(std::make_unique<AppPrivate>()) {}
@@ -64,5 +67,13 @@ App* App::GetInstance() { return app_registry::GetDefaultApp(); }
 App* App::GetInstance(const char* name) { return app_registry::FindAppByName(name); }
 
 std::vector<App*> App::GetApps() { return app_registry::GetAllApps(); }
+
+void App::RegisterLibrary(const char* library, const char* version, void* /*platform_resource*/) {
+  RegisterLibraryVersion(library, version);
+}
+
+const char* App::GetUserAgent() { return CurrentUserAgent(); }
+
+void App::SetDefaultConfigPath(const char* path) { StoreDefaultConfigPath(path); }
 
 }  // namespace firebase

@@ -11,6 +11,9 @@
 // (app initializer callbacks, clean-up functions) run under the app registry
 // lock, which is recursive and the outermost lock of the app core.
 // `GetInstance()` reads the default app without the lock.
+//
+// Every member is defined in app.cc, which hands the work to the app registry (app_registry.h),
+// the library registry (library_registry.h) and the configuration file (config_file.h).
 #ifndef FIREBASE_APP_APP_APP_H_
 #define FIREBASE_APP_APP_APP_H_
 

@@ -1,20 +1,12 @@
 #include "firebase_app/app/app_options.h"
 
 #include <memory>
-#include <string>
 
-#include "firebase_app/app/app.h"
+#include "firebase_app/app/config_file.h"
 #include "firebase_app/base/log.h"
-#include "firebase_app/base/no_destructor.h"
 
 namespace firebase {
 namespace {
-
-// Process-wide and never destroyed: no lock guards it (see the header).
-std::string& MutableDefaultConfigPath() {
-  static NoDestructor<std::string> path;
-  return *path;
-}
 
 bool HasRequiredFields(const AppOptions& options) {
   return options.app_id()[0] != '\0' && options.api_key()[0] != '\0' &&
@@ -22,14 +14,6 @@ bool HasRequiredFields(const AppOptions& options) {
 }
 
 }  // namespace
-
-const std::string& DefaultConfigPath() { return MutableDefaultConfigPath(); }
-
-void App::SetDefaultConfigPath(const char* path) {
-  std::string& folder = MutableDefaultConfigPath();
-  folder = path ? path : "";
-  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
-}
 
 bool AppOptions::FillRequiredFromDefaults() {
   if (!HasRequiredFields(*this)) {

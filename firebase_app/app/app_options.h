@@ -1,9 +1,7 @@
-// The project settings a Firebase app is created with, and the configuration files they can be
-// read from.
+// The project settings a Firebase app is created with. The configuration files they can be read
+// from are config_file.h's.
 //
-// Thread-safety: an `AppOptions` value is a plain record with no lock. The default config folder
-// (`App::SetDefaultConfigPath`) is a process-wide string read without a lock; setting it while
-// another thread searches the default files is not supported.
+// Thread-safety: an `AppOptions` value is a plain record with no lock.
 #ifndef FIREBASE_APP_APP_APP_OPTIONS_H_
 #define FIREBASE_APP_APP_APP_OPTIONS_H_
 
@@ -50,28 +48,6 @@ class AppOptions {
   std::string storage_bucket_;
   std::string project_id_;
 };
-
-// Fills `options` from the first readable default configuration file: the default config folder
-// followed by "google-services-desktop.json", then by "google-services.json". With null
-// `options` a new record is allocated and owned by the caller. Returns the filled record, or null
-// (after an error naming both paths) when neither file loads; a record allocated here is freed
-// then, while fields a failed attempt wrote into a caller's record stay.
-AppOptions* LoadFromDefaultFiles(AppOptions* options);
-
-// Reads the configuration file at the UTF-8 `path` (at most 512000 bytes) into `options`.
-// Returns true if the file was read and parsed. A missing, unreadable or oversized file fails
-// without a message of its own.
-bool ReadConfigFile(const char* path, AppOptions* options);
-
-// Parses the NUL-terminated JSON `text` against the embedded configuration schema and copies the
-// project and chosen client fields into `options` (or into a new record owned by the caller when
-// `options` is null). Returns the filled record, or null after logging why. Never reads past the
-// terminating NUL, whatever the text holds.
-AppOptions* ParseConfigJson(const char* text, AppOptions* options);
-
-// The default config folder set by `App::SetDefaultConfigPath` ("" until then); it ends in a
-// slash or backslash whenever it is not empty.
-const std::string& DefaultConfigPath();
 
 }  // namespace firebase
 

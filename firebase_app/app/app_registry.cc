@@ -12,8 +12,6 @@
 
 namespace firebase {
 
-const char kDefaultAppName[] = "__FIRAPP_DEFAULT";
-
 namespace app_registry {
 namespace {
 

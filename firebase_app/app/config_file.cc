@@ -1,4 +1,5 @@
-// Reading and parsing the Firebase configuration file against the embedded schema.
+#include "firebase_app/app/config_file.h"
+
 #include <flatbuffers/idl.h>
 #include <flatbuffers/verifier.h>
 
@@ -7,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "firebase_app/app/app_options.h"
+#include "firebase_app/app/config_file.h"
 #include "firebase_app/app/google_services_generated.h"
 #include "firebase_app/app/google_services_schema.h"
 #include "firebase_app/base/log.h"
+#include "firebase_app/base/no_destructor.h"
 #include "firebase_app/files/file_io.h"
 #include "firebase_app/files/strict_utf8.h"
 
@@ -78,6 +80,12 @@ const char* CopyConfig(const fbs::GoogleServices& config, AppOptions* options) {
   return nullptr;
 }
 
+// Process-wide and never destroyed: no lock guards it (see the header).
+std::string& MutableDefaultConfigPath() {
+  static NoDestructor<std::string> path;
+  return *path;
+}
+
 void WarnAboutEmptyFields(const AppOptions& options) {
   const struct {
     const char* value;
@@ -93,6 +101,14 @@ void WarnAboutEmptyFields(const AppOptions& options) {
 }
 
 }  // namespace
+
+const std::string& DefaultConfigPath() { return MutableDefaultConfigPath(); }
+
+void StoreDefaultConfigPath(const char* path) {
+  std::string& folder = MutableDefaultConfigPath();
+  folder = path ? path : "";
+  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
+}
 
 AppOptions* LoadFromDefaultFiles(AppOptions* options) {
   std::unique_ptr<AppOptions> allocated;

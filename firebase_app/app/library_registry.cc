@@ -4,7 +4,6 @@
 #include <string_view>
 #include <utility>
 
-#include "firebase_app/app/app.h"
 #include "firebase_app/base/log.h"
 #include "firebase_app/base/no_destructor.h"
 
@@ -69,22 +68,22 @@ std::string LibraryRegistry::GetVersion(const std::string& name) const {
   return found == libraries_.end() ? std::string() : found->second;
 }
 
-void App::RegisterLibrary(const char* library, const char* version, void* /*platform_resource*/) {
+void RegisterLibraryVersion(const char* library, const char* version) {
   MutexLock lock(AppRegistryLock());
   LibraryRegistry& registry = Registry();
   if (registry.RegisterLibrary(library, version)) registry.RebuildUserAgent();
 }
 
-const char* App::GetUserAgent() {
+const char* CurrentUserAgent() {
   MutexLock lock(AppRegistryLock());
   return Registry().user_agent().c_str();
 }
 
-void RegisterBuiltInLibraries(void* platform_resource) {
+void RegisterBuiltInLibraries(void* /*platform_resource*/) {
   MutexLock lock(AppRegistryLock());
   if (Registry().built_ins_registered()) return;
   for (const auto& library : kBuiltInLibraries) {
-    App::RegisterLibrary(library.name, library.version, platform_resource);
+    RegisterLibraryVersion(library.name, library.version);
   }
   Registry().set_built_ins_registered();
 }

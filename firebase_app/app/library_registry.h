@@ -38,6 +38,14 @@ class LibraryRegistry {
   bool built_ins_registered_ = false;
 };
 
+// Stores `version` under `library` (NUL-terminated texts) and rebuilds the user agent when the
+// stored version changes. Backs `App::RegisterLibrary`.
+void RegisterLibraryVersion(const char* library, const char* version);
+
+// The current user agent ("" when nothing is registered), valid until the registry next changes
+// or is destroyed. Backs `App::GetUserAgent`.
+const char* CurrentUserAgent();
+
 // Registers the app core's five built-in entries unless they are registered already.
 // `platform_resource` is passed on and ignored on this platform.
 void RegisterBuiltInLibraries(void* platform_resource);

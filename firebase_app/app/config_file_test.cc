@@ -1,4 +1,4 @@
-#include "firebase_app/app/app_options.h"
+#include "firebase_app/app/config_file.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
