@@ -130,6 +130,18 @@ TEST(EngineTest, NextFrameCallbackRunsOnceAfterTheNextFrame) {
   EXPECT_EQ(second, 1);
 }
 
+TEST(EngineTest, NextFrameCallbackSetAfterAFrameWaitsForALaterFrame) {
+  RunningEngine running;
+  int calls = 0;
+  FlutterDesktopViewControllerForceRedraw(running.controller());
+  FlutterDesktopEngineSetNextFrameCallback(running.engine(), &CountCall, &calls);
+  PumpPending();
+  EXPECT_EQ(calls, 0);
+
+  FlutterDesktopViewControllerForceRedraw(running.controller());
+  EXPECT_TRUE(PumpUntil([&calls] { return calls == 1; }));
+}
+
 TEST(EngineTest, FrameRequestedByTheModuleRunsTheNextFrameCallback) {
   RunningEngine running;
   int frames = 0;
