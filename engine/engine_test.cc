@@ -308,6 +308,30 @@ TEST(EngineTest, TexturesAreFetchedAfterFrameAvailableAndUnregisteredOnThePlatfo
   ASSERT_TRUE(PumpUntil([&texture] { return texture.unregistered == 2; }));
 }
 
+void DestroyEngine(void* running) { static_cast<RunningEngine*>(running)->Destroy(); }
+
+// The engine shut down from inside one of its platform tasks (here a next-frame callback) still
+// runs the tasks queued behind it: a texture's unregistration callback.
+TEST(EngineTest, ShutDownFromAPlatformTaskRunsTheTasksQueuedBehindIt) {
+  RunningEngine running;
+  FlutterDesktopTextureRegistrarRef textures = FlutterDesktopRegistrarGetTextureRegistrar(
+      FlutterDesktopEngineGetPluginRegistrar(running.engine(), "Plugin"));
+  CountingTexture texture;
+  FlutterDesktopTextureInfo info{};
+  info.type = kFlutterDesktopPixelBufferTexture;
+  info.pixel_buffer_config.callback = &CountingTexture::OnFetch;
+  info.pixel_buffer_config.user_data = &texture;
+  const int64_t id = FlutterDesktopTextureRegistrarRegisterExternalTexture(textures, &info);
+  FlutterDesktopEngineSetNextFrameCallback(running.engine(), &DestroyEngine, &running);
+
+  // Both queued before the platform thread runs either, so they make one batch.
+  FlutterDesktopViewControllerForceRedraw(running.controller());
+  FlutterDesktopTextureRegistrarUnregisterExternalTexture(
+      textures, id, &CountingTexture::OnUnregistered, &texture);
+  ASSERT_TRUE(PumpUntil([&running] { return running.controller() == nullptr; }));
+  EXPECT_EQ(texture.unregistered, 1);
+}
+
 TEST(EngineTest, MonitorDpiComesFromTheWindowSystem) {
   win32::SetMonitorDpi(144);
   EXPECT_EQ(FlutterDesktopGetDpiForMonitor(MonitorFromPoint(POINT{10, 10}, 0)), 144u);
