@@ -332,6 +332,38 @@ TEST(EngineTest, ShutDownFromAPlatformTaskRunsTheTasksQueuedBehindIt) {
   EXPECT_EQ(texture.unregistered, 1);
 }
 
+// A platform task may run a message loop of its own (a modal dialog does) and wait there for
+// the module, while tasks queued behind it are still to run.
+TEST(EngineTest, PlatformTaskRunningAMessageLoopGetsTheModulesAnswer) {
+  struct Waiter {
+    RunningEngine* running;
+    std::vector<std::string> replies;
+    static void OnReply(const uint8_t* data, size_t size, void* user_data) {
+      static_cast<Waiter*>(user_data)->replies.emplace_back(reinterpret_cast<const char*>(data),
+                                                            size);
+    }
+    static void AskAndWait(void* user_data) {
+      auto* waiter = static_cast<Waiter*>(user_data);
+      const std::string question = "question";
+      FlutterDesktopMessengerSendWithReply(waiter->running->messenger(), "test/echo",
+                                           reinterpret_cast<const uint8_t*>(question.data()),
+                                           question.size(), &Waiter::OnReply, waiter);
+      PumpUntil([waiter] { return !waiter->replies.empty(); });
+    }
+  };
+  RunningEngine running;
+  Waiter waiter{&running, {}};
+  int unregistered = 0;
+  FlutterDesktopEngineSetNextFrameCallback(running.engine(), &Waiter::AskAndWait, &waiter);
+  FlutterDesktopViewControllerForceRedraw(running.controller());
+  FlutterDesktopTextureRegistrarUnregisterExternalTexture(
+      FlutterDesktopRegistrarGetTextureRegistrar(
+          FlutterDesktopEngineGetPluginRegistrar(running.engine(), "Plugin")),
+      1, &CountCall, &unregistered);
+  ASSERT_TRUE(PumpUntil([&unregistered] { return unregistered == 1; }));
+  EXPECT_EQ(waiter.replies, std::vector<std::string>{"question"});
+}
+
 TEST(EngineTest, MonitorDpiComesFromTheWindowSystem) {
   win32::SetMonitorDpi(144);
   EXPECT_EQ(FlutterDesktopGetDpiForMonitor(MonitorFromPoint(POINT{10, 10}, 0)), 144u);

@@ -1,5 +1,7 @@
 #include "engine/task_runner.h"
 
+#include <algorithm>
+#include <iterator>
 #include <mutex>
 #include <utility>
 
@@ -64,9 +66,15 @@ bool TaskRunner::Enqueue(Task task, bool final) {
 }
 
 bool TaskRunner::RunQueuedBatch() {
-  if (batch_.empty()) {
+  {
     std::lock_guard<std::mutex> lock(mutex_);
-    batch_.swap(tasks_);
+    // Behind what is left of a batch whose task runs this one (a nested message loop).
+    if (batch_.empty()) {
+      batch_.swap(tasks_);
+    } else {
+      std::move(tasks_.begin(), tasks_.end(), std::back_inserter(batch_));
+      tasks_.clear();
+    }
     // Tasks posted from now on need a wake-up of their own.
     wake_posted_ = false;
   }
