@@ -42,6 +42,12 @@ class FlutterEngine : public PluginRegistry {
   FlutterDesktopEngineRef ReleaseEngineOwnership();
 
  private:
+  friend class FlutterViewController;
+
+  // The engine handed over by ReleaseEngineOwnership is gone (its view controller could not be
+  // made): drops its handle and messenger, so every later call gets the not-running result.
+  void ForgetReleasedEngine();
+
   static void RunNextFrameCallback(void* user_data);
 
   FlutterDesktopEngineRef engine_ = nullptr;

@@ -21,7 +21,8 @@ namespace flutter {
 class FlutterViewController {
  public:
   // |width| and |height| are the client area's size in physical pixels. On failure one error
-  // line is written and the object has an engine wrapper but no view: check GetView().
+  // line is written and the object has no view (check GetView()) and an engine wrapper with no
+  // engine behind it, whose calls give their not-running results.
   FlutterViewController(int32_t width, int32_t height, const ProjectDescription& project);
   virtual ~FlutterViewController();
 
