@@ -17,6 +17,7 @@
 #include "firebase_app/library_registry.h"
 #include "firebase_app/log_recorder.h"
 #include "firebase_app/temp_folder.h"
+#include "firebase_app/testing/file_size_limit.h"
 
 namespace firebase {
 namespace heartbeat {
@@ -57,6 +58,7 @@ class HeartbeatControllerTest : public ::testing::Test {
     DestroyLibraryRegistry();
     App::RegisterLibrary("agent", "1", nullptr);
     app_id_ = std::string(".") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove(StoragePath());  // left by an earlier run of this test (--gtest_repeat)
     controller_ = NewController();
   }
   void TearDown() override { DestroyLibraryRegistry(); }
@@ -148,11 +150,13 @@ TEST_F(HeartbeatControllerTest, UnreadableOrDamagedFiles) {
 }
 
 TEST_F(HeartbeatControllerTest, FailedWriteIsRetriedByTheNextRecording) {
-  const std::string blocker = StoragePath() + ".tmp";
-  fs::create_directory(blocker);
-  RecordOn(Date(0));
+  {
+    FileSizeLimit no_room(0);
+    RecordOn(Date(0));
+  }
   EXPECT_EQ(Stored(), StoredHeartbeats());
-  fs::remove(blocker);
+  EXPECT_THAT(log_.messages(kLogLevelError),
+              ElementsAre("Unable to write '" + StoragePath() + "'."));
   RecordOn(Date(0));
   EXPECT_EQ(Stored(), (StoredHeartbeats{Date(0), {{"agent/1", {Date(0)}}}}));
 }
