@@ -156,7 +156,7 @@ TEST_F(HeartbeatStorageTest, FailedWriteKeepsTheOldRecord) {
   HeartbeatStorage storage(".blocked", logger_);
   ASSERT_TRUE(storage.WriteStored(kRecord));
   {
-    FileSizeLimit limit(16);
+    FileSizeLimit no_room(0);
     EXPECT_FALSE(storage.WriteStored(StoredHeartbeats()));
   }
   EXPECT_THAT(log_.messages(kLogLevelError),
