@@ -1,6 +1,8 @@
 #include "firebase_app/app/app.h"
 
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "firebase_app/app/app_private.h"
 #include "firebase_app/app/app_registry.h"
@@ -29,29 +31,35 @@ App::~App() {
 }
 
 App* App::Create(const AppOptions& options, const char* name) {
-  std::unique_ptr<App> app;
-  {
-    // One step: no other thread can register the same name between the check and AddApp.
-    MutexLock lock(AppRegistryLock());
-    if (App* existing = app_registry::FindAppByName(name)) {
-      LogError("App %s already created, options will not be applied.", name);
-      return existing;
-    }
-    LogDebug("Creating Firebase App %s for %s", name, kVersionText);
-    LogDebug("Validating semaphore creation.");
-    { Semaphore probe(0); }
-    AppOptions completed = options;
-    if (!completed.FillRequiredFromDefaults()) return nullptr;
-    RegisterBuiltInLibraries(nullptr);
-    app.reset(new App(name, completed));
-    app_registry::AddApp(app.get(), &app->initializer_results_);
+  // One step: no other thread can register the same name between the check and AddApp, nor
+  // change the library registry that a rollback puts back.
+  MutexLock lock(AppRegistryLock());
+  if (App* existing = app_registry::FindAppByName(name)) {
+    LogError("App %s already created, options will not be applied.", name);
+    return existing;
   }
-  // If the controller cannot be built, the app is deleted again, which unregisters it.
-  const std::string app_id = std::string(app->options_.package_name()) + "." + name;
-  Logger* logger = app_registry::FindAppLoggerByName(name);
-  app->private_->heartbeat_controller = std::make_shared<heartbeat::HeartbeatController>(
-      app_id, *logger, app->private_->date_provider);
-  app->private_->heartbeat_controller->RecordHeartbeat();
+  LogDebug("Creating Firebase App %s for %s", name, kVersionText);
+  LogDebug("Validating semaphore creation.");
+  { Semaphore probe(0); }
+  AppOptions completed = options;
+  if (!completed.FillRequiredFromDefaults()) return nullptr;
+  std::unique_ptr<LibraryRegistry> libraries_found = CopyLibraryRegistry();
+  RegisterBuiltInLibraries(nullptr);
+  std::unique_ptr<App> app(new App(name, completed));
+  app_registry::AddApp(app.get(), &app->initializer_results_);
+  try {
+    const std::string app_id = std::string(app->options_.package_name()) + "." + name;
+    Logger* logger = app_registry::FindAppLoggerByName(name);
+    app->private_->heartbeat_controller = std::make_shared<heartbeat::HeartbeatController>(
+        app_id, *logger, app->private_->date_provider);
+    app->private_->heartbeat_controller->RecordHeartbeat();
+  } catch (...) {
+    // Rolled back: deleting the app unregisters it (and, as the last app, would discard the
+    // library registry); the library registry is left as it was found.
+    app.reset();
+    RestoreLibraryRegistry(std::move(libraries_found));
+    throw;
+  }
   return app.release();
 }
 

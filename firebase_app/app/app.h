@@ -45,10 +45,11 @@ class App {
   // files, then starts recording its daily heartbeat on a worker thread of its
   // own. If an app of that name exists it is returned unchanged (logged;
   // `options` are ignored). Returns null, with nothing registered, when a
-  // required option is still empty. The existence check and the registration
-  // are one step under the app registry lock. Throws std::range_error("bad
-  // conversion") if the app's package name and name are not well-formed UTF-8;
-  // nothing stays registered then.
+  // required option is still empty. The whole creation is one step under the
+  // app registry lock. Throws std::range_error("bad conversion") if the app's
+  // package name and name are not well-formed UTF-8 (or the error that stopped
+  // its heartbeat controller): the creation is rolled back, leaving the app
+  // map and the library registry as they were.
   static App* Create(const AppOptions& options, const char* name);
   // Create(options, kDefaultAppName).
   static App* Create(const AppOptions& options);

@@ -9,7 +9,7 @@ namespace {
 
 typedef std::map<std::string, AppInitializer*> Registry;
 
-// Created on the first registration and never destroyed.
+// Created on the first registration; destroyed only by tests (UnregisterAll).
 Registry* g_registry = nullptr;
 
 Mutex& RegistryLock() {
@@ -76,6 +76,12 @@ void AppInitializer::EnableByName(const char* module_name, bool enable) {
   }
   LogDebug("%s app initializer %s", EnablingText(enable), module_name);
   found->second->enabled_ = enable;
+}
+
+void AppInitializer::UnregisterAll() {
+  MutexLock lock(RegistryLock());
+  delete g_registry;
+  g_registry = nullptr;
 }
 
 bool AppInitializer::IsEnabled(const char* module_name) {

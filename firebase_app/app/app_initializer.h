@@ -49,6 +49,12 @@ class AppInitializer {
   static bool IsEnabled(const char* module_name);
 
  private:
+  friend class AppInitializerTestPeer;
+
+  // Forgets every registered initializer and the registry itself, so that each test starts as
+  // the process did.
+  static void UnregisterAll();
+
   const char* const module_name_;
   const CreateFn created_;
   const DestroyFn destroyed_;

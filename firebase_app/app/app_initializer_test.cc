@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "firebase_app/app/app_initializer_test_peer.h"
 #include "firebase_app/testing/log_test_util.h"
 
 namespace firebase {
 namespace {
 
-// Records are registered by function-local statics, inside the tests that use them, so the first
-// test below sees an empty registry.
+// Each test registers records of its own, local to it; the fixture empties the process-wide
+// registry before and after, so every test starts from an empty registry, in any order.
 
 App* const kApp = reinterpret_cast<App*>(0x1234);
 
@@ -38,10 +39,12 @@ void DestroyedB(App*) { Calls().push_back("destroyed b"); }
 class AppInitializerTest : public LogTest {
  protected:
   AppInitializerTest() {
+    AppInitializerTestPeer::UnregisterAll();
     Calls().clear();
     LogSetLevel(kLogLevelDebug);
     RecordMessages();
   }
+  ~AppInitializerTest() override { AppInitializerTestPeer::UnregisterAll(); }
 
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
@@ -63,10 +66,10 @@ TEST_F(AppInitializerTest, WithoutInitializersResultsStayEmptyAndNothingRuns) {
 
 TEST_F(AppInitializerTest, RunsEnabledInitializersInNameOrder) {
   // Registered out of name order; "m.disabled" and the one without functions sit between.
-  static AppInitializer b("m.b", CreatedB, DestroyedB);
-  static AppInitializer a("m.a", CreatedA, DestroyedA);
-  static AppInitializer disabled("m.ab_disabled", CreatedA, DestroyedA, false);
-  static AppInitializer no_functions("m.ac_no_functions", nullptr, nullptr);
+  AppInitializer b("m.b", CreatedB, DestroyedB);
+  AppInitializer a("m.a", CreatedA, DestroyedA);
+  AppInitializer disabled("m.ab_disabled", CreatedA, DestroyedA, false);
+  AppInitializer no_functions("m.ac_no_functions", nullptr, nullptr);
   EXPECT_EQ(Texts(), (std::vector<std::string>{
                          "Registered app initializer m.b (enabled: 1)",
                          "Registered app initializer m.a (enabled: 1)",
@@ -90,8 +93,8 @@ TEST_F(AppInitializerTest, RunsEnabledInitializersInNameOrder) {
 }
 
 TEST_F(AppInitializerTest, SecondRecordUnderSameNameIsIgnored) {
-  static AppInitializer first("dup.module", CreatedA, nullptr);
-  static AppInitializer second("dup.module", CreatedB, nullptr);
+  AppInitializer first("dup.module", CreatedA, nullptr);
+  AppInitializer second("dup.module", CreatedB, nullptr);
   EXPECT_EQ(Texts().back(),
             "dup.module is already registered for callbacks on app initialization,  ignoring.");
   EXPECT_EQ(messages_.back().first, kLogLevelWarning);
@@ -103,8 +106,8 @@ TEST_F(AppInitializerTest, SecondRecordUnderSameNameIsIgnored) {
 }
 
 TEST_F(AppInitializerTest, EnablingAndDisabling) {
-  static AppInitializer x("toggle.x", nullptr, DestroyedA);
-  static AppInitializer y("toggle.y", nullptr, DestroyedB);
+  AppInitializer x("toggle.x", nullptr, DestroyedA);
+  AppInitializer y("toggle.y", nullptr, DestroyedB);
   AppInitializer::EnableAll(false);
   AppInitializer::EnableByName("toggle.y", true);
   EXPECT_FALSE(AppInitializer::IsEnabled("toggle.x"));

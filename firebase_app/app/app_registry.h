@@ -47,8 +47,7 @@ std::vector<App*> GetAllApps();
 App* GetDefaultApp();
 // The default app, else the app with the smallest name, else null.
 App* GetAnyApp();
-// Deletes every app, the default app last. The apps are deleted outside the registry lock, so
-// that their heartbeat workers, which read the user agent under that lock, can finish.
+// Deletes every app, the default app last.
 void DestroyAllApps();
 bool IsDefaultAppName(const char* name);
 

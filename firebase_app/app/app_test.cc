@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +19,7 @@
 #include "firebase_app/heartbeat/date_provider.h"
 #include "firebase_app/heartbeat/heartbeat_controller_test_peer.h"
 #include "firebase_app/heartbeat/heartbeat_storage.h"
+#include "firebase_app/testing/child_process.h"
 #include "firebase_app/testing/log_recorder.h"
 #include "firebase_app/testing/temp_folder.h"
 
@@ -241,6 +244,39 @@ TEST_F(AppTest, AppInitializersRunOnCreationAndRemoval) {
   delete App::Create(CompleteOptions(), "initialized");
   EXPECT_EQ(g_created_calls, created + 1);
   EXPECT_EQ(g_destroyed_calls, destroyed + 1);
+}
+
+// A rolled-back creation (no heartbeat controller could be built) leaves the library registry as
+// it found it, also when no other app lives.
+TEST_F(AppTest, RolledBackCreationLeavesTheLibraryRegistryAsItWas) {
+  App::RegisterLibrary("flutter-fire-core", "4.6.0", nullptr);
+  EXPECT_THROW(App::Create(CompleteOptions(), "bad\xff"), std::range_error);
+  EXPECT_STREQ(App::GetUserAgent(), "flutter-fire-core/4.6.0");
+
+  ASSERT_NE(App::Create(CompleteOptions(), "live"), nullptr);
+  const std::string with_live_app = App::GetUserAgent();
+  EXPECT_THROW(App::Create(CompleteOptions(), "bad\xff"), std::range_error);
+  EXPECT_EQ(App::GetUserAgent(), with_live_app);
+}
+
+// An app deleted while the app registry lock is held (here by an app initializer, while another
+// app is added) stops its heartbeat worker, whose recording is due, without waiting for that
+// lock. Run in a child process, so that a deadlock fails the test instead of hanging it.
+TEST_F(AppTest, DeletingAnAppUnderTheRegistryLockDoesNotDeadlock) {
+  ChildProcess child([] {
+    AppInitializer deleting_initializer(
+        "app_test_deleting_module",
+        [](App* app) {
+          if (std::strcmp(app->name(), "adding") == 0) {
+            delete App::Create(CompleteOptions(), "deleted");
+          }
+          return kInitResultSuccess;
+        },
+        nullptr);
+    const App* adding = App::Create(CompleteOptions(), "adding");
+    return adding != nullptr && App::GetInstance("deleted") == nullptr ? 0 : 1;
+  });
+  EXPECT_EQ(child.Wait(std::chrono::seconds(60)), 0);
 }
 
 }  // namespace

@@ -135,4 +135,15 @@ void DestroyLibraryRegistry() {
   g_library_registry = nullptr;
 }
 
+std::unique_ptr<LibraryRegistry> CopyLibraryRegistry() {
+  MutexLock lock(AppRegistryLock());
+  return g_library_registry ? std::make_unique<LibraryRegistry>(*g_library_registry) : nullptr;
+}
+
+void RestoreLibraryRegistry(std::unique_ptr<LibraryRegistry> copy) {
+  MutexLock lock(AppRegistryLock());
+  delete g_library_registry;
+  g_library_registry = copy.release();
+}
+
 }  // namespace firebase

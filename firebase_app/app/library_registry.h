@@ -7,6 +7,7 @@
 #define FIREBASE_APP_APP_LIBRARY_REGISTRY_H_
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "firebase_app/base/mutex.h"
@@ -63,6 +64,12 @@ void RegisterFromUserAgentString(const char* text);
 
 // Deletes the registry, if any; the next use starts an empty one.
 void DestroyLibraryRegistry();
+
+// A copy of the registry as it is now, or null when none exists, for RestoreLibraryRegistry.
+// Hold the app registry lock from the copy to the restore, so that no change is lost between.
+std::unique_ptr<LibraryRegistry> CopyLibraryRegistry();
+// Makes `copy` the registry (null: none exists), as it was when copied.
+void RestoreLibraryRegistry(std::unique_ptr<LibraryRegistry> copy);
 
 }  // namespace firebase
 

@@ -195,6 +195,7 @@ void AddBlockingCallback(Callback* callback) {
 }
 
 void RemoveCallback(CallbackEntry* entry) {
+  if (entry == nullptr) return;  // the callback ran at once in AddCallback
   {
     MutexLock lock(ModuleLock());
     if (g_reference_count.load() <= 0) return;

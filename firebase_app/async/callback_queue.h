@@ -52,7 +52,7 @@ CallbackEntry* AddCallback(Callback* callback);
 // Like AddCallback, but returns only after the callback has run or been discarded.
 void AddBlockingCallback(Callback* callback);
 // Deletes a queued callback unrun. The entry stays queued until the next poll, which gives back
-// its module reference.
+// its module reference. None (what AddCallback returns for a callback it ran) does nothing.
 void RemoveCallback(CallbackEntry* entry);
 // Makes the calling thread the callback thread and runs every queued callback, including those
 // added while it runs. Does nothing while the module is not initialized.

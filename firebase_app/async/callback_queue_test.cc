@@ -256,6 +256,21 @@ TEST(CallbackQueueStressTest, AddAndRemoveFromSeveralThreadsWhilePolling) {
   EXPECT_FALSE(IsInitialized());
 }
 
+// What AddCallback returns on the callback thread, none, may be given to RemoveCallback: nothing
+// happens.
+TEST_F(CallbackQueueTest, RemovingNoEntryDoesNothing) {
+  Initialize();
+  PollCallbacks();  // makes this thread the callback thread
+  std::vector<std::string> ran;
+  CallbackEntry* none = AddCallback(new RecordingCallback(&ran, "at once"));
+  ASSERT_EQ(none, nullptr);
+  RemoveCallback(none);
+  EXPECT_EQ(ran, std::vector<std::string>{"at once"});
+  Terminate(false);
+  EXPECT_FALSE(IsInitialized());  // the removal took and gave back no reference
+  EXPECT_TRUE(messages_.empty());
+}
+
 }  // namespace
 }  // namespace callback
 }  // namespace firebase

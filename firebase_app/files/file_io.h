@@ -15,6 +15,13 @@ namespace firebase {
 // stream, owned by the caller (close it with `std::fclose`), or null on failure.
 std::FILE* OpenFileUtf8(const std::string& path, const char* mode);
 
+// Creates a new file, with a short name that no other file has, in the folder of the file at
+// `path`, and opens it for writing as `std::fopen` with "wb" would. The name holds a full stop.
+// On POSIX the new file gets the permissions of the file at `path`, if that exists. Returns the
+// open stream, owned by the caller (close it with `std::fclose`), and sets `*temporary_path`; or
+// returns null, with nothing created, on failure.
+std::FILE* CreateFileBesideUtf8(const std::string& path, std::string* temporary_path);
+
 // Flushes `file` and asks the system to put its content on stable storage. False on failure.
 bool SyncFileToDisk(std::FILE* file);
 

@@ -1,7 +1,9 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cwchar>
 
 #include "firebase_app/files/file_io.h"
 #include "firebase_app/files/text_conversion.h"
@@ -13,6 +15,24 @@ std::FILE* OpenFileUtf8(const std::string& path, const char* mode) {
   const std::wstring wide_mode = Utf8ToNative(mode);
   if (wide_path.empty() || wide_mode.empty()) return nullptr;
   return _wfopen(wide_path.c_str(), wide_mode.c_str());
+}
+
+std::FILE* CreateFileBesideUtf8(const std::string& path, std::string* temporary_path) {
+  const std::wstring wide_path = Utf8ToNative(path);
+  if (wide_path.empty()) return nullptr;
+  const size_t separator = wide_path.find_last_of(L"/\\");
+  const std::wstring folder =
+      separator == std::wstring::npos ? std::wstring(L".") : wide_path.substr(0, separator);
+  // Creates "tmpXXXX.tmp" with a number no file in the folder has.
+  wchar_t name[MAX_PATH];
+  if (GetTempFileNameW(folder.c_str(), L"tmp", 0, name) == 0) return nullptr;
+  std::FILE* file = _wfopen(name, L"wb");
+  if (!file) {
+    DeleteFileW(name);
+    return nullptr;
+  }
+  *temporary_path = NativeToUtf8(name, static_cast<int32_t>(std::wcslen(name)));
+  return file;
 }
 
 bool SyncFileToDisk(std::FILE* file) {

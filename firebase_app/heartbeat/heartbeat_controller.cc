@@ -17,6 +17,8 @@ namespace {
 
 // A copy of the user agent taken under the app registry lock, so that a registration or the
 // destruction of the library registry on another thread cannot change it while it is copied.
+// Taken by the caller of RecordHeartbeat, never on the worker: the worker is joined by an app's
+// deletion, which may run under that lock.
 std::string CopyUserAgent() {
   MutexLock lock(AppRegistryLock());
   return App::GetUserAgent();
@@ -31,7 +33,7 @@ HeartbeatController::HeartbeatController(const std::string& app_id, const Logger
 HeartbeatController::~HeartbeatController() { scheduler_.ShutdownWorker(); }
 
 void HeartbeatController::RecordHeartbeat() {
-  scheduler_.Schedule([this] { RecordOnWorker(); });
+  scheduler_.Schedule([this, agent = CopyUserAgent()] { RecordOnWorker(agent); });
 }
 
 std::string HeartbeatController::TakeStoredHeartbeatsPayload() {
@@ -63,8 +65,7 @@ std::string HeartbeatController::RunOnWorkerAndWait(std::function<void(std::stri
   return *result;
 }
 
-void HeartbeatController::RecordOnWorker() {
-  const std::string agent = CopyUserAgent();
+void HeartbeatController::RecordOnWorker(const std::string& agent) {
   const std::string today = date_provider_.CurrentDate();
   if (!last_recorded_date_.empty() && last_recorded_date_ >= today) return;
   StoredHeartbeats record;

@@ -37,7 +37,9 @@ class HeartbeatController {
   HeartbeatController(const HeartbeatController&) = delete;
   HeartbeatController& operator=(const HeartbeatController&) = delete;
 
-  // Schedules the recording of today's heartbeat under the current user agent and returns at once.
+  // Schedules the recording of today's heartbeat under the current user agent, read now (under
+  // the app registry lock, which the caller may hold), and returns at once. The worker itself
+  // takes no lock that the thread destroying the controller can hold.
   void RecordHeartbeat();
 
   // The encoded payload of every stored heartbeat, which are removed from the file; "" when
@@ -67,7 +69,7 @@ class HeartbeatController {
   std::string RunOnWorkerAndWait(std::function<void(std::string* result)> work);
 
   // Scheduled work, run on the worker only.
-  void RecordOnWorker();
+  void RecordOnWorker(const std::string& agent);
   void TakePayloadOnWorker(std::string* result);
   void TakeAgentOnWorker(std::string* result);
 

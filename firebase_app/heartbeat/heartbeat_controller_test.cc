@@ -15,6 +15,7 @@
 #include "firebase_app/heartbeat/date_provider.h"
 #include "firebase_app/heartbeat/heartbeat_controller_test_peer.h"
 #include "firebase_app/heartbeat/heartbeat_payload.h"
+#include "firebase_app/testing/file_size_limit.h"
 #include "firebase_app/testing/log_recorder.h"
 #include "firebase_app/testing/temp_folder.h"
 
@@ -57,6 +58,7 @@ class HeartbeatControllerTest : public ::testing::Test {
     DestroyLibraryRegistry();
     App::RegisterLibrary("agent", "1", nullptr);
     app_id_ = std::string(".") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove(StoragePath());  // left by an earlier run of this test (--gtest_repeat)
     controller_ = NewController();
   }
   void TearDown() override { DestroyLibraryRegistry(); }
@@ -148,11 +150,13 @@ TEST_F(HeartbeatControllerTest, UnreadableOrDamagedFiles) {
 }
 
 TEST_F(HeartbeatControllerTest, FailedWriteIsRetriedByTheNextRecording) {
-  const std::string blocker = StoragePath() + ".tmp";
-  fs::create_directory(blocker);
-  RecordOn(Date(0));
+  {
+    FileSizeLimit no_room(0);
+    RecordOn(Date(0));
+  }
   EXPECT_EQ(Stored(), StoredHeartbeats());
-  fs::remove(blocker);
+  EXPECT_THAT(log_.messages(kLogLevelError),
+              ElementsAre("Unable to write '" + StoragePath() + "'."));
   RecordOn(Date(0));
   EXPECT_EQ(Stored(), (StoredHeartbeats{Date(0), {{"agent/1", {Date(0)}}}}));
 }

@@ -24,7 +24,6 @@ constexpr char kStorageFilePrefix[] = "heartbeats-";
 // Characters that never reach the file name (the set [/\\?%*:|"<>.,;=]). None is a byte of a
 // multi-byte UTF-8 sequence, so removing bytes removes exactly these characters.
 constexpr char kRemovedFromFileName[] = "/\\?%*:|\"<>.,;=";
-constexpr char kTemporarySuffix[] = ".tmp";
 constexpr size_t kBuilderInitialSize = 1024;
 constexpr flatbuffers::uoffset_t kMaxVerifierDepth = 64;
 constexpr flatbuffers::uoffset_t kMaxVerifierTables = 1000000;
@@ -83,14 +82,11 @@ flatbuffers::DetachedBuffer Encode(const StoredHeartbeats& record) {
   return builder.Release();
 }
 
-// Writes `bytes` to `path` and puts them on stable storage. Any failure leaves no file behind.
-bool WriteWholeFile(FilePtr file, const std::string& path,
-                    const flatbuffers::DetachedBuffer& bytes) {
-  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() &&
-                 SyncFileToDisk(file.get());
-  written = std::fclose(file.release()) == 0 && written;
-  if (!written) RemoveFileUtf8(path);
-  return written;
+// Writes `bytes` to `file`, puts them on stable storage and closes it. False on any failure.
+bool WriteAndClose(FilePtr file, const flatbuffers::DetachedBuffer& bytes) {
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() &&
+                       SyncFileToDisk(file.get());
+  return std::fclose(file.release()) == 0 && written;
 }
 
 }  // namespace
@@ -128,7 +124,7 @@ bool HeartbeatStorage::ReadStored(StoredHeartbeats* out) const {
   // A read that fails is not taken for damaged content: that would let the next write replace
   // heartbeats that are still on disk.
   if (!buffer.empty() && std::fread(buffer.data(), 1, buffer.size(), file.get()) != buffer.size()) {
-    logger_.LogError("Unable to open '%s' for reading.", storage_path_.c_str());
+    logger_.LogError("Unable to read '%s'.", storage_path_.c_str());
     return false;
   }
   *out = VerifyHeartbeatFile(buffer) ? Decode(buffer) : StoredHeartbeats();
@@ -137,17 +133,25 @@ bool HeartbeatStorage::ReadStored(StoredHeartbeats* out) const {
 
 bool HeartbeatStorage::WriteStored(const StoredHeartbeats& record) const {
   const flatbuffers::DetachedBuffer bytes = Encode(record);
-  const std::string temporary_path = storage_path_ + kTemporarySuffix;
+  std::string temporary_path;
   FilePtr file(nullptr, &std::fclose);
-  if (!storage_path_.empty()) file = Open(temporary_path, "wb");
+  if (!storage_path_.empty()) {
+    // A temporary file of this write's own: writers of the same file never share one.
+    file.reset(CreateFileBesideUtf8(storage_path_, &temporary_path));
+    // Where none can be made (a read-only folder, say), the file itself may still be writable.
+    if (!file) file = Open(storage_path_, "wb");
+  }
   if (!file) {
     logger_.LogError("Unable to open '%s' for writing.", storage_path_.c_str());
     return false;
   }
-  if (!WriteWholeFile(std::move(file), temporary_path, bytes)) return false;
-  if (ReplaceFileUtf8(temporary_path, storage_path_)) return true;
-  RemoveFileUtf8(temporary_path);
-  return false;
+  bool written = WriteAndClose(std::move(file), bytes);
+  if (!temporary_path.empty()) {
+    written = written && ReplaceFileUtf8(temporary_path, storage_path_);
+    if (!written) RemoveFileUtf8(temporary_path);
+  }
+  if (!written) logger_.LogError("Unable to write '%s'.", storage_path_.c_str());
+  return written;
 }
 
 }  // namespace heartbeat

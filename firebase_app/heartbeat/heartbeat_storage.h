@@ -47,13 +47,15 @@ class HeartbeatStorage {
 
   // Reads the file into `out`. Returns true when the file could be opened, sized and read,
   // whatever its content: content that does not verify as a heartbeat file reads as an empty
-  // record. False (logged) when it cannot be opened, is larger than kMaxFileSize or its size is
-  // unknown; `out` is then unchanged.
+  // record. False (logged) when it cannot be opened, is larger than kMaxFileSize, its size is
+  // unknown or it cannot be read whole; `out` is then unchanged.
   bool ReadStored(StoredHeartbeats* out) const;
 
-  // Replaces the file's content with `record`. The new content goes to a temporary file beside
-  // it, which then replaces the old one in one step: whenever the process ends, the file holds
-  // the old or the new record in full. Returns true when the whole record was stored.
+  // Replaces the file's content with `record`. The new content goes to a temporary file of its
+  // own beside it, which then replaces the old one in one step: whenever the process ends, and
+  // whatever other process writes the same file, the file holds one whole record. Where no
+  // temporary file can be made (a read-only folder), the file is rewritten in place. Returns true
+  // when the whole record was stored; false (logged) otherwise.
   bool WriteStored(const StoredHeartbeats& record) const;
 
   // The storage file's path (UTF-8); "" when no application-data folder was found.

@@ -2,13 +2,20 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "firebase_app/testing/child_process.h"
+#include "firebase_app/testing/file_size_limit.h"
 #include "firebase_app/testing/log_recorder.h"
 #include "firebase_app/testing/temp_folder.h"
 
@@ -23,6 +30,16 @@ using ::testing::IsEmpty;
 std::string DataHome() { return getenv("XDG_DATA_HOME"); }
 
 std::string StorageFolder() { return DataHome() + "/firebase-heartbeat"; }
+
+// Files in the storage folder that are not storage files ("heartbeats-" and a name).
+std::vector<std::string> TemporaryFilesLeft() {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(StorageFolder())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("heartbeats-", 0) != 0) names.push_back(name);
+  }
+  return names;
+}
 
 const StoredHeartbeats kRecord = {
     "2024-05-31",
@@ -77,7 +94,7 @@ TEST_F(HeartbeatStorageTest, WriteThenReadGivesTheSameRecord) {
     ASSERT_TRUE(storage.ReadStored(&read));
     EXPECT_EQ(read, record);
   }
-  EXPECT_FALSE(fs::exists(storage.storage_path() + ".tmp"));
+  EXPECT_THAT(TemporaryFilesLeft(), IsEmpty());
 }
 
 TEST_F(HeartbeatStorageTest, SizeLimitAndDamagedContent) {
@@ -134,15 +151,17 @@ TEST_F(HeartbeatStorageTest, RandomBytesAreReplacedByTheNextWrite) {
   EXPECT_EQ(again, read);
 }
 
-// A write that cannot complete leaves the old record in place.
+// A write that cannot complete is logged and leaves the old record in place.
 TEST_F(HeartbeatStorageTest, FailedWriteKeepsTheOldRecord) {
   HeartbeatStorage storage(".blocked", logger_);
   ASSERT_TRUE(storage.WriteStored(kRecord));
-  fs::create_directory(storage.storage_path() + ".tmp");
-  EXPECT_FALSE(storage.WriteStored(StoredHeartbeats()));
+  {
+    FileSizeLimit no_room(0);
+    EXPECT_FALSE(storage.WriteStored(StoredHeartbeats()));
+  }
   EXPECT_THAT(log_.messages(kLogLevelError),
-              ElementsAre("Unable to open '" + storage.storage_path() + "' for writing."));
-  fs::remove(storage.storage_path() + ".tmp");
+              ElementsAre("Unable to write '" + storage.storage_path() + "'."));
+  EXPECT_THAT(TemporaryFilesLeft(), IsEmpty());
   StoredHeartbeats read;
   ASSERT_TRUE(storage.ReadStored(&read));
   EXPECT_EQ(read, kRecord);
@@ -178,6 +197,127 @@ TEST_F(HeartbeatStorageTest, NoDataFolder) {
                           "Unable to open '' for writing."));
   EXPECT_EQ(ReadTextFile(home.File("firebase-heartbeat")), "a plain file");
   EXPECT_FALSE(fs::exists(".tmp"));
+}
+
+// Points $XDG_DATA_HOME at a folder of its own while alive.
+class ScopedDataHome {
+ public:
+  ScopedDataHome() : saved_(DataHome()) { setenv("XDG_DATA_HOME", home_.path().c_str(), 1); }
+  ~ScopedDataHome() { setenv("XDG_DATA_HOME", saved_.c_str(), 1); }
+
+ private:
+  const std::string saved_;
+  TempFolder home_;
+};
+
+// Makes permission bits bind the calling thread even when it runs as root, while alive, by
+// lowering the thread's effective capabilities (they stay permitted and come back afterwards).
+class WithoutCapabilities {
+ public:
+  WithoutCapabilities() {
+    syscall(SYS_capget, &header_, saved_);
+    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+    lowered[0].effective = lowered[1].effective = 0;
+    syscall(SYS_capset, &header_, lowered);
+  }
+  ~WithoutCapabilities() { syscall(SYS_capset, &header_, saved_); }
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2] = {};
+};
+
+// Two running instances of the program record into one file: each write replaces the whole file
+// in one step, so neither ever reads a partial record, and no stored day is lost.
+TEST_F(HeartbeatStorageTest, TwoWriterProcessesLoseNoStoredDay) {
+  constexpr int kWritesPerProcess = 1000;
+  const StoredHeartbeats stored = {
+      "2024-05-31", {{"a/1", {"2024-05-29", "2024-05-30", "2024-05-31"}}, {"b/2", {"2024-05-01"}}}};
+  ASSERT_TRUE(HeartbeatStorage(".shared", logger_).WriteStored(stored));
+  enum Outcome { kKept, kReadFailed, kReadChanged, kWriteFailed };
+  // Both start together: each waits until every write end of `start` is closed.
+  int start[2];
+  ASSERT_EQ(pipe(start), 0);
+  const auto rewrite = [&] {
+    close(start[1]);
+    char ignored;
+    while (read(start[0], &ignored, 1) > 0) {
+    }
+    HeartbeatStorage storage(".shared", logger_);
+    for (int i = 0; i < kWritesPerProcess; ++i) {
+      StoredHeartbeats read;
+      if (!storage.ReadStored(&read)) return kReadFailed;
+      if (!(read == stored)) return kReadChanged;
+      if (!storage.WriteStored(read)) return kWriteFailed;
+    }
+    return kKept;
+  };
+  ChildProcess first(rewrite);
+  ChildProcess second(rewrite);
+  close(start[1]);
+  close(start[0]);
+  EXPECT_EQ(first.Wait(std::chrono::seconds(120)), kKept);
+  EXPECT_EQ(second.Wait(std::chrono::seconds(120)), kKept);
+  StoredHeartbeats read;
+  ASSERT_TRUE(HeartbeatStorage(".shared", logger_).ReadStored(&read));
+  EXPECT_EQ(read, stored);
+  EXPECT_THAT(TemporaryFilesLeft(), IsEmpty());
+}
+
+// The temporary file's name does not grow with the storage file's: names up to the longest a
+// folder allows (255 bytes) are written.
+TEST_F(HeartbeatStorageTest, LongestFileNamesAreWritten) {
+  const std::string prefix = "heartbeats-";
+  for (size_t length = 252; length <= 255; ++length) {
+    SCOPED_TRACE(length);
+    HeartbeatStorage storage("." + std::string(length - prefix.size(), 'n'), logger_);
+    ASSERT_EQ(fs::path(storage.storage_path()).filename().string().size(), length);
+    ASSERT_TRUE(fs::is_regular_file(storage.storage_path()));
+    EXPECT_TRUE(storage.WriteStored(kRecord));
+    StoredHeartbeats read;
+    ASSERT_TRUE(storage.ReadStored(&read));
+    EXPECT_EQ(read, kRecord);
+  }
+  EXPECT_THAT(log_.messages(), IsEmpty());
+  EXPECT_THAT(TemporaryFilesLeft(), IsEmpty());
+}
+
+// Where no temporary file can be made beside a writable storage file, the file is written in
+// place.
+TEST_F(HeartbeatStorageTest, ReadOnlyFolderWithAWritableFileIsWrittenInPlace) {
+  ScopedDataHome home;
+  HeartbeatStorage storage(".read-only", logger_);
+  ASSERT_EQ(chmod(StorageFolder().c_str(), 0555), 0);
+  {
+    WithoutCapabilities bound_by_permissions;
+    if (WriteTextFile(StorageFolder() + "/probe", "")) {
+      fs::remove(StorageFolder() + "/probe");
+      chmod(StorageFolder().c_str(), 0755);
+      GTEST_SKIP() << "the folder stays writable to this process";
+    }
+    EXPECT_TRUE(storage.WriteStored(kRecord));
+    StoredHeartbeats read;
+    EXPECT_TRUE(storage.ReadStored(&read));
+    EXPECT_EQ(read, kRecord);
+  }
+  chmod(StorageFolder().c_str(), 0755);
+  EXPECT_THAT(log_.messages(), IsEmpty());
+}
+
+// A file that opens and reports a size but cannot be read whole (here: a system file that holds
+// fewer bytes than its size says) is reported as unreadable, not as unopenable.
+TEST_F(HeartbeatStorageTest, FailedReadOfAnOpenedFileHasItsOwnMessage) {
+  const char kShortSystemFile[] = "/sys/devices/system/cpu/online";
+  if (!fs::exists(kShortSystemFile)) GTEST_SKIP() << "no " << kShortSystemFile;
+  HeartbeatStorage storage(".short-read", logger_);
+  fs::remove(storage.storage_path());
+  fs::create_symlink(kShortSystemFile, storage.storage_path());
+  StoredHeartbeats read = kRecord;
+  EXPECT_FALSE(storage.ReadStored(&read));
+  EXPECT_EQ(read, kRecord);
+  EXPECT_THAT(log_.messages(kLogLevelError),
+              ElementsAre("Unable to read '" + storage.storage_path() + "'."));
+  fs::remove(storage.storage_path());
 }
 
 }  // namespace
