@@ -1,6 +1,8 @@
 #include "firebase_app/app.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "firebase_app/app_private.h"
 #include "firebase_app/app_registry.h"
@@ -26,6 +28,10 @@ App::~App() {
 }
 
 App* App::Create(const AppOptions& options, const char* name) {
+  return Create(options, name, nullptr);
+}
+
+App* App::Create(const AppOptions& options, const char* name, OptionsCompletion* completion) {
   std::unique_ptr<App> app;
   {
     // One step: no other thread can register the same name between the check and AddApp.
@@ -38,7 +44,11 @@ App* App::Create(const AppOptions& options, const char* name) {
     LogDebug("Validating semaphore creation.");
     { Semaphore probe(0); }
     AppOptions completed = options;
-    if (!completed.FillRequiredFromDefaults()) return nullptr;
+    std::vector<ConfigFileLookup> lookups;
+    if (!completed.FillRequiredFromDefaults(&lookups)) {
+      if (completion) *completion = {completed, std::move(lookups)};
+      return nullptr;
+    }
     RegisterBuiltInLibraries(nullptr);
     app.reset(new App(name, completed));
     app_registry::AddApp(app.get(), &app->initializer_results_);

@@ -47,6 +47,10 @@ class App {
   // conversion") if the app's package name and name are not well-formed UTF-8;
   // nothing stays registered then.
   static App* Create(const AppOptions& options, const char* name);
+  // As above. When null is returned because a required option stayed empty, `*completion` (if
+  // given) holds the options as completed and every configuration file looked for, so that the
+  // caller can say what to fix; it is left alone otherwise.
+  static App* Create(const AppOptions& options, const char* name, OptionsCompletion* completion);
   // Create(options, kDefaultAppName).
   static App* Create(const AppOptions& options);
   // Creates the default app from the default configuration files; null if none

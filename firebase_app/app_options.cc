@@ -31,9 +31,9 @@ void App::SetDefaultConfigPath(const char* path) {
   if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
 }
 
-bool AppOptions::FillRequiredFromDefaults() {
+bool AppOptions::FillRequiredFromDefaults(std::vector<ConfigFileLookup>* lookups) {
   if (!HasRequiredFields(*this)) {
-    const std::unique_ptr<AppOptions> defaults(LoadFromDefaultFiles(nullptr));
+    const std::unique_ptr<AppOptions> defaults(LoadFromDefaultFiles(nullptr, lookups));
     if (defaults) {
       if (app_id_.empty()) app_id_ = defaults->app_id_;
       if (api_key_.empty()) api_key_ = defaults->api_key_;

@@ -8,8 +8,11 @@
 #define FIREBASE_APP_APP_OPTIONS_H_
 
 #include <string>
+#include <vector>
 
 namespace firebase {
+
+struct ConfigFileLookup;
 
 // Eight owned option strings, each empty by default. Getters return NUL-terminated text valid
 // until the field is next set; setters copy the given NUL-terminated text (null reads as empty).
@@ -36,7 +39,9 @@ class AppOptions {
   // Completes empty `app_id`, `api_key` and `project_id` from the default configuration files
   // (no other field is copied). Returns true when all three are non-empty afterwards; logs an
   // error otherwise. Options whose three required fields are set are never completed from a file.
-  bool FillRequiredFromDefaults();
+  // When `lookups` is not null, every file looked for is appended to it (none when no file was
+  // needed).
+  bool FillRequiredFromDefaults(std::vector<ConfigFileLookup>* lookups = nullptr);
 
  private:
   static void Assign(std::string* field, const char* value) { *field = value ? value : ""; }
@@ -51,16 +56,49 @@ class AppOptions {
   std::string project_id_;
 };
 
+// The largest configuration file read, in bytes.
+constexpr long kMaxConfigFileSize = 512000;
+
+// How reading one configuration file turned out.
+enum class ConfigFileStatus {
+  kLoaded,      // read and parsed; its fields were copied
+  kNotFound,    // no file at the path
+  kUnreadable,  // the path is not UTF-8, or the file is there but could not be opened or read
+  kTooLarge,    // larger than kMaxConfigFileSize bytes
+  kInvalid,     // read, but not a configuration the embedded schema accepts
+};
+
+// One configuration file looked for: its path as searched (the default config folder followed by
+// the file name, so relative to the current folder while no folder is set) and how it fared.
+struct ConfigFileLookup {
+  std::string path;
+  ConfigFileStatus status;
+};
+
+// What completing options from the default configuration files came to (see `App::Create`).
+struct OptionsCompletion {
+  // The options as they stood after completion.
+  AppOptions options;
+  // Every file looked for, in lookup order, up to the one that loaded; empty when the required
+  // options needed no file.
+  std::vector<ConfigFileLookup> config_files;
+};
+
 // Fills `options` from the first readable default configuration file: the default config folder
 // followed by "google-services-desktop.json", then by "google-services.json". With null
 // `options` a new record is allocated and owned by the caller. Returns the filled record, or null
 // (after an error naming both paths) when neither file loads; a record allocated here is freed
-// then, while fields a failed attempt wrote into a caller's record stay.
-AppOptions* LoadFromDefaultFiles(AppOptions* options);
+// then, while fields a failed attempt wrote into a caller's record stay. When `lookups` is not
+// null, every file tried is appended to it with how it fared.
+AppOptions* LoadFromDefaultFiles(AppOptions* options,
+                                 std::vector<ConfigFileLookup>* lookups = nullptr);
 
-// Reads the configuration file at the UTF-8 `path` (at most 512000 bytes) into `options`.
-// Returns true if the file was read and parsed. A missing, unreadable or oversized file fails
-// without a message of its own.
+// Reads the configuration file at the UTF-8 `path` (at most kMaxConfigFileSize bytes) into
+// `options` and says how that went. A missing, unreadable or oversized file fails without a
+// message of its own.
+ConfigFileStatus LoadConfigFile(const char* path, AppOptions* options);
+
+// LoadConfigFile(path, options) == ConfigFileStatus::kLoaded.
 bool ReadConfigFile(const char* path, AppOptions* options);
 
 // Parses the NUL-terminated JSON `text` against the embedded configuration schema and copies the
