@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -161,6 +161,8 @@ struct OptionsCase {
   const char* stored_tracking_id;
 };
 
+void PrintTo(const OptionsCase& c, std::ostream* out) { *out << c.name; }
+
 CoreFirebaseOptions With(CoreFirebaseOptions options,
                          void (CoreFirebaseOptions::*set)(std::string_view),
                          std::string_view value) {
@@ -295,6 +297,8 @@ struct InvalidOptionsCase {
   // The message, with "{folder}" for the current folder.
   const char* message;
 };
+
+void PrintTo(const InvalidOptionsCase& c, std::ostream* out) { *out << c.name; }
 
 class InvalidOptionsTest : public FirebaseCorePluginTest,
                            public ::testing::WithParamInterface<InvalidOptionsCase> {};
