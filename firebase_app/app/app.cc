@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "firebase_app/app/app_private.h"
 #include "firebase_app/app/app_registry.h"
@@ -31,6 +32,10 @@ App::~App() {
 }
 
 App* App::Create(const AppOptions& options, const char* name) {
+  return Create(options, name, nullptr);
+}
+
+App* App::Create(const AppOptions& options, const char* name, OptionsCompletion* completion) {
   // One step: no other thread can register the same name between the check and AddApp, nor
   // change the library registry that a rollback puts back.
   MutexLock lock(AppRegistryLock());
@@ -42,7 +47,11 @@ App* App::Create(const AppOptions& options, const char* name) {
   LogDebug("Validating semaphore creation.");
   { Semaphore probe(0); }
   AppOptions completed = options;
-  if (!completed.FillRequiredFromDefaults()) return nullptr;
+  std::vector<ConfigFileLookup> lookups;
+  if (!completed.FillRequiredFromDefaults(&lookups)) {
+    if (completion) *completion = {completed, std::move(lookups)};
+    return nullptr;
+  }
   std::unique_ptr<LibraryRegistry> libraries_found = CopyLibraryRegistry();
   RegisterBuiltInLibraries(nullptr);
   std::unique_ptr<App> app(new App(name, completed));

@@ -28,6 +28,7 @@
 namespace firebase {
 
 class AppPrivate;
+struct OptionsCompletion;
 
 // The name of the default app.
 extern const char kDefaultAppName[];
@@ -51,6 +52,10 @@ class App {
   // its heartbeat controller): the creation is rolled back, leaving the app
   // map and the library registry as they were.
   static App* Create(const AppOptions& options, const char* name);
+  // As above. When null is returned because a required option stayed empty, `*completion` (if
+  // given) holds the options as completed and every configuration file looked for, so that the
+  // caller can say what to fix; it is left alone otherwise.
+  static App* Create(const AppOptions& options, const char* name, OptionsCompletion* completion);
   // Create(options, kDefaultAppName).
   static App* Create(const AppOptions& options);
   // Creates the default app from the default configuration files; null if none

@@ -15,9 +15,9 @@ bool HasRequiredFields(const AppOptions& options) {
 
 }  // namespace
 
-bool AppOptions::FillRequiredFromDefaults() {
+bool AppOptions::FillRequiredFromDefaults(std::vector<ConfigFileLookup>* lookups) {
   if (!HasRequiredFields(*this)) {
-    const std::unique_ptr<AppOptions> defaults(LoadFromDefaultFiles(nullptr));
+    const std::unique_ptr<AppOptions> defaults(LoadFromDefaultFiles(nullptr, lookups));
     if (defaults) {
       if (app_id_.empty()) app_id_ = defaults->app_id_;
       if (api_key_.empty()) api_key_ = defaults->api_key_;

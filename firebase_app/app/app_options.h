@@ -6,8 +6,11 @@
 #define FIREBASE_APP_APP_APP_OPTIONS_H_
 
 #include <string>
+#include <vector>
 
 namespace firebase {
+
+struct ConfigFileLookup;
 
 // Eight owned option strings, each empty by default. Getters return NUL-terminated text valid
 // until the field is next set; setters copy the given NUL-terminated text (null reads as empty).
@@ -34,7 +37,9 @@ class AppOptions {
   // Completes empty `app_id`, `api_key` and `project_id` from the default configuration files
   // (no other field is copied). Returns true when all three are non-empty afterwards; logs an
   // error otherwise. Options whose three required fields are set are never completed from a file.
-  bool FillRequiredFromDefaults();
+  // When `lookups` is not null, every file looked for is appended to it (none when no file was
+  // needed).
+  bool FillRequiredFromDefaults(std::vector<ConfigFileLookup>* lookups = nullptr);
 
  private:
   static void Assign(std::string* field, const char* value) { *field = value ? value : ""; }

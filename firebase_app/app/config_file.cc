@@ -3,12 +3,12 @@
 #include <flatbuffers/idl.h>
 #include <flatbuffers/verifier.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "firebase_app/app/config_file.h"
 #include "firebase_app/app/google_services_generated.h"
 #include "firebase_app/app/google_services_schema.h"
 #include "firebase_app/base/log.h"
@@ -19,7 +19,6 @@
 namespace firebase {
 namespace {
 
-constexpr long kMaxConfigFileSize = 512000;
 // Limits of the verifier run over the buffer the JSON parser built.
 constexpr flatbuffers::uoffset_t kMaxVerifierDepth = 64;
 constexpr flatbuffers::uoffset_t kMaxVerifierTables = 1000000;
@@ -110,7 +109,7 @@ void StoreDefaultConfigPath(const char* path) {
   if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
 }
 
-AppOptions* LoadFromDefaultFiles(AppOptions* options) {
+AppOptions* LoadFromDefaultFiles(AppOptions* options, std::vector<ConfigFileLookup>* lookups) {
   std::unique_ptr<AppOptions> allocated;
   if (!options) {
     allocated = std::make_unique<AppOptions>();
@@ -119,7 +118,9 @@ AppOptions* LoadFromDefaultFiles(AppOptions* options) {
   std::string failed_paths;
   for (const char* file_name : kDefaultConfigFileNames) {
     const std::string path = DefaultConfigPath() + file_name;
-    if (ReadConfigFile(path.c_str(), options)) {
+    const ConfigFileStatus status = LoadConfigFile(path.c_str(), options);
+    if (lookups) lookups->push_back({path, status});
+    if (status == ConfigFileStatus::kLoaded) {
       allocated.release();
       return options;
     }
@@ -131,24 +132,30 @@ AppOptions* LoadFromDefaultFiles(AppOptions* options) {
   return nullptr;
 }
 
-bool ReadConfigFile(const char* path, AppOptions* options) {
+ConfigFileStatus LoadConfigFile(const char* path, AppOptions* options) {
   if (!IsConvertibleUtf8(path)) {
     LogError("Can't convert path '%s' to UTF-16: %s", path, kBadConversion);
-    return false;
+    return ConfigFileStatus::kUnreadable;
   }
+  errno = 0;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenFileUtf8(path, "rb"), &std::fclose);
-  if (!file) return false;
-  if (std::fseek(file.get(), 0, SEEK_END) != 0) return false;
+  if (!file) return errno == ENOENT ? ConfigFileStatus::kNotFound : ConfigFileStatus::kUnreadable;
+  if (std::fseek(file.get(), 0, SEEK_END) != 0) return ConfigFileStatus::kUnreadable;
   const long size = std::ftell(file.get());
-  if (size > kMaxConfigFileSize) return false;
-  if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) return false;
+  if (size > kMaxConfigFileSize) return ConfigFileStatus::kTooLarge;
+  if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) return ConfigFileStatus::kUnreadable;
   std::vector<char> text(static_cast<size_t>(size) + 1);
   if (std::fread(text.data(), 1, static_cast<size_t>(size), file.get()) !=
       static_cast<size_t>(size)) {
-    return false;
+    return ConfigFileStatus::kUnreadable;
   }
   text[static_cast<size_t>(size)] = '\0';
-  return ParseConfigJson(text.data(), options) != nullptr;
+  return ParseConfigJson(text.data(), options) ? ConfigFileStatus::kLoaded
+                                               : ConfigFileStatus::kInvalid;
+}
+
+bool ReadConfigFile(const char* path, AppOptions* options) {
+  return LoadConfigFile(path, options) == ConfigFileStatus::kLoaded;
 }
 
 AppOptions* ParseConfigJson(const char* text, AppOptions* options) {

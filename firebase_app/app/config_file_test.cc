@@ -232,19 +232,19 @@ TEST(ReadConfigFileTest, SizeLimitAndUnreadableFiles) {
   struct {
     const char* name;
     std::string content;  // "<none>": no file is written
-    bool read;
-  } cases[] = {{"exact.json", ConfigOfSize(512000), true},
-               {"over.json", ConfigOfSize(512001), false},
-               {"empty.json", "", false},
-               {"missing.json", "<none>", false}};
+    ConfigFileStatus status;
+  } cases[] = {{"exact.json", ConfigOfSize(512000), ConfigFileStatus::kLoaded},
+               {"over.json", ConfigOfSize(512001), ConfigFileStatus::kTooLarge},
+               {"empty.json", "", ConfigFileStatus::kInvalid},
+               {"missing.json", "<none>", ConfigFileStatus::kNotFound}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.content != "<none>") {
       ASSERT_TRUE(WriteTextFile(folder.File(c.name), c.content));
     }
     AppOptions options;
-    EXPECT_EQ(ReadConfigFile(folder.File(c.name).c_str(), &options), c.read);
-    if (c.read) {
+    EXPECT_EQ(LoadConfigFile(folder.File(c.name).c_str(), &options), c.status);
+    if (c.status == ConfigFileStatus::kLoaded) {
       EXPECT_EQ(FieldsOf(options), kFullFields);
     }
   }
@@ -257,7 +257,7 @@ TEST(ReadConfigFileTest, SizeLimitAndUnreadableFiles) {
 TEST(ReadConfigFileTest, PathThatIsNotUtf8IsRefused) {
   LogRecorder log;
   AppOptions options;
-  EXPECT_FALSE(ReadConfigFile("bad\xff.json", &options));
+  EXPECT_EQ(LoadConfigFile("bad\xff.json", &options), ConfigFileStatus::kUnreadable);
   EXPECT_THAT(log.messages(kLogLevelError),
               ElementsAre("Can't convert path 'bad\xff.json' to UTF-16: bad conversion"));
 }
