@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/app_module.h"
+#include "engine/channel_trace.h"
 #include "engine/flutter_windows.h"
 #include "engine/loaded_app_module.h"
 #include "engine/message_router.h"
@@ -77,6 +78,9 @@ struct FlutterDesktopEngine {
 
   std::unique_ptr<engine::TaskRunner> platform_runner_;
   FlutterDesktopMessengerRef messenger_;  // The engine's reference, given back at destruction.
+  // None unless the environment asks for a trace; outlives router_.
+  const std::unique_ptr<engine::ChannelTrace> channel_trace_ =
+      engine::ChannelTrace::FromEnvironment();
   engine::MessageRouter router_;
   std::unique_ptr<FlutterDesktopTextureRegistrar> texture_registrar_;
 
