@@ -1,5 +1,6 @@
 // The sample application module in the real engine, with platform-side handlers standing in for
 // the Firebase core plugin.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -30,6 +31,18 @@ Bytes Encode(const std::string& text) {
 }
 
 std::string Channel(const char* operation) { return std::string(kCore) + operation; }
+
+// The module's codec and record forms are process-wide objects that live until exit. The engine
+// unloads the module at shut-down, which would strand them; a reference of the test's own keeps
+// the module loaded, as it would be until the process ends.
+class ModuleKeptLoaded : public ::testing::Environment {
+ public:
+  void SetUp() override { handle_ = dlopen(SAMPLE_APP_PATH, RTLD_NOW | RTLD_LOCAL); }
+
+ private:
+  void* handle_ = nullptr;
+};
+const auto* const kModuleKeptLoaded = ::testing::AddGlobalTestEnvironment(new ModuleKeptLoaded());
 
 // Runs the module with `arguments` under a top-level window until it closes that window, with
 // each channel of `replies` answered by its replies in turn. Returns what the module printed.

@@ -56,8 +56,9 @@ RecordForms MakeCoreRecordForms() {
 }  // namespace
 
 const RecordForms& CoreRecordForms() {
-  static const RecordForms* const forms = new RecordForms(MakeCoreRecordForms());
-  return *forms;
+  // Destroyed at exit, or when the module holding it is unloaded.
+  static const RecordForms forms = MakeCoreRecordForms();
+  return forms;
 }
 
 }  // namespace codec_text

@@ -8,7 +8,7 @@
 // given; the optional ones print only when present (is_automatic_data_collection_enabled and
 // the optional strings when not null, plugin_constants when not empty) and default to absent.
 // Decode and encode with firebase_core_windows::PluginChannelCodec() so that the records travel
-// under their tags. The forms are made once and never destroyed; any thread.
+// under their tags. The forms are made on first use and destroyed at exit; any thread.
 #ifndef TOOLS_CORE_RECORD_TEXT_H_
 #define TOOLS_CORE_RECORD_TEXT_H_
 
