@@ -30,7 +30,7 @@ std::unique_ptr<FlutterDesktopEngine> FlutterDesktopEngine::Create(
 FlutterDesktopEngine::FlutterDesktopEngine(std::unique_ptr<engine::TaskRunner> platform_runner)
     : platform_runner_(std::move(platform_runner)),
       messenger_(new FlutterDesktopMessenger(&router_)),
-      router_(messenger_, platform_runner_.get()),
+      router_(messenger_, platform_runner_.get(), channel_trace_.get()),
       texture_registrar_(std::make_unique<FlutterDesktopTextureRegistrar>(platform_runner_.get())) {
 }
 

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/channel_trace.h"
 #include "engine/loaded_app_module.h"
 #include "engine/message_router.h"
 #include "engine/messenger.h"
@@ -79,6 +80,9 @@ struct FlutterDesktopEngine {
 
   std::unique_ptr<engine::TaskRunner> platform_runner_;
   FlutterDesktopMessengerRef messenger_;  // The engine's reference, given back at destruction.
+  // None unless the environment asks for a trace; outlives router_.
+  const std::unique_ptr<engine::ChannelTrace> channel_trace_ =
+      engine::ChannelTrace::FromEnvironment();
   engine::MessageRouter router_;
   std::unique_ptr<FlutterDesktopTextureRegistrar> texture_registrar_;
 
