@@ -1,7 +1,9 @@
 #include "host/command_line.h"
 
-#include <shellapi.h>
+// <windows.h> comes first: the other Windows headers rely on it.
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <cwchar>
 

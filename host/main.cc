@@ -3,8 +3,10 @@
 // closed. Exit code 0 after a normal close, 1 when the window or the engine's view could not be
 // created.
 
-#include <objbase.h>
+// <windows.h> comes first: the other Windows headers rely on it.
 #include <windows.h>
+
+#include <objbase.h>
 
 #include <cstdlib>
 

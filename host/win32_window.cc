@@ -1,5 +1,6 @@
 #include "host/win32_window.h"
 
+// <windows.h> (through win32_window.h) comes first: <dwmapi.h> relies on it.
 #include <dwmapi.h>
 
 #include "engine/flutter_windows.h"
