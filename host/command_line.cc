@@ -1,9 +1,10 @@
 #include "host/command_line.h"
 
 // <windows.h> comes first: the other Windows headers rely on it.
+// clang-format off
 #include <windows.h>
-
 #include <shellapi.h>
+// clang-format on
 
 #include <cwchar>
 

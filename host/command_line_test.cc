@@ -35,8 +35,8 @@ TEST(Utf16ToUtf8Test, ConvertsValidTextAndEmptiesTheRest) {
 }
 
 TEST(ReadCommandLineArgumentsTest, ArgumentsAfterTheProgramNameInUtf8) {
-  const wchar_t lone_surrogate_line[] = {L'a', L'p', L'p', L' ', L'x', L' ',
-                                         static_cast<wchar_t>(0xDC80), L' ', L'y', 0};
+  const wchar_t lone_surrogate_line[] = {
+      L'a', L'p', L'p', L' ', L'x', L' ', static_cast<wchar_t>(0xDC80), L' ', L'y', 0};
   const struct {
     const wchar_t* command_line;
     std::vector<std::string> arguments;

@@ -4,9 +4,10 @@
 // created.
 
 // <windows.h> comes first: the other Windows headers rely on it.
+// clang-format off
 #include <windows.h>
-
 #include <objbase.h>
+// clang-format on
 
 #include <cstdlib>
 

@@ -46,7 +46,7 @@ std::vector<std::string> Environment(const std::map<std::string, std::string>& o
 // Runs `executable` with `arguments`, collecting its output. A process that has not ended after
 // a minute is killed, so that a hang fails the test instead of blocking the suite.
 Outcome RunExecutable(const std::string& executable, const std::vector<std::string>& arguments,
-                  std::map<std::string, std::string> environment = {}) {
+                      std::map<std::string, std::string> environment = {}) {
   // Unless a test says otherwise: not started from a console, no debugger.
   environment.emplace("TAVROLIN_PARENT_CONSOLE", "0");
   environment.emplace("TAVROLIN_DEBUGGER_PRESENT", "0");
@@ -125,15 +125,16 @@ TEST(TavrolinExecutableTest, ExitsWithZeroAfterTheApplicationClosesTheWindow) {
 
 TEST(TavrolinExecutableTest, ApplicationReceivesTheArgumentsInUtf8) {
   const Outcome run = RunExecutable(HOST_TEST_EXECUTABLE, {
-                                                          "with spaces",
-                                                          "\xc3\xa9t\xc3\xa9 \xe4\xb8\xad",
-                                                          // An unpaired surrogate, UTF-8 style.
-                                                          "\xed\xa0\x80",
-                                                          "quote\"inside",
-                                                          "",
-                                                          "back\\slash\\",
-                                                          "a\xff" "b",
-                                                      });
+                                                              "with spaces",
+                                                              "\xc3\xa9t\xc3\xa9 \xe4\xb8\xad",
+                                                              // An unpaired surrogate, UTF-8 style.
+                                                              "\xed\xa0\x80",
+                                                              "quote\"inside",
+                                                              "",
+                                                              "back\\slash\\",
+                                                              "a\xff"
+                                                              "b",
+                                                          });
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out,
             "args: 7\n"
@@ -170,9 +171,9 @@ TEST(TavrolinExecutableTest, OutputGoesToTheConsoleTheProcessHas) {
   for (const auto& c : cases) {
     std::remove(console.c_str());
     const Outcome run = RunExecutable(HOST_TEST_EXECUTABLE, {},
-                                  {{"TAVROLIN_PARENT_CONSOLE", c.parent_console},
-                                   {"TAVROLIN_DEBUGGER_PRESENT", c.debugger},
-                                   {"TAVROLIN_CONSOLE_OUTPUT", c.console_output}});
+                                      {{"TAVROLIN_PARENT_CONSOLE", c.parent_console},
+                                       {"TAVROLIN_DEBUGGER_PRESENT", c.debugger},
+                                       {"TAVROLIN_CONSOLE_OUTPUT", c.console_output}});
     EXPECT_EQ(run.exit_code, 0) << c.name << ": " << run.err;
     EXPECT_EQ(run.out, c.on_console ? "" : "args: 0\n") << c.name;
     EXPECT_EQ(ReadFile(console), c.on_console ? "args: 0\n" : "") << c.name;

@@ -11,7 +11,8 @@ namespace {
 constexpr wchar_t kWindowClassName[] = L"FLUTTER_RUNNER_WIN32_WINDOW";
 
 // Where Windows keeps the app theme: 0 means dark, anything else light.
-constexpr wchar_t kThemeKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+constexpr wchar_t kThemeKey[] =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
 constexpr wchar_t kThemeValue[] = L"AppsUseLightTheme";
 
 // DWMWA_USE_IMMERSIVE_DARK_MODE; older SDK headers (mingw-w64's among them) do not name it.
@@ -34,9 +35,7 @@ void EnableFullDpiSupportIfAvailable(HWND window) {
 }
 
 // Logical pixels to physical ones, truncated toward zero.
-int Scale(int32_t logical, double scale_factor) {
-  return static_cast<int>(logical * scale_factor);
-}
+int Scale(int32_t logical, double scale_factor) { return static_cast<int>(logical * scale_factor); }
 
 }  // namespace
 

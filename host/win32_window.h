@@ -85,8 +85,7 @@ class Win32Window {
 
   // The window procedure of the class: binds the object to its window on WM_NCCREATE and hands
   // every later message to HandleWindowMessage.
-  static LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wparam,
-                                  LPARAM lparam) noexcept;
+  static LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
 
   // The object bound to `window`, or none.
   static Win32Window* GetThisFromHandle(HWND window) noexcept;
