@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "win32/desktop_theme.h"
 #include "win32/environment.h"
