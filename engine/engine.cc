@@ -109,6 +109,7 @@ void FlutterDesktopEngine::ReloadSystemFonts() {
 void FlutterDesktopEngine::SetNextFrameCallback(void (*callback)(void*), void* user_data) {
   next_frame_callback_ = callback;
   next_frame_user_data_ = user_data;
+  next_frame_callback_after_ = frames_drawn_;
 }
 
 void FlutterDesktopEngine::DrawFrame() {
@@ -117,8 +118,12 @@ void FlutterDesktopEngine::DrawFrame() {
   size_t height = 0;
   view_->GetSize(&width, &height);
   texture_registrar_->FetchNewFrames(width, height);
-  platform_runner_->PostTask([this] {
-    if (!running_ || next_frame_callback_ == nullptr) return;
+  const uint64_t frame = ++frames_drawn_;
+  platform_runner_->PostTask([this, frame] {
+    // A callback set after this frame was drawn waits for a later one.
+    if (!running_ || next_frame_callback_ == nullptr || next_frame_callback_after_ >= frame) {
+      return;
+    }
     void (*callback)(void*) = std::exchange(next_frame_callback_, nullptr);
     callback(std::exchange(next_frame_user_data_, nullptr));
   });

@@ -1,14 +1,16 @@
 #ifndef ENGINE_ENGINE_H_
 #define ENGINE_ENGINE_H_
 
+#include <flutter_windows.h>
+#include <tavrolin_app_module.h>
+
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/app_module.h"
-#include "engine/flutter_windows.h"
 #include "engine/loaded_app_module.h"
 #include "engine/message_router.h"
 #include "engine/messenger.h"
@@ -52,7 +54,7 @@ struct FlutterDesktopEngine {
 
   void ReloadSystemFonts();
   void SetNextFrameCallback(void (*callback)(void*), void* user_data);
-  // Draws a frame now, then queues the next-frame callback.
+  // Draws a frame now, then queues the next-frame callback if it was set before this frame.
   void DrawFrame();
 
   // For the module's calls (see app_engine_api.cc).
@@ -90,6 +92,10 @@ struct FlutterDesktopEngine {
   std::vector<std::pair<std::string, std::unique_ptr<FlutterDesktopPluginRegistrar>>> registrars_;
   void (*next_frame_callback_)(void*) = nullptr;
   void* next_frame_user_data_ = nullptr;
+  // Frames drawn so far, and how many had been drawn when the pending callback was set: it runs
+  // after a later frame only.
+  uint64_t frames_drawn_ = 0;
+  uint64_t next_frame_callback_after_ = 0;
 
   TavrolinAppEngineApi app_api_{};  // Constant after Run; passed to the module.
 

@@ -1,6 +1,9 @@
 #ifndef ENGINE_MESSAGE_ROUTER_H_
 #define ENGINE_MESSAGE_ROUTER_H_
 
+#include <flutter_messenger.h>
+#include <tavrolin_app_module.h>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -9,8 +12,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/app_module.h"
-#include "engine/flutter_messenger.h"
 #include "engine/task_runner.h"
 
 namespace engine {

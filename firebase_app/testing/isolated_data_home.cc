@@ -1,0 +1,38 @@
+// Linked into every test binary that may write heartbeat files: for the whole run,
+// $XDG_DATA_HOME points at a temporary folder, so no test touches the user's real data folder.
+// A memory-backed folder is preferred where there is one: heartbeat writes flush to disk, and
+// the hand-out operations wait only 300 ms for them.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "firebase_app/testing/temp_folder.h"
+
+namespace firebase {
+namespace {
+
+class IsolatedDataHome : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    std::error_code error;
+    if (std::filesystem::is_directory("/dev/shm", error)) {
+      folder_ = std::make_unique<TempFolder>("/dev/shm");
+    }
+    if (!folder_ || folder_->path().empty()) folder_ = std::make_unique<TempFolder>();
+    ASSERT_FALSE(folder_->path().empty());
+    setenv("XDG_DATA_HOME", folder_->path().c_str(), 1);
+  }
+  void TearDown() override { folder_.reset(); }
+
+ private:
+  std::unique_ptr<TempFolder> folder_;
+};
+
+::testing::Environment* const kIsolatedDataHome =
+    ::testing::AddGlobalTestEnvironment(new IsolatedDataHome());
+
+}  // namespace
+}  // namespace firebase
