@@ -1,12 +1,11 @@
 #include "host/debug_console.h"
 
+#include <flutter_windows.h>
 #include <io.h>
 #include <windows.h>
 
 #include <cstdio>
 #include <iostream>
-
-#include "engine/flutter_windows.h"
 
 void AttachDebugConsole() {
   if (!AllocConsole()) return;

@@ -1,5 +1,6 @@
 #include "host/flutter_window.h"
 
+#include <flutter_windows.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -8,7 +9,6 @@
 
 #include "client_wrapper/flutter_engine.h"
 #include "client_wrapper/plugin_registry.h"
-#include "engine/flutter_windows.h"
 #include "engine/testing/running_engine.h"
 #include "host/plugin_registrant.h"
 #include "win32/headless_inspection.h"

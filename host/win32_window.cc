@@ -2,8 +2,8 @@
 
 // <windows.h> (through win32_window.h) comes first: <dwmapi.h> relies on it.
 #include <dwmapi.h>
+#include <flutter_windows.h>
 
-#include "engine/flutter_windows.h"
 #include "host/resources/resource.h"
 
 namespace {

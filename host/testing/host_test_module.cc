@@ -9,9 +9,9 @@
 //
 // Everything runs on the engine's UI thread.
 
-#include <string>
+#include <tavrolin_app_module.h>
 
-#include "engine/app_module.h"
+#include <string>
 
 namespace {
 
