@@ -6,7 +6,8 @@
 //
 // Thread-safety: none of its own. The constructor runs on the thread that creates the app; the
 // owning heartbeat controller then calls `ReadStored` and `WriteStored` from its worker thread
-// only, one at a time. Failures are logged through the app's logger, with the storage path.
+// only, one at a time. Failures are reported as each operation says; those that are logged go
+// through the app's logger, with the storage path.
 #ifndef FIREBASE_APP_HEARTBEAT_HEARTBEAT_STORAGE_H_
 #define FIREBASE_APP_HEARTBEAT_HEARTBEAT_STORAGE_H_
 
@@ -47,13 +48,15 @@ class HeartbeatStorage {
 
   // Reads the file into `out`. Returns true when the file could be opened, sized and read,
   // whatever its content: content that does not verify as a heartbeat file reads as an empty
-  // record. False (logged) when it cannot be opened, is larger than kMaxFileSize or its size is
-  // unknown; `out` is then unchanged.
+  // record. False (logged) when it cannot be opened or read, is larger than kMaxFileSize or its
+  // size is unknown; `out` is then unchanged.
   bool ReadStored(StoredHeartbeats* out) const;
 
   // Replaces the file's content with `record`. The new content goes to a temporary file beside
   // it, which then replaces the old one in one step: whenever the process ends, the file holds
-  // the old or the new record in full. Returns true when the whole record was stored.
+  // the old or the new record in full. Returns true when the whole record was stored. False when
+  // the temporary file cannot be opened (logged) or when writing it or replacing the file with it
+  // fails (not logged; the temporary file is removed).
   bool WriteStored(const StoredHeartbeats& record) const;
 
   // The storage file's path (UTF-8); "" when no application-data folder was found.
