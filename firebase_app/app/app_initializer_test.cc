@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "firebase_app/testing/log_test_util.h"
+#include "firebase_app/testing/log_recorder.h"
 
 namespace firebase {
 namespace {
@@ -35,19 +35,11 @@ void DestroyedA(App* app) {
 }
 void DestroyedB(App*) { Calls().push_back("destroyed b"); }
 
-class AppInitializerTest : public LogTest {
+class AppInitializerTest : public testing::Test {
  protected:
-  AppInitializerTest() {
-    Calls().clear();
-    LogSetLevel(kLogLevelDebug);
-    RecordMessages();
-  }
+  AppInitializerTest() { Calls().clear(); }
 
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> texts;
-    for (const Message& message : messages_) texts.push_back(message.second);
-    return texts;
-  }
+  LogRecorder log_{kLogLevelDebug};
 };
 
 TEST_F(AppInitializerTest, WithoutInitializersResultsStayEmptyAndNothingRuns) {
@@ -58,7 +50,7 @@ TEST_F(AppInitializerTest, WithoutInitializersResultsStayEmptyAndNothingRuns) {
   EXPECT_TRUE(Calls().empty());
   EXPECT_FALSE(AppInitializer::IsEnabled("anything"));
   AppInitializer::EnableAll(true);
-  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(log_.lines().empty());
 }
 
 TEST_F(AppInitializerTest, RunsEnabledInitializersInNameOrder) {
@@ -67,12 +59,12 @@ TEST_F(AppInitializerTest, RunsEnabledInitializersInNameOrder) {
   static AppInitializer a("m.a", CreatedA, DestroyedA);
   static AppInitializer disabled("m.ab_disabled", CreatedA, DestroyedA, false);
   static AppInitializer no_functions("m.ac_no_functions", nullptr, nullptr);
-  EXPECT_EQ(Texts(), (std::vector<std::string>{
-                         "Registered app initializer m.b (enabled: 1)",
-                         "Registered app initializer m.a (enabled: 1)",
-                         "Registered app initializer m.ab_disabled (enabled: 0)",
-                         "Registered app initializer m.ac_no_functions (enabled: 1)",
-                     }));
+  EXPECT_EQ(log_.messages(), (std::vector<std::string>{
+                                 "Registered app initializer m.b (enabled: 1)",
+                                 "Registered app initializer m.a (enabled: 1)",
+                                 "Registered app initializer m.ab_disabled (enabled: 0)",
+                                 "Registered app initializer m.ac_no_functions (enabled: 1)",
+                             }));
 
   AppInitializer::ResultMap results;
   AppInitializer::RunAppCreated(kApp, &results);
@@ -92,9 +84,11 @@ TEST_F(AppInitializerTest, RunsEnabledInitializersInNameOrder) {
 TEST_F(AppInitializerTest, SecondRecordUnderSameNameIsIgnored) {
   static AppInitializer first("dup.module", CreatedA, nullptr);
   static AppInitializer second("dup.module", CreatedB, nullptr);
-  EXPECT_EQ(Texts().back(),
-            "dup.module is already registered for callbacks on app initialization,  ignoring.");
-  EXPECT_EQ(messages_.back().first, kLogLevelWarning);
+  EXPECT_EQ(
+      log_.lines().back(),
+      LogRecorder::Line(
+          kLogLevelWarning,
+          "dup.module is already registered for callbacks on app initialization,  ignoring."));
   AppInitializer::EnableAll(false);
   AppInitializer::EnableByName("dup.module", true);
   AppInitializer::RunAppCreated(kApp, nullptr);
@@ -112,7 +106,7 @@ TEST_F(AppInitializerTest, EnablingAndDisabling) {
   AppInitializer::RunAppDestroyed(kApp);
   EXPECT_EQ(Calls(), (std::vector<std::string>{"destroyed b"}));
 
-  messages_.clear();
+  log_.Clear();
   AppInitializer::EnableByName("toggle.x", false);
   AppInitializer::EnableByName("toggle.missing", true);
   AppInitializer::EnableByName("toggle.missing", false);
@@ -125,15 +119,15 @@ TEST_F(AppInitializerTest, EnablingAndDisabling) {
       "App initializer toggle.missing not found, failed to enable.",
       "Enabling app initializer toggle.x",
   };
-  EXPECT_EQ(Texts(), by_name);
+  EXPECT_EQ(log_.messages(), by_name);
 
-  messages_.clear();
+  log_.Clear();
   AppInitializer::EnableAll(false);
   EXPECT_FALSE(AppInitializer::IsEnabled("toggle.y"));
-  EXPECT_EQ(Texts().front(), "Disabling all app initializers");
-  EXPECT_EQ(Texts().back(), "Disable toggle.y");
+  EXPECT_EQ(log_.messages().front(), "Disabling all app initializers");
+  EXPECT_EQ(log_.messages().back(), "Disable toggle.y");
   AppInitializer::EnableAll(true);
-  EXPECT_EQ(Texts().back(), "Enable toggle.y");
+  EXPECT_EQ(log_.messages().back(), "Enable toggle.y");
   EXPECT_TRUE(AppInitializer::IsEnabled("toggle.x"));
 }
 
