@@ -3,19 +3,20 @@
 #include "firebase_app/base/log.h"
 #include "firebase_app/base/mutex.h"
 #include "firebase_app/base/no_destructor.h"
+#include "firebase_app/base/thread_annotations.h"
 
 namespace firebase {
 namespace {
 
 typedef std::map<std::string, AppInitializer*> Registry;
 
-// Created on the first registration; destroyed only by tests (UnregisterAll).
-Registry* g_registry = nullptr;
-
 Mutex& RegistryLock() {
   static NoDestructor<Mutex> lock(Mutex::kModeRecursive);
   return *lock;
 }
+
+// Created on the first registration; destroyed only by tests (UnregisterAll).
+Registry* g_registry FIREBASE_GUARDED_BY(RegistryLock()) = nullptr;
 
 const char* EnablingText(bool enable) { return enable ? "Enabling" : "Disabling"; }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "firebase_app/app/app_initializer_test_peer.h"
-#include "firebase_app/testing/log_test_util.h"
+#include "firebase_app/testing/log_recorder.h"
 
 namespace firebase {
 namespace {
@@ -36,21 +36,15 @@ void DestroyedA(App* app) {
 }
 void DestroyedB(App*) { Calls().push_back("destroyed b"); }
 
-class AppInitializerTest : public LogTest {
+class AppInitializerTest : public testing::Test {
  protected:
   AppInitializerTest() {
     AppInitializerTestPeer::UnregisterAll();
     Calls().clear();
-    LogSetLevel(kLogLevelDebug);
-    RecordMessages();
   }
   ~AppInitializerTest() override { AppInitializerTestPeer::UnregisterAll(); }
 
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> texts;
-    for (const Message& message : messages_) texts.push_back(message.second);
-    return texts;
-  }
+  LogRecorder log_{kLogLevelDebug};
 };
 
 TEST_F(AppInitializerTest, WithoutInitializersResultsStayEmptyAndNothingRuns) {
@@ -61,7 +55,7 @@ TEST_F(AppInitializerTest, WithoutInitializersResultsStayEmptyAndNothingRuns) {
   EXPECT_TRUE(Calls().empty());
   EXPECT_FALSE(AppInitializer::IsEnabled("anything"));
   AppInitializer::EnableAll(true);
-  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(log_.lines().empty());
 }
 
 TEST_F(AppInitializerTest, RunsEnabledInitializersInNameOrder) {
@@ -70,7 +64,7 @@ TEST_F(AppInitializerTest, RunsEnabledInitializersInNameOrder) {
   AppInitializer a("m.a", CreatedA, DestroyedA);
   AppInitializer disabled("m.ab_disabled", CreatedA, DestroyedA, false);
   AppInitializer no_functions("m.ac_no_functions", nullptr, nullptr);
-  EXPECT_EQ(Texts(), (std::vector<std::string>{
+  EXPECT_EQ(log_.messages(), (std::vector<std::string>{
                          "Registered app initializer m.b (enabled: 1)",
                          "Registered app initializer m.a (enabled: 1)",
                          "Registered app initializer m.ab_disabled (enabled: 0)",
@@ -95,9 +89,9 @@ TEST_F(AppInitializerTest, RunsEnabledInitializersInNameOrder) {
 TEST_F(AppInitializerTest, SecondRecordUnderSameNameIsIgnored) {
   AppInitializer first("dup.module", CreatedA, nullptr);
   AppInitializer second("dup.module", CreatedB, nullptr);
-  EXPECT_EQ(Texts().back(),
+  EXPECT_EQ(log_.messages().back(),
             "dup.module is already registered for callbacks on app initialization,  ignoring.");
-  EXPECT_EQ(messages_.back().first, kLogLevelWarning);
+  EXPECT_EQ(log_.lines().back().first, kLogLevelWarning);
   AppInitializer::EnableAll(false);
   AppInitializer::EnableByName("dup.module", true);
   AppInitializer::RunAppCreated(kApp, nullptr);
@@ -115,7 +109,7 @@ TEST_F(AppInitializerTest, EnablingAndDisabling) {
   AppInitializer::RunAppDestroyed(kApp);
   EXPECT_EQ(Calls(), (std::vector<std::string>{"destroyed b"}));
 
-  messages_.clear();
+  log_.Clear();
   AppInitializer::EnableByName("toggle.x", false);
   AppInitializer::EnableByName("toggle.missing", true);
   AppInitializer::EnableByName("toggle.missing", false);
@@ -128,15 +122,15 @@ TEST_F(AppInitializerTest, EnablingAndDisabling) {
       "App initializer toggle.missing not found, failed to enable.",
       "Enabling app initializer toggle.x",
   };
-  EXPECT_EQ(Texts(), by_name);
+  EXPECT_EQ(log_.messages(), by_name);
 
-  messages_.clear();
+  log_.Clear();
   AppInitializer::EnableAll(false);
   EXPECT_FALSE(AppInitializer::IsEnabled("toggle.y"));
-  EXPECT_EQ(Texts().front(), "Disabling all app initializers");
-  EXPECT_EQ(Texts().back(), "Disable toggle.y");
+  EXPECT_EQ(log_.messages().front(), "Disabling all app initializers");
+  EXPECT_EQ(log_.messages().back(), "Disable toggle.y");
   AppInitializer::EnableAll(true);
-  EXPECT_EQ(Texts().back(), "Enable toggle.y");
+  EXPECT_EQ(log_.messages().back(), "Enable toggle.y");
   EXPECT_TRUE(AppInitializer::IsEnabled("toggle.x"));
 }
 

@@ -9,6 +9,7 @@
 #include "firebase_app/app/library_registry.h"
 #include "firebase_app/async/callback_queue.h"
 #include "firebase_app/base/log.h"
+#include "firebase_app/base/thread_annotations.h"
 
 namespace firebase {
 
@@ -17,8 +18,8 @@ namespace {
 
 using AppMap = std::map<std::string, std::unique_ptr<AppData>>;
 
-// Guarded by the app registry lock; exists while at least one app is live.
-AppMap* g_apps = nullptr;
+// Exists while at least one app is live.
+AppMap* g_apps FIREBASE_GUARDED_BY(AppRegistryLock()) = nullptr;
 // Written under the app registry lock, read with or without it.
 std::atomic<App*> g_default_app{nullptr};
 
@@ -36,7 +37,7 @@ std::string MaskApiKey(const std::string& key) {
   return "****" + key.substr(key.size() - kShownCharacters);
 }
 
-AppData* FindEntry(const char* name) {
+AppData* FindEntry(const char* name) FIREBASE_EXCLUSIVE_LOCKS_REQUIRED(AppRegistryLock()) {
   if (!g_apps) return nullptr;
   auto found = g_apps->find(name);
   return found == g_apps->end() ? nullptr : found->second.get();

@@ -6,6 +6,7 @@
 
 #include "firebase_app/base/log.h"
 #include "firebase_app/base/no_destructor.h"
+#include "firebase_app/base/thread_annotations.h"
 
 namespace firebase {
 namespace {
@@ -21,10 +22,9 @@ const struct {
 
 const char* const kOuterSdkNames[] = {"fire-unity", "fire-mono", "fire-cpp"};
 
-// Guarded by the app registry lock.
-LibraryRegistry* g_library_registry = nullptr;
+LibraryRegistry* g_library_registry FIREBASE_GUARDED_BY(AppRegistryLock()) = nullptr;
 
-LibraryRegistry& Registry() {
+LibraryRegistry& Registry() FIREBASE_EXCLUSIVE_LOCKS_REQUIRED(AppRegistryLock()) {
   if (!g_library_registry) g_library_registry = new LibraryRegistry();
   return *g_library_registry;
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "firebase_app/app/owner_futures.h"
-#include "firebase_app/testing/log_test_util.h"
+#include "firebase_app/testing/log_recorder.h"
 
 namespace firebase {
 namespace {
@@ -19,10 +19,11 @@ InitResult Step(App*, void* context) {
   return kResult;
 }
 
-class ModuleInitializerTest : public LogTest {
- protected:
-  ModuleInitializerTest() { RecordMessages(); }
+using Line = LogRecorder::Line;
 
+class ModuleInitializerTest : public testing::Test {
+ protected:
+  LogRecorder log_{LogGetLevel()};
   ModuleInitializer initializer_;
   std::vector<int> calls_;
 };
@@ -35,7 +36,7 @@ TEST_F(ModuleInitializerTest, AllStepsSucceedingCompletesTheFuture) {
   EXPECT_EQ(future.status(), kFutureStatusComplete);
   EXPECT_EQ(future.error(), 0);
   EXPECT_EQ(initializer_.LastInitializeResult().status(), kFutureStatusComplete);
-  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(log_.lines().empty());
 }
 
 TEST_F(ModuleInitializerTest, UnfinishedStepStopsAndLaterCallsStartNothing) {
@@ -48,16 +49,16 @@ TEST_F(ModuleInitializerTest, UnfinishedStepStopsAndLaterCallsStartNothing) {
   Future second = initializer_.Initialize(kApp, &calls_, Step<4, kInitResultSuccess>);
   EXPECT_EQ(calls_, (std::vector<int>{1, 2}));
   EXPECT_EQ(second.status(), kFutureStatusPending);
-  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(log_.lines().empty());
 }
 
 TEST_F(ModuleInitializerTest, MissingDependencyIsAssertedAndLeavesFuturePending) {
   Future future =
       initializer_.Initialize(kApp, &calls_, Step<1, kInitResultFailedMissingDependency>);
   EXPECT_EQ(future.status(), kFutureStatusPending);
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0],
-            Message(kLogLevelAssert, "init_result != kInitResultFailedMissingDependency"));
+  const std::vector<Line> expected{
+      {kLogLevelAssert, "init_result != kInitResultFailedMissingDependency"}};
+  EXPECT_EQ(log_.lines(), expected);
 }
 
 TEST_F(ModuleInitializerTest, NullArgumentsAreAsserted) {
@@ -66,10 +67,10 @@ TEST_F(ModuleInitializerTest, NullArgumentsAreAsserted) {
             kFutureStatusInvalid);
   Future future = initializer_.Initialize(nullptr, &calls_, Step<1, kInitResultSuccess>);
   EXPECT_EQ(future.status(), kFutureStatusComplete);  // A null app is reported, not refused.
-  const std::vector<Message> expected{{kLogLevelAssert, "init_fns != nullptr"},
-                                      {kLogLevelAssert, "init_fn != nullptr"},
-                                      {kLogLevelAssert, "app != nullptr"}};
-  EXPECT_EQ(messages_, expected);
+  const std::vector<Line> expected{{kLogLevelAssert, "init_fns != nullptr"},
+                                   {kLogLevelAssert, "init_fn != nullptr"},
+                                   {kLogLevelAssert, "app != nullptr"}};
+  EXPECT_EQ(log_.lines(), expected);
 }
 
 TEST_F(ModuleInitializerTest, FuturesEndWithTheInitializer) {

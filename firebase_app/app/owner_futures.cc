@@ -5,6 +5,7 @@
 
 #include "firebase_app/base/mutex.h"
 #include "firebase_app/base/no_destructor.h"
+#include "firebase_app/base/thread_annotations.h"
 
 namespace firebase {
 namespace {
@@ -16,7 +17,7 @@ Mutex& OwnerMapLock() {
   return *lock;
 }
 
-OwnerMap* g_owner_map = nullptr;  // Guarded by OwnerMapLock(); created on first use.
+OwnerMap* g_owner_map FIREBASE_GUARDED_BY(OwnerMapLock()) = nullptr;  // Created on first use.
 
 }  // namespace
 

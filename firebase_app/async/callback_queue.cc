@@ -9,6 +9,7 @@
 #include "firebase_app/base/mutex.h"
 #include "firebase_app/base/no_destructor.h"
 #include "firebase_app/base/semaphore.h"
+#include "firebase_app/base/thread_annotations.h"
 
 namespace firebase {
 namespace callback {
@@ -107,7 +108,7 @@ class CallbackDispatcher {
  private:
   Mutex queue_lock_{Mutex::kModeRecursive};
   Mutex execution_lock_{Mutex::kModeRecursive};
-  std::list<std::shared_ptr<CallbackEntry>> queue_;  // Guarded by queue_lock_.
+  std::list<std::shared_ptr<CallbackEntry>> queue_ FIREBASE_GUARDED_BY(queue_lock_);
 };
 
 // Created on first use and never destroyed, so it outlives every static object that may use it.
@@ -116,7 +117,7 @@ Mutex& ModuleLock() {
   return *lock;
 }
 
-CallbackDispatcher* g_dispatcher = nullptr;  // Guarded by ModuleLock().
+CallbackDispatcher* g_dispatcher FIREBASE_GUARDED_BY(ModuleLock()) = nullptr;
 // Written under ModuleLock(); atomic because IsInitialized() reads it without the lock.
 std::atomic<int> g_reference_count{0};
 // The thread that last called PollCallbacks(); never cleared once set.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -11,7 +12,7 @@
 #include <vector>
 
 #include "firebase_app/base/semaphore.h"
-#include "firebase_app/testing/log_test_util.h"
+#include "firebase_app/testing/log_recorder.h"
 
 namespace firebase {
 namespace callback {
@@ -44,20 +45,19 @@ void OnOtherThread(Function add) {
   thread.join();
 }
 
-class CallbackQueueTest : public LogTest {
+class CallbackQueueTest : public testing::Test {
  protected:
-  CallbackQueueTest() { RecordMessages(); }
   ~CallbackQueueTest() override {
     // Leave the module shut down for the next test.
     while (IsInitialized()) Terminate(true);
   }
 
   bool Logged(const std::string& text) const {
-    for (const Message& message : messages_) {
-      if (message.second == text) return true;
-    }
-    return false;
+    const std::vector<std::string> messages = log_.messages();
+    return std::find(messages.begin(), messages.end(), text) != messages.end();
   }
+
+  LogRecorder log_{LogGetLevel()};
 };
 
 TEST_F(CallbackQueueTest, PollBeforeInitializeDoesNothingAndRecordsNoThread) {
@@ -139,7 +139,7 @@ TEST_F(CallbackQueueTest, TerminateWithFlushDeletesQueuedCallbacksUnrun) {
   EXPECT_EQ(destroyed, 2);
   EXPECT_TRUE(ran.empty());
   EXPECT_FALSE(IsInitialized());
-  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(log_.lines().empty());
 }
 
 TEST_F(CallbackQueueTest, TerminateWithoutFlushLeavesQueueForNextPoll) {
@@ -268,7 +268,7 @@ TEST_F(CallbackQueueTest, RemovingNoEntryDoesNothing) {
   EXPECT_EQ(ran, std::vector<std::string>{"at once"});
   Terminate(false);
   EXPECT_FALSE(IsInitialized());  // the removal took and gave back no reference
-  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(log_.lines().empty());
 }
 
 }  // namespace

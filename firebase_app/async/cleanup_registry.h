@@ -52,11 +52,11 @@ class CleanupRegistry {
   static CleanupRegistry* ForOwner(void* owner);
 
  private:
-  void RunAllLocked() EXCLUSIVE_LOCKS_REQUIRED(mutex_);
+  void RunAllLocked() FIREBASE_EXCLUSIVE_LOCKS_REQUIRED(mutex_);
 
   Mutex mutex_;
-  std::map<void*, CleanupFn> cleanup_fns_ GUARDED_BY(mutex_);
-  bool cleaned_up_ GUARDED_BY(mutex_) = false;
+  std::map<void*, CleanupFn> cleanup_fns_ FIREBASE_GUARDED_BY(mutex_);
+  bool cleaned_up_ FIREBASE_GUARDED_BY(mutex_) = false;
   // Owners bound to this registry; guarded by the owner-map lock.
   std::vector<void*> owners_;
 };

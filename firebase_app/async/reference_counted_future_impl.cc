@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "firebase_app/base/log.h"
+#include "firebase_app/base/thread_annotations.h"
 
 namespace firebase {
 
@@ -95,7 +96,7 @@ class ReferenceCountedFutureImpl::ProxyGroup {
  private:
   Mutex mutex_{Mutex::kModeRecursive};
   ReferenceCountedFutureImpl* const api_;
-  std::vector<FutureHandle> clients_;  // Guarded by mutex_.
+  std::vector<FutureHandle> clients_ FIREBASE_GUARDED_BY(mutex_);
   FutureHandle subject_;
 };
 

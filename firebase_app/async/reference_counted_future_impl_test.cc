@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "firebase_app/testing/log_test_util.h"
+#include "firebase_app/testing/log_recorder.h"
 
 namespace firebase {
 namespace {
@@ -36,15 +36,9 @@ struct Trace {
   }
 };
 
-class FutureTest : public LogTest {
+class FutureTest : public testing::Test {
  protected:
-  FutureTest() { RecordMessages(); }
-
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> texts;
-    for (const Message& message : messages_) texts.push_back(message.second);
-    return texts;
-  }
+  LogRecorder log_{LogGetLevel()};
 
   ReferenceCountedFutureImpl api_{2};
   Trace trace_;
@@ -277,7 +271,7 @@ TEST_F(FutureTest, BrokenInvariantsAreAsserted) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    messages_.clear();
+    log_.Clear();
     {
       ReferenceCountedFutureImpl api(2);
       c.misuse(&api);
@@ -286,8 +280,8 @@ TEST_F(FutureTest, BrokenInvariantsAreAsserted) {
     for (const char* assertion : c.assertions) {
       if (assertion != nullptr) expected.push_back(assertion);
     }
-    EXPECT_EQ(Texts(), expected);
-    for (const Message& message : messages_) EXPECT_EQ(message.first, kLogLevelAssert);
+    EXPECT_EQ(log_.messages(kLogLevelAssert), expected);
+    EXPECT_EQ(log_.messages(), expected);
   }
 }
 
@@ -298,13 +292,13 @@ TEST_F(FutureTest, DestroyingApiWarnsOnlyForFuturesHeldByHandles) {
   Future held_by_future(api.get(), other);
   other = FutureHandle();
   api.reset();
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0].first, kLogLevelWarning);
-  EXPECT_EQ(
-      messages_[0].second.rfind("Future with handle 1 still exists though its backing API 0x", 0),
-      0u);
+  const std::vector<std::string> warnings = log_.messages(kLogLevelWarning);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(log_.messages().size(), 1u);
+  EXPECT_EQ(warnings[0].rfind("Future with handle 1 still exists though its backing API 0x", 0),
+            0u);
   EXPECT_NE(
-      messages_[0].second.find(
+      warnings[0].find(
           " is being deleted. Please call Future::Release() before deleting the backing API."),
       std::string::npos);
   EXPECT_EQ(held_by_handle.api(), nullptr);
@@ -320,9 +314,9 @@ TEST_F(FutureTest, ProxyAndSubjectKeepEachOtherAliveUntilApiGoes) {
   proxy.Release();
   EXPECT_TRUE(api->IsReferencedExternally());
   api.reset();
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0].second.rfind("Future with handle " + std::to_string(subject_id) + " ", 0),
-            0u);
+  const std::vector<std::string> messages = log_.messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("Future with handle " + std::to_string(subject_id) + " ", 0), 0u);
 }
 
 TEST_F(FutureTest, MarkedApiDeletesItselfAfterNextCompletion) {

@@ -21,8 +21,8 @@ struct RequestStatusBlock {
   explicit RequestStatusBlock(bool repeating) : repeating(repeating) {}
 
   Mutex lock{Mutex::kModeNonRecursive};
-  bool cancelled GUARDED_BY(lock) = false;
-  bool triggered GUARDED_BY(lock) = false;  // Set once the callback has run.
+  bool cancelled FIREBASE_GUARDED_BY(lock) = false;
+  bool triggered FIREBASE_GUARDED_BY(lock) = false;  // Set once the callback has run.
   const bool repeating;
 };
 
@@ -91,13 +91,13 @@ class Scheduler {
   // just before shut-down is still run, as shut-down promises for everything already due.
   void RunRequestsDueAtShutdown();
   void Insert(RequestPtr request, uint64_t base_tick, uint64_t interval)
-      EXCLUSIVE_LOCKS_REQUIRED(lock_);
+      FIREBASE_EXCLUSIVE_LOCKS_REQUIRED(lock_);
 
   Mutex lock_{Mutex::kModeRecursive};
-  std::unique_ptr<std::thread> worker_ GUARDED_BY(lock_);
-  uint64_t next_id_ GUARDED_BY(lock_) = 0;  // The last id handed out.
-  bool terminating_ GUARDED_BY(lock_) = false;
-  std::vector<RequestPtr> queue_ GUARDED_BY(lock_);  // A min-heap on (due, id).
+  std::unique_ptr<std::thread> worker_ FIREBASE_GUARDED_BY(lock_);
+  uint64_t next_id_ FIREBASE_GUARDED_BY(lock_) = 0;  // The last id handed out.
+  bool terminating_ FIREBASE_GUARDED_BY(lock_) = false;
+  std::vector<RequestPtr> queue_ FIREBASE_GUARDED_BY(lock_);  // A min-heap on (due, id).
   Semaphore wake_{0};  // Posted by every Schedule() and by ShutdownWorker().
 };
 

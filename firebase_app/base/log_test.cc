@@ -6,50 +6,58 @@
 #include <thread>
 #include <vector>
 
-#include "firebase_app/testing/log_test_util.h"
+#include "firebase_app/base/debug_output_posix.h"
+#include "firebase_app/testing/log_recorder.h"
 
 namespace firebase {
 namespace {
 
+using Line = LogRecorder::Line;
+
+// Each test starts with the process's threshold and records through `log_`; tests of the default
+// sink put it back and read the debugger output from `log_`.
+class LogTest : public testing::Test {
+ protected:
+  static void UseDefaultSink() { LogSetCallback(nullptr, nullptr); }
+
+  LogRecorder log_{LogGetLevel()};
+};
+
 TEST_F(LogTest, DefaultThresholdPassesInfoAndAbove) {
   EXPECT_EQ(LogGetLevel(), kLogLevelInfo);
-  RecordMessages();
   LogMessage(kLogLevelVerbose, "verbose %d", 0);
   LogDebug("debug %d", 1);
   LogInfo("info %d", 2);
   LogWarning("warning %d", 3);
   LogError("error %d", 4);
   LogAssert("assert %d", 5);
-  EXPECT_EQ(messages_, (std::vector<Message>{{kLogLevelInfo, "info 2"},
+  EXPECT_EQ(log_.lines(), (std::vector<Line>{{kLogLevelInfo, "info 2"},
                                              {kLogLevelWarning, "warning 3"},
                                              {kLogLevelError, "error 4"},
                                              {kLogLevelAssert, "assert 5"}}));
 }
 
 TEST_F(LogTest, ThresholdAcceptsAnyLevel) {
-  RecordMessages();
   LogSetLevel(kLogLevelVerbose);
   LogMessage(kLogLevelVerbose, "verbose");
   LogSetLevel(static_cast<LogLevel>(6));
   EXPECT_EQ(LogGetLevel(), 6);
   LogAssert("dropped");
-  EXPECT_EQ(messages_, (std::vector<Message>{{kLogLevelVerbose, "verbose"}}));
+  EXPECT_EQ(log_.lines(), (std::vector<Line>{{kLogLevelVerbose, "verbose"}}));
 }
 
 TEST_F(LogTest, MessagesAreCutTo510Characters) {
-  RecordMessages();
   const std::string long_text(600, 'x');
   LogInfo("%s", long_text.c_str());
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0].second, long_text.substr(0, 510));
+  EXPECT_EQ(log_.messages(), std::vector<std::string>{long_text.substr(0, 510)});
 }
 
 TEST_F(LogTest, CallbackDataReachesTheCallbackAndNullRestoresTheDefault) {
   int data;
-  LogSetCallback(Record, &messages_);
+  LogSetCallback(&LogRecorder::Record, &log_);
   void* stored = nullptr;
-  EXPECT_EQ(LogGetCallback(&stored), &Record);
-  EXPECT_EQ(stored, &messages_);
+  EXPECT_EQ(LogGetCallback(&stored), &LogRecorder::Record);
+  EXPECT_EQ(stored, &log_);
 
   LogSetCallback(nullptr, &data);
   EXPECT_EQ(LogGetCallback(&stored), &DefaultLogCallback);
@@ -57,9 +65,8 @@ TEST_F(LogTest, CallbackDataReachesTheCallbackAndNullRestoresTheDefault) {
 }
 
 TEST_F(LogTest, GetCallbackWithoutSlotReportsAnAssertion) {
-  RecordMessages();
-  EXPECT_EQ(LogGetCallback(nullptr), &Record);
-  EXPECT_EQ(messages_, (std::vector<Message>{{kLogLevelAssert, "callback_data"}}));
+  EXPECT_EQ(LogGetCallback(nullptr), &LogRecorder::Record);
+  EXPECT_EQ(log_.lines(), (std::vector<Line>{{kLogLevelAssert, "callback_data"}}));
 }
 
 // The sink runs under the recursive log lock: logging from inside it must not deadlock, and the
@@ -95,10 +102,11 @@ TEST_F(LogTest, CallbacksFromManyThreadsNeverOverlap) {
 }
 
 TEST_F(LogTest, DefaultSinkWritesStandardOutputAndDebuggerOutput) {
+  UseDefaultSink();
   testing::internal::CaptureStdout();
   LogWarning("disk %s", "full");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "WARNING: disk full\n");
-  EXPECT_EQ(debugger_output(), std::vector<std::string>{"WARNING: disk full"});
+  EXPECT_EQ(log_.debugger_output(), std::vector<std::string>{"WARNING: disk full"});
 }
 
 TEST_F(LogTest, DefaultSinkPrefixesEveryLevel) {
@@ -110,13 +118,14 @@ TEST_F(LogTest, DefaultSinkPrefixesEveryLevel) {
       {kLogLevelInfo, "INFO: m"},       {kLogLevelWarning, "WARNING: m"},
       {kLogLevelError, "ERROR: m"},     {static_cast<LogLevel>(9), "m"},
   };
+  UseDefaultSink();
   LogSetLevel(kLogLevelVerbose);
   for (const auto& test_case : kCases) {
-    debugger_output().clear();
+    log_.Clear();
     testing::internal::CaptureStdout();
     LogMessage(test_case.level, "m");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(test_case.line) + "\n");
-    EXPECT_EQ(debugger_output(), std::vector<std::string>{test_case.line});
+    EXPECT_EQ(log_.debugger_output(), std::vector<std::string>{test_case.line});
   }
 }
 
@@ -125,12 +134,13 @@ TEST_F(LogTest, DebuggerCopyIsCutTo1022CharactersWithThePrefix) {
   testing::internal::CaptureStdout();
   DefaultLogCallback(kLogLevelError, long_text.c_str(), nullptr);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR: " + long_text + "\n");
-  ASSERT_EQ(debugger_output().size(), 1u);
-  EXPECT_EQ(debugger_output()[0], "ERROR: " + long_text.substr(0, 1022 - 7));
+  EXPECT_EQ(log_.debugger_output(),
+            std::vector<std::string>{"ERROR: " + long_text.substr(0, 1022 - 7)});
 }
 
 TEST_F(LogTest, AssertThroughTheDefaultSinkEndsTheProcessAfterWriting) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  UseDefaultSink();
   // The debugger copy goes to standard error, where the death test looks for it.
   EXPECT_DEATH(
       {
@@ -141,9 +151,10 @@ TEST_F(LogTest, AssertThroughTheDefaultSinkEndsTheProcessAfterWriting) {
 }
 
 TEST_F(LogTest, AssertAboveTheThresholdDoesNotEndTheProcess) {
+  UseDefaultSink();
   LogSetLevel(static_cast<LogLevel>(6));
   LogAssert("dropped");
-  EXPECT_TRUE(debugger_output().empty());
+  EXPECT_TRUE(log_.debugger_output().empty());
 }
 
 }  // namespace

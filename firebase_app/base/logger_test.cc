@@ -4,36 +4,39 @@
 
 #include <vector>
 
-#include "firebase_app/testing/log_test_util.h"
+#include "firebase_app/testing/log_recorder.h"
 
 namespace firebase {
 namespace {
 
-using LoggerTest = LogTest;
+using Line = LogRecorder::Line;
+
+// Each test starts with the process's threshold and records every message that passes it.
+class LoggerTest : public testing::Test {
+ protected:
+  LogRecorder log_{LogGetLevel()};
+};
 
 TEST_F(LoggerTest, OwnLevelFiltersBeforeTheThreshold) {
-  RecordMessages();
   LogSetLevel(kLogLevelVerbose);
   Logger logger(&SystemLogger::Get(), kLogLevelError);
   logger.LogWarning("dropped by the logger");
   logger.LogError("error %d", 1);
-  EXPECT_EQ(messages_, (std::vector<Message>{{kLogLevelError, "error 1"}}));
+  EXPECT_EQ(log_.lines(), (std::vector<Line>{{kLogLevelError, "error 1"}}));
 }
 
 TEST_F(LoggerTest, ThresholdStillFiltersAVerboseLogger) {
-  RecordMessages();
   Logger logger(&SystemLogger::Get());
   EXPECT_EQ(logger.GetLogLevel(), kLogLevelVerbose);
   logger.LogDebug("dropped by the threshold");
   logger.LogMessage(kLogLevelVerbose, "dropped too");
   logger.LogInfo("info");
   logger.LogAssert("assert");
-  EXPECT_EQ(messages_,
-            (std::vector<Message>{{kLogLevelInfo, "info"}, {kLogLevelAssert, "assert"}}));
+  EXPECT_EQ(log_.lines(),
+            (std::vector<Line>{{kLogLevelInfo, "info"}, {kLogLevelAssert, "assert"}}));
 }
 
 TEST_F(LoggerTest, EveryLoggerInAChainFilters) {
-  RecordMessages();
   LogSetLevel(kLogLevelVerbose);
   Logger parent(&SystemLogger::Get(), kLogLevelWarning);
   Logger child(&parent);
@@ -41,7 +44,7 @@ TEST_F(LoggerTest, EveryLoggerInAChainFilters) {
   child.LogWarning("warning");
   child.SetLogLevel(kLogLevelAssert);
   child.LogError("dropped by the child");
-  EXPECT_EQ(messages_, (std::vector<Message>{{kLogLevelWarning, "warning"}}));
+  EXPECT_EQ(log_.lines(), (std::vector<Line>{{kLogLevelWarning, "warning"}}));
 }
 
 TEST_F(LoggerTest, SystemLoggerLevelIsTheThreshold) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "firebase_app/base/semaphore.h"
+#include "firebase_app/base/thread_annotations.h"
 
 namespace firebase {
 namespace {
@@ -16,16 +17,21 @@ constexpr uint32_t kMustHappenMs = 10000;
 // Grace period for checking that something does not happen; a correct lock never lets it.
 constexpr uint32_t kMustNotHappenMs = 50;
 
+// These tests hold a lock recursively and release it on threads that never acquired it: the
+// contract under test, which the lock analysis cannot model, so they lock through these two.
+void AcquireUnchecked(Mutex& mutex) FIREBASE_NO_THREAD_SAFETY_ANALYSIS { mutex.Acquire(); }
+void ReleaseUnchecked(Mutex& mutex) FIREBASE_NO_THREAD_SAFETY_ANALYSIS { mutex.Release(); }
+
 // A thread that acquires `mutex` as soon as it starts and holds it until the object is
 // destroyed. Every test releases the mutex so that the thread gets it before the end.
 class Contender {
  public:
   explicit Contender(Mutex& mutex)
       : thread_([this, &mutex] {
-          mutex.Acquire();
+          AcquireUnchecked(mutex);
           acquired_.Post();
           done_.Wait();
-          mutex.Release();
+          ReleaseUnchecked(mutex);
         }) {}
   ~Contender() {
     done_.Post();
@@ -42,34 +48,34 @@ class Contender {
 
 TEST(MutexTest, RecursiveHeldThreeTimesBlocksOthersUntilReleasedThreeTimes) {
   Mutex mutex;  // recursive by default
-  mutex.Acquire();
-  mutex.Acquire();
-  mutex.Acquire();
+  AcquireUnchecked(mutex);
+  AcquireUnchecked(mutex);
+  AcquireUnchecked(mutex);
   Contender other(mutex);
-  mutex.Release();
-  mutex.Release();
+  ReleaseUnchecked(mutex);
+  ReleaseUnchecked(mutex);
   EXPECT_FALSE(other.AcquiredWithin(kMustNotHappenMs));
-  mutex.Release();
+  ReleaseUnchecked(mutex);
   EXPECT_TRUE(other.AcquiredWithin(kMustHappenMs));
 }
 
 TEST(MutexTest, RecursiveReleaseByAnotherThreadChangesNothing) {
   Mutex mutex(Mutex::kModeRecursive);
-  mutex.Acquire();
-  std::thread([&mutex] { mutex.Release(); }).join();
+  AcquireUnchecked(mutex);
+  std::thread([&mutex] { ReleaseUnchecked(mutex); }).join();
   Contender other(mutex);
   EXPECT_FALSE(other.AcquiredWithin(kMustNotHappenMs));
-  mutex.Release();
+  ReleaseUnchecked(mutex);
   EXPECT_TRUE(other.AcquiredWithin(kMustHappenMs));
 }
 
 TEST(MutexTest, RecursiveReleaseWhenNotHeldChangesNothing) {
   Mutex mutex(Mutex::kModeRecursive);
-  mutex.Release();
-  mutex.Acquire();
+  ReleaseUnchecked(mutex);
+  AcquireUnchecked(mutex);
   Contender other(mutex);
   EXPECT_FALSE(other.AcquiredWithin(kMustNotHappenMs));
-  mutex.Release();
+  ReleaseUnchecked(mutex);
   EXPECT_TRUE(other.AcquiredWithin(kMustHappenMs));
 }
 
@@ -80,37 +86,37 @@ TEST(MutexTest, NonRecursiveBlocksItsHolderUntilAnotherThreadReleases) {
   Semaphore first_acquired(0);
   Semaphore second_acquired(0);
   std::thread holder([&] {
-    mutex.Acquire();
+    AcquireUnchecked(mutex);
     first_acquired.Post();
-    mutex.Acquire();
+    AcquireUnchecked(mutex);
     second_acquired.Post();
-    mutex.Release();
+    ReleaseUnchecked(mutex);
   });
   ASSERT_TRUE(first_acquired.TimedWait(kMustHappenMs));
   EXPECT_FALSE(second_acquired.TimedWait(kMustNotHappenMs));
-  mutex.Release();
+  ReleaseUnchecked(mutex);
   EXPECT_TRUE(second_acquired.TimedWait(kMustHappenMs));
   holder.join();
 }
 
 TEST(MutexTest, NonRecursiveReleasedByAnotherThreadCanBeAcquiredAnywhere) {
   Mutex mutex(Mutex::kModeNonRecursive);
-  mutex.Acquire();
-  std::thread([&mutex] { mutex.Release(); }).join();
-  mutex.Acquire();  // would never return if the release had not counted
-  mutex.Release();
+  AcquireUnchecked(mutex);
+  std::thread([&mutex] { ReleaseUnchecked(mutex); }).join();
+  AcquireUnchecked(mutex);  // would never return if the release had not counted
+  ReleaseUnchecked(mutex);
   Contender other(mutex);
   EXPECT_TRUE(other.AcquiredWithin(kMustHappenMs));
 }
 
 TEST(MutexTest, NonRecursiveCountNeverExceedsOne) {
   Mutex mutex(Mutex::kModeNonRecursive);
-  mutex.Release();
-  mutex.Release();
-  mutex.Acquire();
+  ReleaseUnchecked(mutex);
+  ReleaseUnchecked(mutex);
+  AcquireUnchecked(mutex);
   Contender other(mutex);
   EXPECT_FALSE(other.AcquiredWithin(kMustNotHappenMs));
-  mutex.Release();
+  ReleaseUnchecked(mutex);
   EXPECT_TRUE(other.AcquiredWithin(kMustHappenMs));
 }
 

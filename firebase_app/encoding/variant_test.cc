@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "firebase_app/testing/log_test_util.h"
+#include "firebase_app/testing/log_recorder.h"
 
 namespace firebase {
 namespace {
@@ -244,35 +244,33 @@ TEST(VariantTest, AsStringWritesFundamentalKinds) {
   EXPECT_EQ(Variant(true).AsString().type(), Variant::kInternalTypeStaticString);
 }
 
-using VariantLogTest = LogTest;
-
-TEST_F(VariantLogTest, WrongKindAccessIsReportedAsAnAssertion) {
-  RecordMessages();
+TEST(VariantLogTest, WrongKindAccessIsReportedAsAnAssertion) {
+  LogRecorder log(LogGetLevel());
   Variant text("text");
   EXPECT_EQ(text.int64_value(), 0);
-  EXPECT_THAT(messages_,
+  EXPECT_THAT(log.lines(),
               ElementsAre(Pair(kLogLevelError, "this->type_ == static_cast<InternalType>(type)"),
                           Pair(kLogLevelAssert,
                                "Expected Variant to be of type Int64, but it was of type "
                                "StaticString.")));
-  messages_.clear();
+  log.Clear();
   EXPECT_THAT(Variant(3).string_value(), StrEq(""));
-  EXPECT_THAT(messages_,
+  EXPECT_THAT(log.lines(),
               ElementsAre(Pair(kLogLevelError, "is_string()"),
                           Pair(kLogLevelAssert,
                                "Expected Variant to be a String, but it was of type Int64.")));
-  messages_.clear();
+  log.Clear();
   EXPECT_EQ(Variant(std::string(3, 's')).blob_size(), 0u);
-  EXPECT_THAT(messages_,
+  EXPECT_THAT(log.lines(),
               ElementsAre(Pair(kLogLevelError, "is_blob()"),
                           Pair(kLogLevelAssert,
                                "Expected Variant to be a Blob, but it was of type SmallString.")));
-  messages_.clear();
+  log.Clear();
   // After the report a modifiable list access leaves the variant an empty list.
   Variant number(1.0);
   number.vector().push_back(1);
   EXPECT_EQ(number, Variant(std::vector<Variant>{1}));
-  EXPECT_EQ(messages_.size(), 2u);
+  EXPECT_EQ(log.lines().size(), 2u);
 }
 
 TEST(VariantTest, FatalWithTheDefaultSink) {

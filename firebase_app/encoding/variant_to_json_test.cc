@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "firebase_app/testing/log_test_util.h"
+#include "firebase_app/testing/log_recorder.h"
 
 namespace firebase {
 namespace {
@@ -72,10 +72,8 @@ TEST(VariantToJsonTest, EscapesStrings) {
   }
 }
 
-using VariantToJsonLogTest = LogTest;
-
-TEST_F(VariantToJsonLogTest, BlobsAndCompositeKeysFailTheWholeValue) {
-  RecordMessages();
+TEST(VariantToJsonLogTest, BlobsAndCompositeKeysFailTheWholeValue) {
+  LogRecorder log(LogGetLevel());
   const uint8_t bytes[] = {1};
   struct Case {
     Variant variant;
@@ -93,9 +91,9 @@ TEST_F(VariantToJsonLogTest, BlobsAndCompositeKeysFailTheWholeValue) {
        "Variants of non-fundamental types may not be used as map keys."},
   };
   for (const Case& c : cases) {
-    messages_.clear();
+    log.Clear();
     EXPECT_EQ(VariantToJson(c.variant), "");
-    EXPECT_THAT(messages_, ElementsAre(Pair(kLogLevelError, c.error)));
+    EXPECT_THAT(log.lines(), ElementsAre(Pair(kLogLevelError, c.error)));
   }
 }
 

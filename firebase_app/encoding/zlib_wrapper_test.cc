@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "firebase_app/testing/log_test_util.h"
+#include "firebase_app/testing/log_recorder.h"
 
 namespace firebase {
 namespace {
@@ -60,12 +60,9 @@ Bytes GzipOf(const Bytes& source) {
 }
 
 // Records log messages down to debug level.
-class ZLibLogTest : public LogTest {
+class ZLibLogTest : public testing::Test {
  protected:
-  ZLibLogTest() {
-    RecordMessages();
-    LogSetLevel(kLogLevelDebug);
-  }
+  LogRecorder log_{kLogLevelDebug};
 };
 
 TEST(ZLibTest, GzipOfNothingIsHeaderEmptyBlockAndZeroFooter) {
@@ -176,9 +173,10 @@ TEST_F(ZLibLogTest, StrayBytesAfterTheMemberAreLoggedAtDebugLevel) {
   zlib.SetGzipFraming();
   EXPECT_EQ(Uncompress(zlib, gzip, 10).code, Z_DATA_ERROR);
   // The 8 footer bytes and the 10 stray ones remain after the deflate data.
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0].first, kLogLevelDebug);
-  EXPECT_THAT(messages_[0].second,
+  const std::vector<LogRecorder::Line> lines = log_.lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].first, kLogLevelDebug);
+  EXPECT_THAT(lines[0].second,
               ::testing::StartsWith(
                   "UncompressChunkOrAll: Received some extra data, bytes total: 18 bytes: "));
 }
@@ -186,7 +184,7 @@ TEST_F(ZLibLogTest, StrayBytesAfterTheMemberAreLoggedAtDebugLevel) {
 TEST_F(ZLibLogTest, InflateErrorsAreLoggedAtDebugLevel) {
   ZLib zlib;
   EXPECT_EQ(Uncompress(zlib, ToBytes("not a zlib stream"), 100).code, Z_DATA_ERROR);
-  EXPECT_THAT(messages_,
+  EXPECT_THAT(log_.lines(),
               ElementsAre(Pair(kLogLevelDebug, "UncompressChunkOrAll: Error: -3 avail_out: 100")));
 }
 
@@ -215,7 +213,7 @@ TEST_F(ZLibLogTest, UncompressToNewBufferKeepsTheCallersMaximum) {
   EXPECT_EQ(zlib.UncompressToNewBuffer(&out, &size, not_gzip.data(), not_gzip.size()),
             Z_DATA_ERROR);
   EXPECT_THAT(
-      messages_,
+      log_.lines(),
       ElementsAre(Pair(kLogLevelDebug, "Uncompressed size 2000 exceeds maximum expected size 1999"),
                   Pair(kLogLevelDebug, "Attempted to un-gzip data that is not gzipped.")));
 }
@@ -263,9 +261,10 @@ TEST_F(ZLibLogTest, DictionaryWithGzipFramingIsAnAssertion) {
   zlib.SetGzipFraming();
   zlib.SetDictionary(dictionary.data(), static_cast<uint32_t>(dictionary.size()));
   EXPECT_EQ(Compress(zlib, ToBytes("abc"), 100).code, Z_STREAM_ERROR);
-  EXPECT_THAT(messages_, ElementsAre(Pair(
-                             kLogLevelAssert,
-                             "Incompatible params: require zlib headers with preset dictionary")));
+  EXPECT_THAT(
+      log_.lines(),
+      ElementsAre(Pair(kLogLevelAssert,
+                       "Incompatible params: require zlib headers with preset dictionary")));
 }
 
 TEST(ZLibTest, SettingsShapeTheStream) {

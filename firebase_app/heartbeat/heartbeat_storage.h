@@ -6,7 +6,8 @@
 //
 // Thread-safety: none of its own. The constructor runs on the thread that creates the app; the
 // owning heartbeat controller then calls `ReadStored` and `WriteStored` from its worker thread
-// only, one at a time. Failures are logged through the app's logger, with the storage path.
+// only, one at a time. Failures are reported as each operation says; those that are logged go
+// through the app's logger, with the storage path.
 #ifndef FIREBASE_APP_HEARTBEAT_HEARTBEAT_STORAGE_H_
 #define FIREBASE_APP_HEARTBEAT_HEARTBEAT_STORAGE_H_
 
