@@ -1,5 +1,6 @@
 #include "engine/channel_trace.h"
 
+#include <flutter_windows.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <flutter_windows.h>
 #include "engine/testing/running_engine.h"
 
 namespace engine {
