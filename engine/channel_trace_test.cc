@@ -1,6 +1,5 @@
 #include "engine/channel_trace.h"
 
-#include <flutter_windows.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <flutter_windows.h>
 #include "engine/testing/running_engine.h"
 
 namespace engine {
