@@ -12,6 +12,8 @@ std::unique_ptr<FlutterDesktopView> FlutterDesktopView::Create(int width, int he
   // Registered once per process and kept, like the task runner's class.
   static const bool registered = [] {
     WNDCLASSW window_class{};
+    // Resized (as when the DPI changes), the whole view is painted again, not only what is new.
+    window_class.style = CS_HREDRAW | CS_VREDRAW;
     window_class.lpfnWndProc = &FlutterDesktopView::WindowProc;
     window_class.hInstance = GetModuleHandleW(nullptr);
     window_class.lpszClassName = kWindowClass;
