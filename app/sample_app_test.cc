@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "client_wrapper/flutter_view_controller.h"
 #include "client_wrapper/testing/engine_test_support.h"
 #include "tools/message_text.h"
+#include "win32/headless_inspection.h"
 
 namespace sample_app {
 namespace {
@@ -32,6 +34,16 @@ Bytes Encode(const std::string& text) {
 
 std::string Channel(const char* operation) { return std::string(kCore) + operation; }
 
+// `text` as a string of the codec tool's text form.
+std::string Quoted(const std::string& text) {
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
 // The module's codec and record forms are process-wide objects that live until exit. The engine
 // unloads the module at shut-down, which would strand them; a reference of the test's own keeps
 // the module loaded, as it would be until the process ends.
@@ -44,13 +56,15 @@ class ModuleKeptLoaded : public ::testing::Environment {
 };
 const auto* const kModuleKeptLoaded = ::testing::AddGlobalTestEnvironment(new ModuleKeptLoaded());
 
-// Runs the module with `arguments` under a top-level window until it closes that window, with
-// each channel of `replies` answered by its replies in turn. Returns what the module printed.
+// Runs the module with `arguments` under a top-level window, shown after the first frame as the
+// host's is, with each channel of `replies` answered by its replies in turn: until the module
+// closes the window or, with "--stay", until the view has painted the module's frame.
 class SampleAppRun {
  public:
   SampleAppRun(std::vector<std::string> arguments,
                std::map<std::string, std::vector<std::string>> replies)
       : replies_(std::move(replies)) {
+    const bool stay = std::find(arguments.begin(), arguments.end(), "--stay") != arguments.end();
     WNDCLASSW window_class{};
     window_class.lpfnWndProc = &DefWindowProcW;
     window_class.lpszClassName = L"SampleAppTestTopLevel";
@@ -65,7 +79,9 @@ class SampleAppRun {
     ::testing::internal::CaptureStdout();
     controller_ = std::make_unique<flutter::FlutterViewController>(320, 240, project);
     if (controller_->GetView() == nullptr) return;
-    SetParent(controller_->GetView()->GetHWND(), top_level_);
+    HWND view = controller_->GetView()->GetHWND();
+    SetParent(view, top_level_);
+    controller_->GetEngine()->SetNextFrameCallback([this] { ShowWindow(top_level_, SW_SHOW); });
     for (auto& [channel, channel_replies] : replies_) {
       controller_->GetEngine()->GetMessenger()->SetMessageHandler(
           channel, [this, &channel = channel](const uint8_t* message, size_t size,
@@ -77,7 +93,11 @@ class SampleAppRun {
             reply(bytes.data(), bytes.size());
           });
     }
-    closed_ = flutter::testing::PumpMessagesUntil([this] { return !IsWindow(top_level_); });
+    flutter::testing::PumpMessagesUntil([this, stay, view] {
+      return stay ? win32::PaintedContent(view).paint_count > 0 : !IsWindow(top_level_);
+    });
+    closed_ = !IsWindow(top_level_);
+    painting_ = win32::PaintedContent(view);
   }
 
   ~SampleAppRun() {
@@ -99,6 +119,14 @@ class SampleAppRun {
 
   bool closed() const { return closed_; }
   const std::vector<std::string>& received() const { return received_; }
+  // What the view showed when the run ended (with "--stay": the module's status); empty lines
+  // paint no text.
+  COLORREF background() const { return painting_.background; }
+  std::vector<std::string> painted_lines() const {
+    std::vector<std::string> lines;
+    for (const win32::PaintedText& text : painting_.texts) lines.push_back(text.text);
+    return lines;
+  }
 
  private:
   std::map<std::string, std::vector<std::string>> replies_;
@@ -106,6 +134,7 @@ class SampleAppRun {
   std::unique_ptr<flutter::FlutterViewController> controller_;
   std::vector<std::string> received_;
   bool closed_ = false;
+  win32::WindowPainting painting_;
 };
 
 TEST(SampleAppTest, StartUpCreatesTheDefaultAppListsTheAppsAndClosesTheWindow) {
@@ -148,6 +177,45 @@ TEST(SampleAppTest, SendsPrintErrorsAndMissingHandlersPlainly) {
                               "send echo: {\"k\": int64(5)}",
                               "error: c: m, details: [true]",
                           }));
+}
+
+TEST(SampleAppTest, StaysOpenShowingTheAppsItGot) {
+  const std::string response =
+      std::string("CoreInitializeResponse{name: \"__FIRAPP_DEFAULT\", options: ") + kOptions + "}";
+  SampleAppRun run({"--api-key", "k", "--app-id", "a", "--project-id", "p", "--stay"},
+                   {{Channel("initializeCore"), {"[[]]", "[[" + response + "]]"}},
+                    {Channel("initializeApp"), {"[" + response + "]"}}});
+  run.Finish();
+  EXPECT_FALSE(run.closed());
+  EXPECT_EQ(run.painted_lines(),
+            (std::vector<std::string>{"Tavrolin sample application", "Firebase apps: 1",
+                                      "App __FIRAPP_DEFAULT, project p"}));
+  EXPECT_EQ(run.background(), RGB(0x1F, 0x2A, 0x36));
+}
+
+TEST(SampleAppTest, StaysOpenShowingTheErrorItGot) {
+  const std::string message =
+      "Firebase app \"__FIRAPP_DEFAULT\" was not created: required options still empty: app_id, "
+      "api_key, project_id. Configuration files looked for: "
+      "/home/user/google-services-desktop.json "
+      "(no such file), /home/user/google-services.json (no such file). Pass these options to "
+      "initializeApp or provide them in one of those files.";
+  SampleAppRun run({"--stay"}, {{Channel("initializeCore"), {"[[]]"}},
+                                {Channel("initializeApp"),
+                                 {"[\"invalid-options\", " + Quoted(message) + ", null]"}}});
+  run.Finish();
+  EXPECT_FALSE(run.closed());
+  const std::vector<std::string> lines = run.painted_lines();
+  ASSERT_GT(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "Tavrolin sample application");
+  // The error's lines, wrapped, give back its code and message.
+  std::string shown = lines[1];
+  for (size_t i = 2; i < lines.size(); ++i) {
+    EXPECT_LE(lines[i].size(), 100u);
+    shown += " " + lines[i].substr(lines[i].find_first_not_of(' '));
+  }
+  EXPECT_EQ(shown, "Error invalid-options: " + message);
+  EXPECT_EQ(run.background(), RGB(0x6B, 0x1F, 0x1F));
 }
 
 TEST(SampleAppTest, BadArgumentsArePrintedAndNothingIsSent) {

@@ -34,7 +34,8 @@ class FlutterViewController {
   // Borrowed; none when creation failed.
   FlutterView* GetView() { return view_.get(); }
 
-  // Makes the engine draw a frame, which runs a pending next-frame callback.
+  // Makes the engine draw a frame, which runs a pending next-frame callback; nothing until the
+  // application has drawn its first frame.
   void ForceRedraw();
 
   // Offers a top-level window message to the engine. Returns the engine's result when it

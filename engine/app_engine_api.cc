@@ -1,7 +1,10 @@
 #include "engine/app_engine_api.h"
 
 #include <cstdio>
+#include <optional>
+#include <utility>
 
+#include "engine/app_frame.h"
 #include "engine/engine.h"
 
 namespace engine {
@@ -45,6 +48,15 @@ void RequestFrame(TavrolinAppEngine* context) {
   if (engine != nullptr) engine->RequestFrame();
 }
 
+bool SubmitFrame(TavrolinAppEngine* context, const TavrolinAppFrame* frame) {
+  FlutterDesktopEngine* engine = OnUiThread(context);
+  if (engine == nullptr) return false;
+  std::optional<AppFrame> copy = AppFrame::Copy(frame);
+  if (!copy) return false;
+  engine->SubmitFrame(std::move(*copy));
+  return true;
+}
+
 void CloseWindow(TavrolinAppEngine* context) {
   FlutterDesktopEngine* engine = OnUiThread(context);
   if (engine != nullptr) engine->CloseTopLevelWindow();
@@ -69,6 +81,7 @@ TavrolinAppEngineApi MakeAppEngineApi(FlutterDesktopEngine* engine) {
   api.request_frame = &RequestFrame;
   api.close_window = &CloseWindow;
   api.log = &Log;
+  api.submit_frame = &SubmitFrame;
   return api;
 }
 

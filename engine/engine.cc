@@ -112,8 +112,13 @@ void FlutterDesktopEngine::SetNextFrameCallback(void (*callback)(void*), void* u
   next_frame_callback_after_ = frames_drawn_;
 }
 
+void FlutterDesktopEngine::ForceRedraw() {
+  if (module_has_drawn_) DrawFrame();
+}
+
 void FlutterDesktopEngine::DrawFrame() {
   if (!running_) return;
+  view_->Redraw();
   size_t width = 0;
   size_t height = 0;
   view_->GetSize(&width, &height);
@@ -135,7 +140,19 @@ bool FlutterDesktopEngine::IsUiThread() const {
 }
 
 void FlutterDesktopEngine::RequestFrame() {
-  platform_runner_->PostTask([this] { DrawFrame(); });
+  platform_runner_->PostTask([this] {
+    module_has_drawn_ = true;
+    DrawFrame();
+  });
+}
+
+void FlutterDesktopEngine::SubmitFrame(engine::AppFrame frame) {
+  platform_runner_->PostTask([this, frame = std::move(frame)]() mutable {
+    if (!running_) return;
+    view_->SetFrame(std::move(frame));
+    module_has_drawn_ = true;
+    DrawFrame();
+  });
 }
 
 void FlutterDesktopEngine::CloseTopLevelWindow() {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/app_frame.h"
 #include "engine/channel_trace.h"
 #include "engine/loaded_app_module.h"
 #include "engine/message_router.h"
@@ -55,14 +56,18 @@ struct FlutterDesktopEngine {
 
   void ReloadSystemFonts();
   void SetNextFrameCallback(void (*callback)(void*), void* user_data);
-  // Draws a frame now, then queues the next-frame callback if it was set before this frame.
-  void DrawFrame();
+  // The platform side's redraw: draws the last frame again once the module has drawn one (see
+  // RequestFrame); before that it draws nothing, so no next-frame callback runs for content the
+  // module never gave.
+  void ForceRedraw();
 
   // For the module's calls (see app_engine_api.cc).
   bool IsUiThread() const;
   engine::MessageRouter& router() { return router_; }
-  // Queues a frame for the platform thread. Any thread.
+  // Queues a frame of the current content for the platform thread. Any thread.
   void RequestFrame();
+  // Queues `frame` as the new content and a frame of it. Any thread.
+  void SubmitFrame(engine::AppFrame frame);
   // Asks the top-level window holding the view to close. Any thread.
   void CloseTopLevelWindow();
   // UI thread.
@@ -71,6 +76,9 @@ struct FlutterDesktopEngine {
  private:
   explicit FlutterDesktopEngine(std::unique_ptr<engine::TaskRunner> platform_runner);
 
+  // Draws a frame now, then queues the next-frame callback if it was set before this frame.
+  // Platform thread.
+  void DrawFrame();
   void SendAppEvent(TavrolinAppEvent event);
 
   // Constant after Create.
@@ -100,6 +108,8 @@ struct FlutterDesktopEngine {
   // after a later frame only.
   uint64_t frames_drawn_ = 0;
   uint64_t next_frame_callback_after_ = 0;
+  // Whether the module has submitted or requested a frame.
+  bool module_has_drawn_ = false;
 
   TavrolinAppEngineApi app_api_{};  // Constant after Run; passed to the module.
 

@@ -113,8 +113,20 @@ TEST(EngineTest, ViewIsAChildWindowOfTheRequestedSize) {
 
 void CountCall(void* user_data) { ++*static_cast<int*>(user_data); }
 
+// Options for a module that asks for a frame at its entry.
+EngineOptions DrawingModule() { return WithArguments({"frame"}); }
+
+// Waits until the frame the module asked for at its entry has been drawn; from then on
+// ForceRedraw draws.
+void WaitForFirstFrame(const RunningEngine& running) {
+  int frames = 0;
+  FlutterDesktopEngineSetNextFrameCallback(running.engine(), &CountCall, &frames);
+  ASSERT_TRUE(PumpUntil([&frames] { return frames == 1; }));
+}
+
 TEST(EngineTest, NextFrameCallbackRunsOnceAfterTheNextFrame) {
-  RunningEngine running;
+  RunningEngine running(DrawingModule());
+  WaitForFirstFrame(running);
   int first = 0;
   int second = 0;
   FlutterDesktopEngineSetNextFrameCallback(running.engine(), &CountCall, &first);
@@ -131,7 +143,8 @@ TEST(EngineTest, NextFrameCallbackRunsOnceAfterTheNextFrame) {
 }
 
 TEST(EngineTest, NextFrameCallbackSetAfterAFrameWaitsForALaterFrame) {
-  RunningEngine running;
+  RunningEngine running(DrawingModule());
+  WaitForFirstFrame(running);
   int calls = 0;
   FlutterDesktopViewControllerForceRedraw(running.controller());
   FlutterDesktopEngineSetNextFrameCallback(running.engine(), &CountCall, &calls);
@@ -142,14 +155,34 @@ TEST(EngineTest, NextFrameCallbackSetAfterAFrameWaitsForALaterFrame) {
   EXPECT_TRUE(PumpUntil([&calls] { return calls == 1; }));
 }
 
-TEST(EngineTest, FrameRequestedByTheModuleRunsTheNextFrameCallback) {
+TEST(EngineTest, FrameRequestedOrSubmittedByTheModuleRunsTheNextFrameCallback) {
+  for (const char* command : {"frame", "draw 102030 text"}) {
+    SCOPED_TRACE(command);
+    RunningEngine running;
+    int frames = 0;
+    FlutterDesktopEngineSetNextFrameCallback(running.engine(), &CountCall, &frames);
+    EXPECT_EQ(running.RunCommand(command), "ok");
+    EXPECT_TRUE(PumpUntil([&frames] { return frames == 1; }));
+  }
+}
+
+// The platform side's redraw before the module has drawn anything is not a frame: a window
+// waiting for the first frame stays hidden while the module has nothing to show.
+TEST(EngineTest, ForceRedrawDrawsNothingUntilTheModuleHasDrawn) {
   RunningEngine running;
   int frames = 0;
   FlutterDesktopEngineSetNextFrameCallback(running.engine(), &CountCall, &frames);
-  const std::string command = "frame";
-  FlutterDesktopMessengerSend(running.messenger(), "test/command",
-                              reinterpret_cast<const uint8_t*>(command.data()), command.size());
-  EXPECT_TRUE(PumpUntil([&frames] { return frames == 1; }));
+  FlutterDesktopViewControllerForceRedraw(running.controller());
+  EXPECT_EQ(running.RunCommand("log entered"), "ok");
+  FlutterDesktopViewControllerForceRedraw(running.controller());
+  PumpPending();
+  EXPECT_EQ(frames, 0);
+
+  EXPECT_EQ(running.RunCommand("frame"), "ok");
+  ASSERT_TRUE(PumpUntil([&frames] { return frames == 1; }));
+  FlutterDesktopEngineSetNextFrameCallback(running.engine(), &CountCall, &frames);
+  FlutterDesktopViewControllerForceRedraw(running.controller());
+  EXPECT_TRUE(PumpUntil([&frames] { return frames == 2; }));
 }
 
 // The top-level window of these tests shuts the engine down when it is destroyed, as the host's
@@ -270,7 +303,8 @@ struct CountingTexture {
 };
 
 TEST(EngineTest, TexturesAreFetchedAfterFrameAvailableAndUnregisteredOnThePlatformThread) {
-  RunningEngine running;
+  RunningEngine running(DrawingModule());
+  WaitForFirstFrame(running);
   FlutterDesktopTextureRegistrarRef textures = FlutterDesktopRegistrarGetTextureRegistrar(
       FlutterDesktopEngineGetPluginRegistrar(running.engine(), "Plugin"));
   CountingTexture texture;
@@ -313,7 +347,8 @@ void DestroyEngine(void* running) { static_cast<RunningEngine*>(running)->Destro
 // The engine shut down from inside one of its platform tasks (here a next-frame callback) still
 // runs the tasks queued behind it: a texture's unregistration callback.
 TEST(EngineTest, ShutDownFromAPlatformTaskRunsTheTasksQueuedBehindIt) {
-  RunningEngine running;
+  RunningEngine running(DrawingModule());
+  WaitForFirstFrame(running);
   FlutterDesktopTextureRegistrarRef textures = FlutterDesktopRegistrarGetTextureRegistrar(
       FlutterDesktopEngineGetPluginRegistrar(running.engine(), "Plugin"));
   CountingTexture texture;
@@ -351,7 +386,8 @@ TEST(EngineTest, PlatformTaskRunningAMessageLoopGetsTheModulesAnswer) {
       PumpUntil([waiter] { return !waiter->replies.empty(); });
     }
   };
-  RunningEngine running;
+  RunningEngine running(DrawingModule());
+  WaitForFirstFrame(running);
   Waiter waiter{&running, {}};
   int unregistered = 0;
   FlutterDesktopEngineSetNextFrameCallback(running.engine(), &Waiter::AskAndWait, &waiter);

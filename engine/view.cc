@@ -1,5 +1,7 @@
 #include "engine/view.h"
 
+#include "engine/frame_painter.h"
+
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"TavrolinEngineView";
@@ -10,7 +12,9 @@ std::unique_ptr<FlutterDesktopView> FlutterDesktopView::Create(int width, int he
   // Registered once per process and kept, like the task runner's class.
   static const bool registered = [] {
     WNDCLASSW window_class{};
-    window_class.lpfnWndProc = &DefWindowProcW;
+    // Resized (as when the DPI changes), the whole view is painted again, not only what is new.
+    window_class.style = CS_HREDRAW | CS_VREDRAW;
+    window_class.lpfnWndProc = &FlutterDesktopView::WindowProc;
     window_class.hInstance = GetModuleHandleW(nullptr);
     window_class.lpszClassName = kWindowClass;
     return RegisterClassW(&window_class) != 0;
@@ -19,12 +23,29 @@ std::unique_ptr<FlutterDesktopView> FlutterDesktopView::Create(int width, int he
   HWND window = CreateWindowExW(0, kWindowClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, width, height,
                                 HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (window == nullptr) return nullptr;
-  return std::unique_ptr<FlutterDesktopView>(new FlutterDesktopView(window));
+  std::unique_ptr<FlutterDesktopView> view(new FlutterDesktopView(window));
+  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(view.get()));
+  return view;
 }
 
 FlutterDesktopView::~FlutterDesktopView() {
-  if (IsWindow(window_)) DestroyWindow(window_);
+  if (!IsWindow(window_)) return;
+  SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+  DestroyWindow(window_);
 }
+
+LRESULT CALLBACK FlutterDesktopView::WindowProc(HWND window, UINT message, WPARAM wparam,
+                                                LPARAM lparam) {
+  const auto* view =
+      reinterpret_cast<const FlutterDesktopView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (message == WM_PAINT && view != nullptr) {
+    engine::PaintFrame(window, view->frame_);
+    return 0;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+void FlutterDesktopView::Redraw() { InvalidateRect(window_, nullptr, FALSE); }
 
 void FlutterDesktopView::GetSize(size_t* width, size_t* height) const {
   RECT client{};

@@ -5,9 +5,13 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
+
+#include "engine/app_frame.h"
 
 // The object behind FlutterDesktopViewRef: the engine's view, a child window that the host
-// embeds in its top-level window. Platform thread only.
+// embeds in its top-level window. It keeps the frame it shows and paints it on WM_PAINT
+// (engine/frame_painter.h). Platform thread only.
 struct FlutterDesktopView {
  public:
   // Creates the view window, width by height physical pixels, not yet embedded anywhere
@@ -28,10 +32,19 @@ struct FlutterDesktopView {
   // The top-level window holding the view, or none while the view has no parent.
   HWND TopLevelWindow() const;
 
+  // Makes `frame` the content; shown by the next Redraw.
+  void SetFrame(engine::AppFrame frame) { frame_ = std::move(frame); }
+  // Marks the whole view for painting: the window system sends WM_PAINT once the view can be
+  // seen and no posted message is waiting.
+  void Redraw();
+
  private:
   explicit FlutterDesktopView(HWND window) : window_(window) {}
 
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
   const HWND window_;
+  engine::AppFrame frame_;
 };
 
 #endif  // ENGINE_VIEW_H_

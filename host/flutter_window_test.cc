@@ -53,13 +53,15 @@ namespace {
 
 std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
-// A project running the host test module's StayOpenMain (host/testing/host_test_module.cc).
-flutter::ProjectDescription StayOpenProject() {
+// A project running the host test module (host/testing/host_test_module.cc) from `entry`.
+flutter::ProjectDescription TestModuleProject(const char* entry) {
   flutter::ProjectDescription project(L"data");
   project.aot_library_path = Widen(HOST_TEST_MODULE_PATH);
-  project.entry_point = "StayOpenMain";
+  project.entry_point = entry;
   return project;
 }
+
+flutter::ProjectDescription StayOpenProject() { return TestModuleProject("StayOpenMain"); }
 
 class FlutterWindowTest : public ::testing::Test {
  protected:
@@ -97,6 +99,32 @@ TEST_F(FlutterWindowTest, StartsTheEngineInTheHiddenWindowAndShowsItAfterTheFirs
 
   EXPECT_FALSE(IsWindowVisible(handle));
   EXPECT_TRUE(engine_testing::PumpUntil([handle] { return IsWindowVisible(handle) != FALSE; }));
+  // Shown, the view paints the module's frame.
+  ASSERT_TRUE(
+      engine_testing::PumpUntil([view] { return win32::PaintedContent(view).paint_count > 0; }));
+  const win32::WindowPainting painting = win32::PaintedContent(view);
+  EXPECT_EQ(painting.background, RGB(0x20, 0x20, 0x20));
+  ASSERT_EQ(painting.texts.size(), 1u);
+  EXPECT_EQ(painting.texts[0].text, "host test module");
+}
+
+TEST_F(FlutterWindowTest, WindowOfAModuleThatNeverDrawsStaysHidden) {
+  FlutterWindow window(TestModuleProject("NeverDrawsMain"));
+  ASSERT_TRUE(Create(&window));
+  bool entered = false;
+  registration.engine->GetMessenger()->SetMessageHandler(
+      "host_test.entered", [&entered](const uint8_t*, size_t, flutter::BinaryReply reply) {
+        entered = true;
+        reply(nullptr, 0);
+      });
+  ASSERT_TRUE(engine_testing::PumpUntil([&entered] { return entered; }));
+  // The module is done starting; whatever it was going to draw at start is on its way.
+  engine_testing::PumpPending();
+  EXPECT_FALSE(IsWindowVisible(window.GetHandle()));
+  // Fonts changing asks nothing of the module's drawing either.
+  SendMessageW(window.GetHandle(), WM_FONTCHANGE, 0, 0);
+  engine_testing::PumpPending();
+  EXPECT_FALSE(IsWindowVisible(window.GetHandle()));
 }
 
 TEST_F(FlutterWindowTest, ViewThatCannotBeCreatedFailsCreation) {

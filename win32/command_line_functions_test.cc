@@ -148,4 +148,41 @@ TEST(WideCharToMultiByteTest, ConvertsToUtf8) {
   }
 }
 
+TEST(MultiByteToWideCharTest, ConvertsFromUtf8) {
+  const struct {
+    std::string utf8;
+    int count;  // -1: up to and including the terminator
+    DWORD flags;
+    std::wstring wide;  // empty with error: fails
+    DWORD error;
+  } cases[] = {
+      {"abc", -1, MB_ERR_INVALID_CHARS, std::wstring(L"abc", 4), 0},
+      {"abc", 2, MB_ERR_INVALID_CHARS, L"ab", 0},
+      {"\xc3\xa9\xe4\xb8\xad", 5, MB_ERR_INVALID_CHARS, L"\u00e9\u4e2d", 0},
+      {"a\xff", 2, MB_ERR_INVALID_CHARS, L"", ERROR_NO_UNICODE_TRANSLATION},
+      {"a\xed\xa0\x80", 4, MB_ERR_INVALID_CHARS, L"", ERROR_NO_UNICODE_TRANSLATION},
+      {"a\xff", 2, 0, L"a\ufffd", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    const int size = MultiByteToWideChar(CP_UTF8, c.flags, c.utf8.c_str(), c.count, nullptr, 0);
+    if (c.error != 0) {
+      EXPECT_EQ(size, 0);
+      EXPECT_EQ(GetLastError(), c.error);
+      continue;
+    }
+    ASSERT_EQ(size, static_cast<int>(c.wide.size()));
+    std::wstring converted(size, L'\0');
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, c.flags, c.utf8.c_str(), c.count, &converted[0], size),
+              size);
+    EXPECT_EQ(converted, c.wide);
+    if (size > 1) {
+      EXPECT_EQ(
+          MultiByteToWideChar(CP_UTF8, c.flags, c.utf8.c_str(), c.count, &converted[0], size - 1),
+          0);
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+    }
+  }
+}
+
 }  // namespace

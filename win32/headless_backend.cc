@@ -168,6 +168,31 @@ std::vector<HWND> HeadlessBackend::TopLevelWindows() {
   return top_level;
 }
 
+HWND HeadlessBackend::WindowToPaint(DWORD thread_id, const MessageFilter& filter) {
+  std::shared_lock<std::shared_mutex> lock(mutex_);
+  for (const auto& entry : windows_) {
+    const Window& window = entry.second;
+    MSG paint{};
+    paint.hwnd = window.handle;
+    paint.message = WM_PAINT;
+    if (window.thread_id == thread_id && window.needs_paint && filter.Accepts(paint) &&
+        IsShownLocked(window)) {
+      return window.handle;
+    }
+  }
+  return nullptr;
+}
+
+bool HeadlessBackend::IsShownLocked(const Window& window) const {
+  for (const Window* current = &window;;) {
+    if ((current->style & WS_VISIBLE) == 0 || current->message_only) return false;
+    if (current->parent == nullptr) return true;
+    auto parent = windows_.find(current->parent);
+    if (parent == windows_.end()) return false;
+    current = &parent->second;
+  }
+}
+
 HWND HeadlessBackend::focus() {
   std::shared_lock<std::shared_mutex> lock(mutex_);
   return focus_;

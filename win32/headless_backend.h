@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "win32/headless_inspection.h"
 #include "win32/message_queue.h"
 
 namespace win32 {
@@ -26,7 +27,8 @@ struct WindowClass {
   int window_count = 0;
 };
 
-// Everything known about one window. Nothing is drawn: this is the whole window.
+// Everything known about one window. Nothing is drawn: this is the whole window, with a record
+// of what GDI painted into it.
 struct Window {
   HWND handle = nullptr;
   ATOM class_atom = 0;
@@ -48,6 +50,9 @@ struct Window {
   bool dark_title_bar = false;
   bool non_client_dpi_scaling = false;
   UINT last_default_message = WM_NULL;
+  // Whether the window waits for WM_PAINT (InvalidateRect until BeginPaint), and what it got.
+  bool needs_paint = false;
+  WindowPainting painting;
 };
 
 // The state of the headless window system: window classes, windows, focus, and the threads with
@@ -93,6 +98,9 @@ class HeadlessBackend {
   // The live top-level windows that are not message-only, oldest first: those a broadcast and
   // a monitor change reach.
   std::vector<HWND> TopLevelWindows();
+  // A window of `thread_id` that needs painting, can be seen (it and its ancestors visible, none
+  // message-only) and takes WM_PAINT through `filter`; none when there is no such window.
+  HWND WindowToPaint(DWORD thread_id, const MessageFilter& filter);
 
   HWND focus();
   // Sets the focus window and returns the previous one.
@@ -105,6 +113,8 @@ class HeadlessBackend {
   // The calling thread's record, registered on first use.
   ThreadRecord& CurrentThread();
   void ForgetThread(DWORD thread_id);
+  // Whether the window can be seen. Called with mutex_ held.
+  bool IsShownLocked(const Window& window) const;
 
   // Readers (every message on its way) share the lock; changes take it alone.
   std::shared_mutex mutex_;

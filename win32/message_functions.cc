@@ -41,6 +41,18 @@ void DispatchSentMessages(MessageQueue& queue) {
   }
 }
 
+// The next message for the calling thread: a posted one (WM_QUIT last), else WM_PAINT for a window
+// that needs painting. WM_PAINT stays until BeginPaint validates the window, so `remove` does
+// not apply to it.
+bool TakeMessage(MessageQueue& queue, const win32::MessageFilter& filter, bool remove, MSG* msg) {
+  if (queue.Take(filter, remove, msg)) return true;
+  HeadlessBackend& backend = HeadlessBackend::Instance();
+  HWND to_paint = backend.WindowToPaint(backend.CurrentThreadId(), filter);
+  if (to_paint == nullptr) return false;
+  *msg = MakeMessage(to_paint, WM_PAINT, 0, 0);
+  return true;
+}
+
 bool IsWindowFilterValid(HWND hwnd) {
   Window window;
   return hwnd == nullptr || hwnd == reinterpret_cast<HWND>(-1) ||
@@ -61,7 +73,7 @@ BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
   for (;;) {
     const uint32_t epoch = queue.signal().epoch();
     DispatchSentMessages(queue);
-    if (queue.Take(filter, /*remove=*/true, lpMsg)) return lpMsg->message != WM_QUIT;
+    if (TakeMessage(queue, filter, /*remove=*/true, lpMsg)) return lpMsg->message != WM_QUIT;
     queue.signal().Wait(epoch);
   }
 }
@@ -72,7 +84,7 @@ BOOL WINAPI PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
   MessageQueue& queue = HeadlessBackend::Instance().CurrentQueue();
   DispatchSentMessages(queue);
   const win32::MessageFilter filter{hWnd, wMsgFilterMin, wMsgFilterMax};
-  return queue.Take(filter, (wRemoveMsg & PM_REMOVE) != 0, lpMsg);
+  return TakeMessage(queue, filter, (wRemoveMsg & PM_REMOVE) != 0, lpMsg);
 }
 
 BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {

@@ -1,14 +1,55 @@
-// UTF-16 (UTF-32 on Linux) to UTF-8 conversion as Windows offers it.
+// UTF-8 to and from UTF-16 (UTF-32 on Linux) as Windows offers it.
 
 #include <windows.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
 
 #include "win32/utf8.h"
 
+namespace {
+
+// Each byte that is not part of a valid sequence as U+FFFD, as Windows replaces malformed input.
+std::wstring Utf8ToWideReplacing(const std::string& utf8) {
+  std::wstring wide = win32::Utf8ToWideEscaping(utf8);
+  std::replace_if(
+      wide.begin(), wide.end(), [](wchar_t c) { return c >= 0xDC80 && c <= 0xDCFF; }, L'\xFFFD');
+  return wide;
+}
+
+}  // namespace
+
 extern "C" {
+
+int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int cbMultiByte,
+                               LPWSTR lpWideCharStr, int cchWideChar) {
+  if (CodePage != CP_UTF8 || (dwFlags & ~MB_ERR_INVALID_CHARS) != 0 || lpMultiByteStr == nullptr ||
+      cbMultiByte == 0 || cchWideChar < 0 || (lpWideCharStr == nullptr && cchWideChar != 0)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  // -1: the string up to and including its terminator.
+  const std::string utf8 = cbMultiByte < 0
+                               ? std::string(lpMultiByteStr, std::strlen(lpMultiByteStr) + 1)
+                               : std::string(lpMultiByteStr, cbMultiByte);
+  std::wstring wide;
+  if ((dwFlags & MB_ERR_INVALID_CHARS) == 0) {
+    wide = Utf8ToWideReplacing(utf8);
+  } else if (!win32::Utf8ToWide(utf8, &wide)) {
+    SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+    return 0;
+  }
+  const int size = static_cast<int>(wide.size());
+  if (cchWideChar == 0) return size;
+  if (size > cchWideChar) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  std::copy(wide.begin(), wide.end(), lpWideCharStr);
+  return size;
+}
 
 int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar,
                                LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR lpDefaultChar,

@@ -366,6 +366,12 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM /*wParam*/, LPARAM /*l
     case WM_CLOSE:
       DestroyWindow(hWnd);
       return 0;
+    case WM_PAINT: {
+      // Painting nothing validates the window, so WM_PAINT stops coming.
+      PAINTSTRUCT paint;
+      if (BeginPaint(hWnd, &paint) != nullptr) EndPaint(hWnd, &paint);
+      return 0;
+    }
     default:
       return 0;
   }

@@ -10,6 +10,7 @@
 // - "test.hold": never answers; the engine answers for it at shut-down.
 // - When the engine reports changed fonts, the module sends an empty message on
 //   "test.fonts_changed".
+// - It draws one frame at its entry, so that the platform side's redraws draw from then on.
 //
 // Everything runs on the engine's UI thread, so the module keeps its state without a lock.
 
@@ -102,4 +103,7 @@ extern "C" TAVROLIN_APP_EXPORT void TavrolinAppMain(const TavrolinAppEngineApi* 
   api->set_message_handler(api->engine, "test.relay", HandleRelay, nullptr);
   api->set_message_handler(api->engine, "test.relay_twice", HandleRelayTwice, nullptr);
   api->set_event_handler(api->engine, HandleEvent, nullptr);
+  const char* const lines[] = {"channel test module"};
+  const TavrolinAppFrame frame{0xFFFFFF, lines, 1};
+  if (TAVROLIN_APP_API_HAS(api, submit_frame)) api->submit_frame(api->engine, &frame);
 }

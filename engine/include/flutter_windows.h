@@ -95,7 +95,9 @@ FLUTTER_EXPORT void FlutterDesktopViewControllerDestroy(FlutterDesktopViewContro
 FLUTTER_EXPORT FlutterDesktopViewRef
 FlutterDesktopViewControllerGetView(FlutterDesktopViewControllerRef controller);
 
-// Draws a frame now; then the pending next-frame callback runs.
+// Draws the application's last frame again now; then the pending next-frame callback runs.
+// Before the application has drawn anything there is nothing to draw: the call does nothing, and
+// the callback waits for the application's first frame.
 FLUTTER_EXPORT void FlutterDesktopViewControllerForceRedraw(
     FlutterDesktopViewControllerRef controller);
 

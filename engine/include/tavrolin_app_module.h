@@ -18,6 +18,10 @@
 //   callback is valid only during that callback.
 // - The table and the engine context stay valid from the entry call until the shut-down event
 //   handler returns (or, without an event handler, until the engine stops).
+// - Versions: the table's struct_size is the size of the table the engine filled. Later versions
+//   only add calls at the end, never change or remove one. A module built against a newer header
+//   checks a call with TAVROLIN_APP_API_HAS before using it, and does without it (or with an older
+//   call) on an engine that predates it. Records passed to a call keep their layout for good.
 
 #include <stdbool.h>
 #include <stddef.h>
@@ -26,6 +30,10 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+// Whether the table `api` has the call `member`: true when the engine that filled it knows it.
+#define TAVROLIN_APP_API_HAS(api, member) \
+  ((api)->struct_size >= offsetof(TavrolinAppEngineApi, member) + sizeof((api)->member))
 
 // The default name of the module's entry function.
 #define TAVROLIN_APP_DEFAULT_ENTRY "TavrolinAppMain"
@@ -63,6 +71,21 @@ typedef enum {
 
 typedef void (*TavrolinAppEventHandler)(TavrolinAppEvent event, void* user_data);
 
+// The most lines a frame may have, and the most bytes (without the terminator) in one line.
+#define TAVROLIN_APP_FRAME_MAX_LINES 128
+#define TAVROLIN_APP_FRAME_MAX_LINE_BYTES 1024
+
+// What the engine's view shows: the background and lines of text, top to bottom, in a colour that
+// stands out from the background, at a size that follows the monitor's DPI. Lines that do not fit
+// the view are cut off at its edges.
+typedef struct {
+  // The background colour as 0xRRGGBB; higher bits must be 0.
+  uint32_t background_rgb;
+  // `line_count` NUL-terminated UTF-8 lines (none when `line_count` is 0).
+  const char* const* lines;
+  size_t line_count;
+} TavrolinAppFrame;
+
 typedef struct {
   // Size of this record in bytes; later versions only add fields at the end.
   size_t struct_size;
@@ -88,7 +111,10 @@ typedef struct {
   void (*set_event_handler)(TavrolinAppEngine* engine, TavrolinAppEventHandler handler,
                             void* user_data);
 
-  // Asks the engine to draw a frame; the platform side's next-frame callback follows it.
+  // Asks the engine to draw a frame of the current content; the platform side's next-frame
+  // callback follows it. The engine draws nothing before the module's first submit_frame or
+  // request_frame: until then the platform side's redraw requests are ignored, so its window
+  // (shown after the first frame) stays hidden while the module has nothing to show.
   void (*request_frame)(TavrolinAppEngine* engine);
 
   // Asks the platform side to close the top-level window that holds the engine's view.
@@ -96,6 +122,14 @@ typedef struct {
 
   // Writes one line (the message and an end of line) to the standard output.
   void (*log)(TavrolinAppEngine* engine, const char* message);
+
+  // Added in the second version: check TAVROLIN_APP_API_HAS(api, submit_frame).
+  // Makes `frame` the view's content and draws it, as request_frame does. The engine copies the
+  // frame before returning. Returns false, and changes nothing (the last frame stays, no frame is
+  // drawn), when the frame is none, has more than TAVROLIN_APP_FRAME_MAX_LINES lines or a line
+  // longer than TAVROLIN_APP_FRAME_MAX_LINE_BYTES, a null or malformed UTF-8 line, or a
+  // background above 0xFFFFFF. Until the module submits a frame the content is an empty white one.
+  bool (*submit_frame)(TavrolinAppEngine* engine, const TavrolinAppFrame* frame);
 } TavrolinAppEngineApi;
 
 // The entry function: `argv` holds `argc` UTF-8 arguments (none when `argc` is 0).

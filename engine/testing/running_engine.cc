@@ -65,6 +65,25 @@ RunningEngine::RunningEngine(const EngineOptions& options) {
   controller_ = FlutterDesktopViewControllerCreate(800, 600, engine_);
 }
 
+std::string RunningEngine::RunCommand(const std::string& command) {
+  struct Answer {
+    bool arrived = false;
+    std::string text;
+  } answer;
+  const FlutterDesktopBinaryReply on_reply = [](const uint8_t* data, size_t size, void* user_data) {
+    auto* answer = static_cast<Answer*>(user_data);
+    answer->text.assign(reinterpret_cast<const char*>(data), size);
+    answer->arrived = true;
+  };
+  if (!FlutterDesktopMessengerSendWithReply(messenger_, "test/command",
+                                            reinterpret_cast<const uint8_t*>(command.data()),
+                                            command.size(), on_reply, &answer) ||
+      !PumpUntil([&answer] { return answer.arrived; })) {
+    return "";
+  }
+  return answer.text;
+}
+
 void RunningEngine::Destroy() {
   if (controller_ == nullptr) return;
   FlutterDesktopViewControllerDestroy(controller_);

@@ -43,6 +43,10 @@ class RunningEngine {
   FlutterDesktopEngineRef engine() const { return engine_; }
   FlutterDesktopMessengerRef messenger() const { return messenger_; }
 
+  // Runs a command of the test module (sent on "test/command") and waits for its answer: "ok",
+  // "refused", or empty when none came in time.
+  std::string RunCommand(const std::string& command);
+
   // Destroys the view controller (and the engine), once.
   void Destroy();
 

@@ -3,12 +3,15 @@
 //
 //   "test/echo"     answers with the message itself
 //   "test/hold"     keeps the message unanswered (the engine must answer it at shut-down)
-//   "test/command"  runs the message as a command, answers "ok"
+//   "test/command"  runs the message as a command, answers "ok" (or "refused", see below)
 //
 // Commands:
 //   "send <channel> <payload>"  sends the payload; the reply is logged as
 //                               "reply on <channel>: <bytes>" and forwarded on "test/reply"
 //   "frame"                     requests a frame
+//   "draw <RRGGBB> <lines>"     submits a frame: that background (hex) and the lines, separated
+//                               by '|'; "refused" when the engine refuses it
+//   "draw-lines <count> <size>" submits a black frame of <count> lines of <size> letters 'x'
 //   "close"                     closes the top-level window
 //   "log <text>"                logs the text
 //
@@ -19,8 +22,10 @@
 
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -54,7 +59,38 @@ void OnReply(const uint8_t* reply, size_t reply_size, void* user_data) {
   module->api->send(module->api->engine, "test/reply", reply, reply_size, nullptr, nullptr);
 }
 
-void RunCommand(const std::string& command) {
+// Submits a frame of `lines`; false when the engine refuses it.
+bool SubmitFrame(uint32_t background_rgb, const std::vector<std::string>& lines) {
+  const TavrolinAppEngineApi& api = *module->api;
+  if (!TAVROLIN_APP_API_HAS(&api, submit_frame)) std::abort();
+  std::vector<const char*> pointers;
+  for (const std::string& line : lines) pointers.push_back(line.c_str());
+  const TavrolinAppFrame frame{background_rgb, pointers.data(), pointers.size()};
+  return api.submit_frame(api.engine, &frame);
+}
+
+// "<RRGGBB> <line>|<line>..."
+bool Draw(const std::string& arguments) {
+  const size_t space = arguments.find(' ');
+  std::vector<std::string> lines;
+  if (space != std::string::npos) {
+    std::istringstream text(arguments.substr(space + 1));
+    for (std::string line; std::getline(text, line, '|');) lines.push_back(line);
+  }
+  return SubmitFrame(std::stoul(arguments.substr(0, space), nullptr, 16), lines);
+}
+
+// "<count> <size>"
+bool DrawLines(const std::string& arguments) {
+  std::istringstream text(arguments);
+  size_t count = 0;
+  size_t size = 0;
+  text >> count >> size;
+  return SubmitFrame(0x000000, std::vector<std::string>(count, std::string(size, 'x')));
+}
+
+// Runs `command`; false when the engine refused what it asked.
+bool RunCommand(const std::string& command) {
   const TavrolinAppEngineApi& api = *module->api;
   if (command.rfind("send ", 0) == 0) {
     const std::string rest = command.substr(5);
@@ -69,11 +105,16 @@ void RunCommand(const std::string& command) {
     }
   } else if (command == "frame") {
     api.request_frame(api.engine);
+  } else if (command.rfind("draw ", 0) == 0) {
+    return Draw(command.substr(5));
+  } else if (command.rfind("draw-lines ", 0) == 0) {
+    return DrawLines(command.substr(11));
   } else if (command == "close") {
     api.close_window(api.engine);
   } else if (command.rfind("log ", 0) == 0) {
     Log(command.substr(4));
   }
+  return true;
 }
 
 void OnEcho(const char*, const uint8_t* message, size_t message_size, TavrolinAppResponse* response,
@@ -87,9 +128,9 @@ void OnHold(const char*, const uint8_t*, size_t, TavrolinAppResponse*, void*) { 
 void OnCommand(const char*, const uint8_t* message, size_t message_size,
                TavrolinAppResponse* response, void*) {
   CheckUiThread();
-  RunCommand(std::string(reinterpret_cast<const char*>(message), message_size));
-  const std::string ok = "ok";
-  module->api->respond(module->api->engine, response, Bytes(ok), ok.size());
+  const bool done = RunCommand(std::string(reinterpret_cast<const char*>(message), message_size));
+  const std::string answer = done ? "ok" : "refused";
+  module->api->respond(module->api->engine, response, Bytes(answer), answer.size());
 }
 
 void OnEvent(TavrolinAppEvent event, void*) {

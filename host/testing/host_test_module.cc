@@ -4,8 +4,12 @@
 // argument as "arg <i>: [<argument>]", then asks for the window to be closed, so that the
 // process ends by itself.
 //
-// StayOpenMain, for tests that drive the window themselves: stays until the window closes, and
-// sends an empty message on "host_test.fonts_changed" whenever the engine reports changed fonts.
+// StayOpenMain, for tests that drive the window themselves: draws one frame ("host test module"
+// on a dark grey background), stays until the window closes, and sends an empty message on
+// "host_test.fonts_changed" whenever the engine reports changed fonts.
+//
+// NeverDrawsMain: like StayOpenMain, but never draws; it sends an empty message on
+// "host_test.entered" when its entry function is done.
 //
 // Everything runs on the engine's UI thread.
 
@@ -20,6 +24,11 @@ void OnEvent(TavrolinAppEvent event, void* user_data) {
   if (event == kTavrolinAppEventFontsChanged) {
     api->send(api->engine, "host_test.fonts_changed", nullptr, 0, nullptr, nullptr);
   }
+}
+
+void StayOpen(const TavrolinAppEngineApi* api) {
+  // The table stays valid until the engine shuts down, as long as the handler is called.
+  api->set_event_handler(api->engine, &OnEvent, const_cast<TavrolinAppEngineApi*>(api));
 }
 
 }  // namespace
@@ -37,8 +46,16 @@ TAVROLIN_APP_EXPORT void TavrolinAppMain(const TavrolinAppEngineApi* api, int ar
 
 TAVROLIN_APP_EXPORT void StayOpenMain(const TavrolinAppEngineApi* api, int /*argc*/,
                                       const char* const* /*argv*/) {
-  // The table stays valid until the engine shuts down, as long as the handler is called.
-  api->set_event_handler(api->engine, &OnEvent, const_cast<TavrolinAppEngineApi*>(api));
+  StayOpen(api);
+  const char* const lines[] = {"host test module"};
+  const TavrolinAppFrame frame{0x202020, lines, 1};
+  if (TAVROLIN_APP_API_HAS(api, submit_frame)) api->submit_frame(api->engine, &frame);
+}
+
+TAVROLIN_APP_EXPORT void NeverDrawsMain(const TavrolinAppEngineApi* api, int /*argc*/,
+                                        const char* const* /*argv*/) {
+  StayOpen(api);
+  api->send(api->engine, "host_test.entered", nullptr, 0, nullptr, nullptr);
 }
 
 }  // extern "C"

@@ -7,7 +7,7 @@
 // Differences from Windows that callers may notice:
 // - wchar_t is 32 bits: wide strings hold UTF-32 code points.
 // - Nothing is drawn; windows keep their rectangles, styles, parents and visibility so that
-//   tests can observe them.
+//   tests can observe them, and what GDI painted into them (win32/headless_inspection.h).
 // - Thread ids are small numbers given to threads on their first call into this layer.
 
 #include <stddef.h>
@@ -67,6 +67,9 @@ DECLARE_HANDLE(HBRUSH);
 DECLARE_HANDLE(HMENU);
 DECLARE_HANDLE(HMONITOR);
 DECLARE_HANDLE(HKEY);
+DECLARE_HANDLE(HDC);
+DECLARE_HANDLE(HFONT);
+typedef void* HGDIOBJ;
 typedef HINSTANCE HMODULE;
 typedef HICON HCURSOR;
 
@@ -87,6 +90,17 @@ typedef struct tagRECT {
   LONG right;
   LONG bottom;
 } RECT, *LPRECT;
+
+typedef DWORD COLORREF;
+
+typedef struct tagPAINTSTRUCT {
+  HDC hdc;
+  BOOL fErase;
+  RECT rcPaint;
+  BOOL fRestore;
+  BOOL fIncUpdate;
+  BYTE rgbReserved[32];
+} PAINTSTRUCT, *LPPAINTSTRUCT;
 
 typedef struct tagMSG {
   HWND hwnd;
@@ -151,6 +165,7 @@ typedef struct tagCREATESTRUCTW {
 #define WM_KILLFOCUS 0x0008
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
+#define WM_PAINT 0x000F
 #define WM_SHOWWINDOW 0x0018
 #define WM_FONTCHANGE 0x001D
 #define WM_NCCREATE 0x0081
@@ -259,11 +274,30 @@ typedef struct tagCREATESTRUCTW {
 #define E_INVALIDARG ((HRESULT)0x80070057L)
 #define E_HANDLE ((HRESULT)0x80070006L)
 
+// GDI: colours, background modes and font requests.
+#define RGB(r, g, b) \
+  ((COLORREF)(((BYTE)(r)) | ((WORD)((BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
+#define GetRValue(rgb) ((BYTE)(rgb))
+#define GetGValue(rgb) ((BYTE)(((WORD)(rgb)) >> 8))
+#define GetBValue(rgb) ((BYTE)((rgb) >> 16))
+#define CLR_INVALID 0xFFFFFFFF
+#define HGDI_ERROR ((HGDIOBJ)(LONG_PTR)-1)
+#define TRANSPARENT 1
+#define OPAQUE 2
+#define FW_NORMAL 400
+#define DEFAULT_CHARSET 1
+#define OUT_DEFAULT_PRECIS 0
+#define CLIP_DEFAULT_PRECIS 0
+#define CLEARTYPE_QUALITY 5
+#define DEFAULT_PITCH 0
+#define FF_SWISS (2 << 4)
+
 // Consoles.
 #define ATTACH_PARENT_PROCESS ((DWORD)-1)
 
 // Text conversion.
 #define CP_UTF8 65001
+#define MB_ERR_INVALID_CHARS 0x00000008
 #define WC_ERR_INVALID_CHARS 0x00000080
 
 // The registry: the current user's hive, value types and RegGetValueW type restrictions.
@@ -308,6 +342,28 @@ WINUSERAPI LONG_PTR WINAPI SetWindowLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwN
 WINUSERAPI DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, DWORD* lpdwProcessId);
 WINUSERAPI LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 
+// Painting. Headless, an update region is the whole window: any rectangle invalidates all of it.
+// WM_PAINT comes, as on Windows, when no posted message is waiting, for a window that needs
+// painting and can be seen (it and its ancestors visible, none message-only), until BeginPaint
+// validates it.
+WINUSERAPI BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
+WINUSERAPI HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint);
+WINUSERAPI BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
+WINUSERAPI int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+
+// GDI: solid brushes, fonts and text, on the device contexts BeginPaint gives. Headless, a font
+// keeps only its height; text keeps its position, the selected font's height and its colour.
+WINUSERAPI HBRUSH WINAPI CreateSolidBrush(COLORREF color);
+WINUSERAPI HFONT WINAPI CreateFontW(int cHeight, int cWidth, int cEscapement, int cOrientation,
+                                    int cWeight, DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut,
+                                    DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
+                                    DWORD iQuality, DWORD iPitchAndFamily, LPCWSTR pszFaceName);
+WINUSERAPI HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h);
+WINUSERAPI BOOL WINAPI DeleteObject(HGDIOBJ ho);
+WINUSERAPI int WINAPI SetBkMode(HDC hdc, int mode);
+WINUSERAPI COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color);
+WINUSERAPI BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c);
+
 // Messages and queues.
 WINUSERAPI BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
 WINUSERAPI BOOL WINAPI PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
@@ -343,6 +399,8 @@ WINUSERAPI BOOL WINAPI FreeConsole(void);
 WINUSERAPI BOOL WINAPI IsDebuggerPresent(void);
 
 // Text conversion; only CP_UTF8 is supported.
+WINUSERAPI int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr,
+                                          int cbMultiByte, LPWSTR lpWideCharStr, int cchWideChar);
 WINUSERAPI int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr,
                                           int cchWideChar, LPSTR lpMultiByteStr, int cbMultiByte,
                                           LPCSTR lpDefaultChar, BOOL* lpUsedDefaultChar);

@@ -1,0 +1,114 @@
+#include "app/app_status.h"
+
+#include <tavrolin_app_module.h>
+
+#include "app/core_reply.h"
+#include "firebase_core_plugin/core_initialize_response.h"
+
+namespace sample_app {
+namespace {
+
+using firebase_core_windows::CoreInitializeResponse;
+
+constexpr char kTitle[] = "Tavrolin sample application";
+constexpr char kIndent[] = "    ";
+
+const CoreInitializeResponse* AsResponse(const flutter::EncodableValue& value) {
+  const auto* custom = std::get_if<flutter::CustomEncodableValue>(&value);
+  return custom == nullptr ? nullptr : custom->GetIf<CoreInitializeResponse>();
+}
+
+// The app records in a reply's result: one record, or a list of nothing else.
+std::optional<std::vector<const CoreInitializeResponse*>> ResponsesIn(
+    const flutter::EncodableValue& result) {
+  if (const CoreInitializeResponse* one = AsResponse(result)) {
+    return std::vector<const CoreInitializeResponse*>{one};
+  }
+  const auto* list = std::get_if<flutter::EncodableList>(&result);
+  if (list == nullptr) return std::nullopt;
+  std::vector<const CoreInitializeResponse*> responses;
+  for (const flutter::EncodableValue& element : *list) {
+    const CoreInitializeResponse* response = AsResponse(element);
+    if (response == nullptr) return std::nullopt;
+    responses.push_back(response);
+  }
+  return responses;
+}
+
+bool StartsUtf8Sequence(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
+
+}  // namespace
+
+void AppStatus::AddReply(const std::string& channel, const uint8_t* reply, size_t size) {
+  const CoreReply read = ReadCoreReply(reply, size);
+  if (read.kind == CoreReply::Kind::kNone) {
+    AddError("no-reply", "nothing handles " + channel);
+  } else if (read.kind == CoreReply::Kind::kError) {
+    AddError(read.code, read.message);
+  } else if (read.kind == CoreReply::Kind::kResult) {
+    if (auto responses = ResponsesIn(read.result)) {
+      apps_.clear();
+      for (const CoreInitializeResponse* response : *responses) {
+        apps_.push_back(App{response->name(), response->options().project_id()});
+      }
+    }
+  }
+}
+
+void AppStatus::AddError(const std::string& code, const std::string& message) {
+  errors_.push_back(Error{code, message});
+}
+
+std::vector<std::string> AppStatus::Lines() const {
+  std::vector<std::string> texts = {kTitle, ""};
+  if (!errors_.empty()) {
+    for (const Error& error : errors_)
+      texts.push_back("Error " + error.code + ": " + error.message);
+  } else {
+    texts.push_back("Firebase apps: " + std::to_string(apps_.size()));
+    for (const App& app : apps_) texts.push_back("App " + app.name + ", project " + app.project_id);
+  }
+  std::vector<std::string> lines;
+  for (const std::string& text : texts) {
+    for (std::string& line : WrapText(text, kLineWidth, kIndent)) lines.push_back(std::move(line));
+  }
+  constexpr size_t kMaxLines = TAVROLIN_APP_FRAME_MAX_LINES;
+  if (lines.size() > kMaxLines) {
+    const size_t cut = lines.size() - (kMaxLines - 1);
+    lines.resize(kMaxLines - 1);
+    lines.push_back("... " + std::to_string(cut) + " more lines");
+  }
+  return lines;
+}
+
+std::vector<std::string> WrapText(const std::string& text, size_t width,
+                                  const std::string& indent) {
+  static_assert(AppStatus::kLineWidth <= TAVROLIN_APP_FRAME_MAX_LINE_BYTES, "lines fit a frame");
+  std::vector<std::string> lines;
+  size_t start = 0;
+  do {
+    const std::string prefix = lines.empty() ? "" : indent;
+    const size_t room = width > prefix.size() ? width - prefix.size() : 1;
+    size_t end = text.size();
+    size_t next = end;
+    if (text.size() - start > room) {
+      const size_t space = text.rfind(' ', start + room);
+      if (space != std::string::npos && space > start) {
+        end = space;
+        next = space + 1;
+      } else {
+        end = start + room;
+        while (end > start && !StartsUtf8Sequence(text[end])) --end;
+        // A sequence wider than the room goes whole.
+        if (end == start) end = start + room;
+        while (end < text.size() && !StartsUtf8Sequence(text[end])) ++end;
+        next = end;
+      }
+    }
+    lines.push_back(prefix + text.substr(start, end - start));
+    start = next;
+  } while (start < text.size());
+  return lines;
+}
+
+}  // namespace sample_app

@@ -1,0 +1,45 @@
+#include "app/core_reply.h"
+
+#include <exception>
+#include <memory>
+
+#include "firebase_core_plugin/pigeon_internal_codec_serializer.h"
+
+namespace sample_app {
+namespace {
+
+CoreReply FromEnvelope(const flutter::EncodableValue& value) {
+  CoreReply read;
+  const auto* list = std::get_if<flutter::EncodableList>(&value);
+  if (list == nullptr) return read;
+  if (list->size() == 1) {
+    read.kind = CoreReply::Kind::kResult;
+    read.result = (*list)[0];
+    return read;
+  }
+  if (list->size() != 3) return read;
+  const auto* code = std::get_if<std::string>(&(*list)[0]);
+  const auto* message = std::get_if<std::string>(&(*list)[1]);
+  if (code == nullptr || message == nullptr) return read;
+  read.kind = CoreReply::Kind::kError;
+  read.code = *code;
+  read.message = *message;
+  read.details = (*list)[2];
+  return read;
+}
+
+}  // namespace
+
+CoreReply ReadCoreReply(const uint8_t* reply, size_t size) {
+  if (size == 0) return CoreReply{CoreReply::Kind::kNone, "", "", {}, {}};
+  try {
+    std::unique_ptr<flutter::EncodableValue> value =
+        firebase_core_windows::PluginChannelCodec().DecodeMessage(reply, size);
+    if (value != nullptr) return FromEnvelope(*value);
+  } catch (const std::exception&) {
+    // Not decodable: unreadable.
+  }
+  return CoreReply();
+}
+
+}  // namespace sample_app
