@@ -246,10 +246,11 @@ bool ReadElementType(Stream* stream, uint8_t* type) {
 }
 
 // One decode's reader: its serializer and stream. Values are built in place, in the null value
-// they replace, so that no value is moved on its way into its list. List elements and map
-// entries are read through the serializer's virtual ReadValueOfType, or directly when the
-// serializer is exactly StandardCodecSerializer: the virtual call would land here again, so
-// making it costs a dispatch and a stream type check per element and changes nothing.
+// they replace, so that none is moved on its way into a list (map entries are moved once, into
+// their nodes). List elements and map entries are read through the serializer's virtual
+// ReadValueOfType, or directly when the serializer is exactly StandardCodecSerializer: the
+// virtual call would land here again, so making it costs a dispatch and a stream type check per
+// element and changes nothing.
 template <typename Stream>
 struct Decoder {
   Decoder(const StandardCodecSerializer& serializer, Stream* stream)
