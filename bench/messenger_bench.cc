@@ -13,7 +13,8 @@
 // are valid only during the call that hands them over, while each is delivered later on another
 // thread, so each direction copies the bytes once. The floor times those two memcpy calls of the
 // same size (into buffers already in use), in batches taken in turn with the messenger's; the
-// bulk benchmark reports both p50s and their ratio.
+// bulk benchmark reports both p50s and their ratio, and the ratio of the CPU time the process
+// spent on the messenger's batches to that on the floor's.
 
 #include <benchmark/benchmark.h>
 #include <linux/futex.h>
@@ -29,6 +30,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 #include <mutex>
 #include <string>
@@ -51,14 +53,17 @@ constexpr uint32_t kMinBulkRoundTrips = 8;
 // The copies a bulk round trip cannot avoid: one per direction.
 constexpr int kBulkFloorCopies = 2;
 
-// Round-trip times of one benchmark, in nanoseconds, and the wall time they took.
+// Round-trip times of one benchmark, in nanoseconds, the wall time they took and the CPU time the
+// process spent meanwhile (every thread's).
 struct RoundTrips {
   std::vector<int64_t> samples_ns;
   int64_t elapsed_ns = 0;
+  int64_t cpu_ns = 0;
 
   void Add(const RoundTrips& more) {
     samples_ns.insert(samples_ns.end(), more.samples_ns.begin(), more.samples_ns.end());
     elapsed_ns += more.elapsed_ns;
+    cpu_ns += more.cpu_ns;
   }
 
   double PercentileMicros(double fraction) {
@@ -68,6 +73,13 @@ struct RoundTrips {
     return static_cast<double>(samples_ns[index]) / 1000.0;
   }
 };
+
+// CPU time of every thread of the process so far.
+int64_t ProcessCpuNs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+}
 
 // The p50 of each floor, kept for the messenger benchmark's ratios.
 double g_mutex_floor_p50_us = 0;
@@ -227,6 +239,7 @@ class BulkCopyFloor {
   }
 
   void MeasureBatch(uint32_t count) {
+    const int64_t cpu_start_ns = ProcessCpuNs();
     const Clock::time_point start = Clock::now();
     for (uint32_t i = 0; i < count; ++i) {
       const Clock::time_point copied_at = Clock::now();
@@ -241,6 +254,7 @@ class BulkCopyFloor {
     }
     round_trips_.elapsed_ns +=
         std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+    round_trips_.cpu_ns += ProcessCpuNs() - cpu_start_ns;
   }
 
   RoundTrips& round_trips() { return round_trips_; }
@@ -264,6 +278,7 @@ RoundTrips MeasureMessenger(flutter::BinaryMessenger& messenger, uint32_t count,
         }
         PostQuitMessage(0);
       });
+  const int64_t cpu_start_ns = ProcessCpuNs();
   const Clock::time_point start = Clock::now();
   const uint32_t request[2] = {count, size};
   messenger.Send("bench.start", reinterpret_cast<const uint8_t*>(request), sizeof(request));
@@ -274,6 +289,7 @@ RoundTrips MeasureMessenger(flutter::BinaryMessenger& messenger, uint32_t count,
   }
   round_trips.elapsed_ns =
       std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+  round_trips.cpu_ns = ProcessCpuNs() - cpu_start_ns;
   return round_trips;
 }
 
@@ -318,6 +334,12 @@ double MessengerRoundTrip(benchmark::State& state, uint32_t size, uint32_t count
     return 0;
   }
   const double p50 = Report(state, all);
+  if (floor != nullptr && floor->round_trips().cpu_ns > 0) {
+    // Load on a shared machine stretches the wall time of a path that hands work between two
+    // threads more than one that stays on one; the CPU time both spend is unaffected by it.
+    state.counters["cpu_vs_copy_floor"] =
+        static_cast<double>(all.cpu_ns) / static_cast<double>(floor->round_trips().cpu_ns);
+  }
   if (size != 0) return p50;
   state.counters["outbound_p50_us"] = outbound.PercentileMicros(0.50);
   if (g_mutex_floor_p50_us > 0) state.counters["p50_vs_mutex_floor"] = p50 / g_mutex_floor_p50_us;
