@@ -52,9 +52,10 @@ TEST(MessageBuffersTest, ALargeMessageReusesTheSmallestKeptBufferThatHoldsIt) {
   const MessageBytes fits_small = buffers->Copy(message.data(), message.size());
   EXPECT_EQ(fits_small.data(), small_buffer);
   EXPECT_EQ(Contents(fits_small), message);
-  const MessageBytes needs_big = buffers->Copy(small.data(), small.size() + 1);
+  const std::vector<uint8_t> too_big_for_small = Pattern(small.size() + 1, 4);
+  const MessageBytes needs_big = buffers->Copy(too_big_for_small.data(), too_big_for_small.size());
   EXPECT_EQ(needs_big.data(), big_buffer);
-  EXPECT_EQ(needs_big.size(), small.size() + 1);
+  EXPECT_EQ(Contents(needs_big), too_big_for_small);
 }
 
 TEST(MessageBuffersTest, ACopyOfMessageBytesIsNotKept) {
