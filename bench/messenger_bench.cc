@@ -14,7 +14,9 @@
 // thread, so each direction copies the bytes once. The floor times those two memcpy calls of the
 // same size (into buffers already in use), in batches taken in turn with the messenger's; the
 // bulk benchmark reports both p50s and their ratio, and the ratio of the CPU time the process
-// spent on the messenger's batches to that on the floor's.
+// spent on the messenger's batches to that on the floor's. A second floor makes the same two
+// copies on two threads that hand the round trip to each other: the ratio to it is the path's
+// cost beyond the copies and thread changes that any two-thread path has.
 
 #include <benchmark/benchmark.h>
 #include <linux/futex.h>
@@ -229,16 +231,30 @@ uint32_t BulkRoundTrips(size_t size) {
                             static_cast<uint32_t>(kBulkBytesPerIteration / size));
 }
 
-// The floor of a bulk round trip of `size` bytes: kBulkFloorCopies memcpy calls of that size,
-// one into each direction's buffer (buffers already in use, as a steady stream of messages finds
-// them). Keeps the times of every batch it measures.
+// The floors of a bulk round trip of `size` bytes. The copy floor: kBulkFloorCopies memcpy calls
+// of that size on one thread, one into each direction's buffer (buffers already in use, as a
+// steady stream of messages finds them). The handed-over floor: the same copies made by two
+// threads that hand the round trip to each other, as the messenger's two threads must, through
+// a mutex and condition variable (which sleep, as the engine's message loops do, rather than
+// spin): what the copies cost once the thread changes, and the idle-state wake-ups that come with
+// them on an otherwise quiet machine, are counted in. Keeps the times of every batch measured.
 class BulkCopyFloor {
  public:
   explicit BulkCopyFloor(size_t size) : size_(size), message_(size, 0x5a) {
     for (auto& copy : copies_) copy.assign(size, 0);
   }
 
+  // Measures a batch of `count` round trips of each floor.
   void MeasureBatch(uint32_t count) {
+    MeasureCopies(count);
+    MeasureHandedOverCopies(count);
+  }
+
+  RoundTrips& round_trips() { return round_trips_; }
+  RoundTrips& handed_over_round_trips() { return handed_over_round_trips_; }
+
+ private:
+  void MeasureCopies(uint32_t count) {
     const int64_t cpu_start_ns = ProcessCpuNs();
     const Clock::time_point start = Clock::now();
     for (uint32_t i = 0; i < count; ++i) {
@@ -257,13 +273,36 @@ class BulkCopyFloor {
     round_trips_.cpu_ns += ProcessCpuNs() - cpu_start_ns;
   }
 
-  RoundTrips& round_trips() { return round_trips_; }
+  void MeasureHandedOverCopies(uint32_t count) {
+    static_assert(kBulkFloorCopies == 2, "one copy on each side");
+    MutexCondvarMailbox request;
+    MutexCondvarMailbox answer;
+    std::thread platform([&] {
+      for (uint32_t i = 0; i < count; ++i) {
+        const Payload payload = request.Take();
+        std::memcpy(copies_[1].data(), copies_[0].data(), size_);
+        answer.Put(payload);
+      }
+    });
+    const Clock::time_point start = Clock::now();
+    for (uint32_t i = 0; i < count; ++i) {
+      const Clock::time_point sent_at = Clock::now();
+      std::memcpy(copies_[0].data(), message_.data(), size_);
+      request.Put(Payload{});
+      benchmark::DoNotOptimize(answer.Take());
+      handed_over_round_trips_.samples_ns.push_back(
+          std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - sent_at).count());
+    }
+    handed_over_round_trips_.elapsed_ns +=
+        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+    platform.join();
+  }
 
- private:
   const size_t size_;
   const std::vector<uint8_t> message_;
   std::array<std::vector<uint8_t>, kBulkFloorCopies> copies_;
   RoundTrips round_trips_;
+  RoundTrips handed_over_round_trips_;
 };
 
 // Runs |count| round trips of |size|-byte messages (small pings for 0) of the benchmark module
@@ -364,6 +403,9 @@ void BM_MessengerBulkRoundTrip(benchmark::State& state) {
   const double floor_p50 = floor.round_trips().PercentileMicros(0.50);
   state.counters["floor_p50_us"] = floor_p50;
   state.counters["p50_vs_copy_floor"] = p50 / floor_p50;
+  const double handed_over_p50 = floor.handed_over_round_trips().PercentileMicros(0.50);
+  state.counters["handed_over_floor_p50_us"] = handed_over_p50;
+  state.counters["p50_vs_handed_over_floor"] = p50 / handed_over_p50;
 }
 
 // The same with the channel traffic inspector on, its lines written to /dev/null: the cost of
