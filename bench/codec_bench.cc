@@ -3,9 +3,11 @@
 //   M: a map of 1000 string keys to 64-bit integers;
 //   L: a list of 1,000,000 doubles (8 MB).
 // Beside them, in the same run: memcpy of 8 MB (the limit for L), a minimal hand-written codec
-// (the floor for S and M) and msgpack-c (a peer). After the table, the ratios against the goals:
-// L at least 0.8x memcpy bandwidth; S and M within 1.5x of the floor; S at least as fast as
-// msgpack-c.
+// into a tree of its own (the floor for S and M), a hand-written decoder into the codec's own
+// value model (the model floor: what building EncodableValue costs, so that the codec's time over
+// it is its own cost) and msgpack-c (a peer). After the table, the ratios against the goals:
+// L at least 0.8x memcpy bandwidth; S and M within 1.5x of the floor and their decode within
+// 1.2x of the model floor; S at least as fast as msgpack-c.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "bench/codec_floor.h"
+#include "bench/codec_model_floor.h"
 #include "bench/msgpack_peer.h"
 #include "client_wrapper/encodable_value.h"
 #include "client_wrapper/standard_message_codec.h"
@@ -139,6 +142,22 @@ void FloorDecode(benchmark::State& state, const codec_floor::Node& value) {
   }
 }
 
+// Decodes the codec's own encoding of `value` by hand into the value model.
+void ModelFloorDecode(benchmark::State& state, const EncodableValue& value) {
+  const std::vector<uint8_t> encoded = *Codec().EncodeMessage(value);
+  EncodableValue check;
+  if (!codec_model_floor::Decode(encoded.data(), encoded.size(), &check) || check != value) {
+    state.SkipWithError("the model floor decodes another value");
+    return;
+  }
+  for (auto _ : state) {
+    EncodableValue decoded;
+    codec_model_floor::Decode(encoded.data(), encoded.size(), &decoded);
+    benchmark::DoNotOptimize(&decoded);
+  }
+  state.SetBytesProcessed(state.iterations() * encoded.size());
+}
+
 template <typename Value>
 void PeerEncode(benchmark::State& state, const Value& value) {
   for (auto _ : state) {
@@ -199,12 +218,14 @@ void Register() {
   benchmark::RegisterBenchmark("ours/decode/S", OursDecode, ours.s);
   benchmark::RegisterBenchmark("floor/encode/S", FloorEncode, floor.s);
   benchmark::RegisterBenchmark("floor/decode/S", FloorDecode, floor.s);
+  benchmark::RegisterBenchmark("model/decode/S", ModelFloorDecode, ours.s);
   benchmark::RegisterBenchmark("msgpack/encode/S", PeerEncode<msgpack_peer::SmallValue>, peer.s);
   benchmark::RegisterBenchmark("msgpack/decode/S", PeerDecode<msgpack_peer::SmallValue>, peer.s);
   benchmark::RegisterBenchmark("ours/encode/M", OursEncode, ours.m);
   benchmark::RegisterBenchmark("ours/decode/M", OursDecode, ours.m);
   benchmark::RegisterBenchmark("floor/encode/M", FloorEncode, floor.m);
   benchmark::RegisterBenchmark("floor/decode/M", FloorDecode, floor.m);
+  benchmark::RegisterBenchmark("model/decode/M", ModelFloorDecode, ours.m);
   benchmark::RegisterBenchmark("msgpack/encode/M", PeerEncode<msgpack_peer::MediumValue>, peer.m);
   benchmark::RegisterBenchmark("msgpack/decode/M", PeerDecode<msgpack_peer::MediumValue>, peer.m);
   benchmark::RegisterBenchmark("ours/encode/L", OursEncode, ours.l)->Unit(benchmark::kMicrosecond);
@@ -235,6 +256,8 @@ void PrintGoals(const RecordingReporter& report) {
       {"S decode, time / floor", "ours/decode/S", "floor/decode/S", "<= 1.5", false, 1.5},
       {"M encode, time / floor", "ours/encode/M", "floor/encode/M", "<= 1.5", false, 1.5},
       {"M decode, time / floor", "ours/decode/M", "floor/decode/M", "<= 1.5", false, 1.5},
+      {"S decode, time / model floor", "ours/decode/S", "model/decode/S", "<= 1.2", false, 1.2},
+      {"M decode, time / model floor", "ours/decode/M", "model/decode/M", "<= 1.2", false, 1.2},
       {"S encode, x msgpack-c speed", "msgpack/encode/S", "ours/encode/S", ">= 1.0", true, 1.0},
       {"S decode, x msgpack-c speed", "msgpack/decode/S", "ours/decode/S", ">= 1.0", true, 1.0},
   };

@@ -7,6 +7,16 @@
 // the messenger benchmark adds its p50 as a ratio of each floor's p50, and the p50 of the
 // outbound leg alone (module send to handler call), which tells where the time goes. A last run
 // with the channel traffic inspector on reports its p50 as a ratio of the untraced one.
+//
+// Bulk round trips: messages of 64 KiB, 1 MiB and 8 MiB from the module, echoed by the handler.
+// Their floor is the copies the path cannot avoid: the module's buffer and the handler's answer
+// are valid only during the call that hands them over, while each is delivered later on another
+// thread, so each direction copies the bytes once. The floor times those two memcpy calls of the
+// same size (into buffers already in use), in batches taken in turn with the messenger's; the
+// bulk benchmark reports both p50s and their ratio, and the ratio of the CPU time the process
+// spent on the messenger's batches to that on the floor's. A second floor makes the same two
+// copies on two threads that hand the round trip to each other: the ratio to it is the path's
+// cost beyond the copies and thread changes that any two-thread path has.
 
 #include <benchmark/benchmark.h>
 #include <linux/futex.h>
@@ -22,6 +32,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 #include <mutex>
 #include <string>
@@ -37,15 +48,24 @@ using Payload = std::array<uint8_t, 8>;
 
 constexpr uint32_t kRoundTripsPerIteration = 2000;
 constexpr int kIterations = 10;
+// Bulk runs move about this many bytes each way per iteration (at least kMinBulkRoundTrips
+// messages).
+constexpr size_t kBulkBytesPerIteration = size_t{64} << 20;
+constexpr uint32_t kMinBulkRoundTrips = 8;
+// The copies a bulk round trip cannot avoid: one per direction.
+constexpr int kBulkFloorCopies = 2;
 
-// Round-trip times of one benchmark, in nanoseconds, and the wall time they took.
+// Round-trip times of one benchmark, in nanoseconds, the wall time they took and the CPU time the
+// process spent meanwhile (every thread's).
 struct RoundTrips {
   std::vector<int64_t> samples_ns;
   int64_t elapsed_ns = 0;
+  int64_t cpu_ns = 0;
 
   void Add(const RoundTrips& more) {
     samples_ns.insert(samples_ns.end(), more.samples_ns.begin(), more.samples_ns.end());
     elapsed_ns += more.elapsed_ns;
+    cpu_ns += more.cpu_ns;
   }
 
   double PercentileMicros(double fraction) {
@@ -55,6 +75,13 @@ struct RoundTrips {
     return static_cast<double>(samples_ns[index]) / 1000.0;
   }
 };
+
+// CPU time of every thread of the process so far.
+int64_t ProcessCpuNs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+}
 
 // The p50 of each floor, kept for the messenger benchmark's ratios.
 double g_mutex_floor_p50_us = 0;
@@ -199,9 +226,88 @@ void BM_AtomicWaitFloor(benchmark::State& state) {
   BM_ThreadPairFloor<AtomicWaitMailbox>(state, &g_atomic_floor_p50_us);
 }
 
-// Runs |count| round trips of the benchmark module against an echoing handler on this thread,
-// which runs the message loop as the host does.
-RoundTrips MeasureMessenger(flutter::BinaryMessenger& messenger, uint32_t count) {
+uint32_t BulkRoundTrips(size_t size) {
+  return std::max<uint32_t>(kMinBulkRoundTrips,
+                            static_cast<uint32_t>(kBulkBytesPerIteration / size));
+}
+
+// The floors of a bulk round trip of `size` bytes. The copy floor: kBulkFloorCopies memcpy calls
+// of that size on one thread, one into each direction's buffer (buffers already in use, as a
+// steady stream of messages finds them). The handed-over floor: the same copies made by two
+// threads that hand the round trip to each other, as the messenger's two threads must, through
+// a mutex and condition variable (which sleep, as the engine's message loops do, rather than
+// spin): what the copies cost once the thread changes, and the idle-state wake-ups that come with
+// them on an otherwise quiet machine, are counted in. Keeps the times of every batch measured.
+class BulkCopyFloor {
+ public:
+  explicit BulkCopyFloor(size_t size) : size_(size), message_(size, 0x5a) {
+    for (auto& copy : copies_) copy.assign(size, 0);
+  }
+
+  // Measures a batch of `count` round trips of each floor.
+  void MeasureBatch(uint32_t count) {
+    MeasureCopies(count);
+    MeasureHandedOverCopies(count);
+  }
+
+  RoundTrips& round_trips() { return round_trips_; }
+  RoundTrips& handed_over_round_trips() { return handed_over_round_trips_; }
+
+ private:
+  void MeasureCopies(uint32_t count) {
+    const int64_t cpu_start_ns = ProcessCpuNs();
+    const Clock::time_point start = Clock::now();
+    for (uint32_t i = 0; i < count; ++i) {
+      const Clock::time_point copied_at = Clock::now();
+      const uint8_t* from = message_.data();
+      for (auto& copy : copies_) {
+        std::memcpy(copy.data(), from, size_);
+        from = copy.data();
+      }
+      benchmark::ClobberMemory();
+      round_trips_.samples_ns.push_back(
+          std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - copied_at).count());
+    }
+    round_trips_.elapsed_ns +=
+        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+    round_trips_.cpu_ns += ProcessCpuNs() - cpu_start_ns;
+  }
+
+  void MeasureHandedOverCopies(uint32_t count) {
+    static_assert(kBulkFloorCopies == 2, "one copy on each side");
+    MutexCondvarMailbox request;
+    MutexCondvarMailbox answer;
+    std::thread platform([&] {
+      for (uint32_t i = 0; i < count; ++i) {
+        const Payload payload = request.Take();
+        std::memcpy(copies_[1].data(), copies_[0].data(), size_);
+        answer.Put(payload);
+      }
+    });
+    const Clock::time_point start = Clock::now();
+    for (uint32_t i = 0; i < count; ++i) {
+      const Clock::time_point sent_at = Clock::now();
+      std::memcpy(copies_[0].data(), message_.data(), size_);
+      request.Put(Payload{});
+      benchmark::DoNotOptimize(answer.Take());
+      handed_over_round_trips_.samples_ns.push_back(
+          std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - sent_at).count());
+    }
+    handed_over_round_trips_.elapsed_ns +=
+        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+    platform.join();
+  }
+
+  const size_t size_;
+  const std::vector<uint8_t> message_;
+  std::array<std::vector<uint8_t>, kBulkFloorCopies> copies_;
+  RoundTrips round_trips_;
+  RoundTrips handed_over_round_trips_;
+};
+
+// Runs |count| round trips of |size|-byte messages (small pings for 0) of the benchmark module
+// against the echoing handlers on this thread, which runs the message loop as the host does.
+RoundTrips MeasureMessenger(flutter::BinaryMessenger& messenger, uint32_t count, uint32_t size) {
   RoundTrips round_trips;
   messenger.SetMessageHandler(
       "bench.results", [&round_trips](const uint8_t* bytes, size_t size, flutter::BinaryReply) {
@@ -211,8 +317,10 @@ RoundTrips MeasureMessenger(flutter::BinaryMessenger& messenger, uint32_t count)
         }
         PostQuitMessage(0);
       });
+  const int64_t cpu_start_ns = ProcessCpuNs();
   const Clock::time_point start = Clock::now();
-  messenger.Send("bench.start", reinterpret_cast<const uint8_t*>(&count), sizeof(count));
+  const uint32_t request[2] = {count, size};
+  messenger.Send("bench.start", reinterpret_cast<const uint8_t*>(request), sizeof(request));
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
@@ -220,14 +328,18 @@ RoundTrips MeasureMessenger(flutter::BinaryMessenger& messenger, uint32_t count)
   }
   round_trips.elapsed_ns =
       std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+  round_trips.cpu_ns = ProcessCpuNs() - cpu_start_ns;
   return round_trips;
 }
 
 // The p50 of the untraced messenger, kept for the traced one's ratio.
 double g_messenger_p50_us = 0;
 
-// Runs the messenger round trips and returns the p50 (0 on failure).
-double MessengerRoundTrip(benchmark::State& state) {
+// Runs the messenger round trips of |size|-byte messages (small pings for 0), |count| per
+// iteration, and returns the p50 (0 on failure). With a floor, each iteration first measures a
+// batch of the floor of the same count, so that both see the same load on a shared machine.
+double MessengerRoundTrip(benchmark::State& state, uint32_t size, uint32_t count,
+                          BulkCopyFloor* floor = nullptr) {
   const std::string module_path = MESSENGER_BENCH_MODULE_PATH;
   flutter::ProjectDescription project;
   project.aot_library_path = std::wstring(module_path.begin(), module_path.end());
@@ -248,14 +360,26 @@ double MessengerRoundTrip(benchmark::State& state) {
         outbound.samples_ns.push_back(now_ns - sent_at_ns);
         reply(bytes, size);
       });
+  messenger.SetMessageHandler("bench.bulk", [](const uint8_t* bytes, size_t size,
+                                               flutter::BinaryReply reply) { reply(bytes, size); });
 
   RoundTrips all;
-  for (auto _ : state) all.Add(MeasureMessenger(messenger, kRoundTripsPerIteration));
-  if (all.samples_ns.size() != static_cast<size_t>(state.iterations()) * kRoundTripsPerIteration) {
+  for (auto _ : state) {
+    if (floor != nullptr) floor->MeasureBatch(count);
+    all.Add(MeasureMessenger(messenger, count, size));
+  }
+  if (all.samples_ns.size() != static_cast<size_t>(state.iterations()) * count) {
     state.SkipWithError("round trips went missing");
     return 0;
   }
   const double p50 = Report(state, all);
+  if (floor != nullptr && floor->round_trips().cpu_ns > 0) {
+    // Load on a shared machine stretches the wall time of a path that hands work between two
+    // threads more than one that stays on one; the CPU time both spend is unaffected by it.
+    state.counters["cpu_vs_copy_floor"] =
+        static_cast<double>(all.cpu_ns) / static_cast<double>(floor->round_trips().cpu_ns);
+  }
+  if (size != 0) return p50;
   state.counters["outbound_p50_us"] = outbound.PercentileMicros(0.50);
   if (g_mutex_floor_p50_us > 0) state.counters["p50_vs_mutex_floor"] = p50 / g_mutex_floor_p50_us;
   if (g_atomic_floor_p50_us > 0) {
@@ -265,14 +389,30 @@ double MessengerRoundTrip(benchmark::State& state) {
 }
 
 void BM_MessengerRoundTrip(benchmark::State& state) {
-  g_messenger_p50_us = MessengerRoundTrip(state);
+  g_messenger_p50_us = MessengerRoundTrip(state, 0, kRoundTripsPerIteration);
+}
+
+// Round trips of state.range(0)-byte messages, against the bulk floor of the same size measured
+// in turn with them.
+void BM_MessengerBulkRoundTrip(benchmark::State& state) {
+  const size_t size = static_cast<size_t>(state.range(0));
+  BulkCopyFloor floor(size);
+  const double p50 =
+      MessengerRoundTrip(state, static_cast<uint32_t>(size), BulkRoundTrips(size), &floor);
+  if (p50 <= 0) return;
+  const double floor_p50 = floor.round_trips().PercentileMicros(0.50);
+  state.counters["floor_p50_us"] = floor_p50;
+  state.counters["p50_vs_copy_floor"] = p50 / floor_p50;
+  const double handed_over_p50 = floor.handed_over_round_trips().PercentileMicros(0.50);
+  state.counters["handed_over_floor_p50_us"] = handed_over_p50;
+  state.counters["p50_vs_handed_over_floor"] = p50 / handed_over_p50;
 }
 
 // The same with the channel traffic inspector on, its lines written to /dev/null: the cost of
 // recording every message and reply as a JSON line.
 void BM_MessengerRoundTripTraced(benchmark::State& state) {
   setenv("TAVROLIN_TRACE_CHANNELS", "/dev/null", 1);
-  const double p50 = MessengerRoundTrip(state);
+  const double p50 = MessengerRoundTrip(state, 0, kRoundTripsPerIteration);
   unsetenv("TAVROLIN_TRACE_CHANNELS");
   if (p50 > 0 && g_messenger_p50_us > 0) {
     state.counters["p50_vs_untraced"] = p50 / g_messenger_p50_us;
@@ -284,5 +424,11 @@ BENCHMARK(BM_MutexCondvarFloor)->Iterations(kIterations)->Unit(benchmark::kMilli
 BENCHMARK(BM_AtomicWaitFloor)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MessengerRoundTrip)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MessengerRoundTripTraced)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MessengerBulkRoundTrip)
+    ->Iterations(kIterations)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(64 << 10)
+    ->Arg(1 << 20)
+    ->Arg(8 << 20);
 
 }  // namespace

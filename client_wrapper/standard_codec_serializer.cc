@@ -211,28 +211,27 @@ void ReadPresentPayload(ByteBufferStreamReader* stream, size_t count, Array* arr
 }
 
 // Reads the payload of a string or typed list of `count` elements whose size field (and, for
-// typed lists, alignment) has been read. A payload the input does not hold is a failed read: it
-// comes out zero-filled to its announced length, or empty once the reader has stopped.
+// typed lists, alignment) has been read, into the empty `array`. A payload the input does not
+// hold is a failed read: it comes out zero-filled to its announced length, or empty once the
+// reader has stopped.
 template <typename Array, typename Stream>
-Array ReadArrayPayload(Stream* stream, size_t count) {
+void ReadArrayPayload(Stream* stream, size_t count, Array* array) {
   using Element = typename Array::value_type;
   const uint64_t bytes = static_cast<uint64_t>(count) * sizeof(Element);
-  Array array;
   if (bytes <= stream->RemainingBytes()) {
-    ReadPresentPayload(stream, count, &array);
+    ReadPresentPayload(stream, count, array);
   } else if (stream->ReadPastEnd(static_cast<size_t>(std::min<uint64_t>(bytes, SIZE_MAX)))) {
-    array.resize(count);
+    array->resize(count);
   }
-  return array;
 }
 
 template <typename Array, typename Stream>
-EncodableValue ReadArray(Stream* stream) {
+[[gnu::noinline]] void ReadArray(Stream* stream, EncodableValue* value) {
   using Element = typename Array::value_type;
   const size_t count = ReadSizeField(stream);
   // Typed lists align even when empty; strings and byte lists never do.
   if (sizeof(Element) > 1) stream->ReadAlignment(sizeof(Element));
-  return EncodableValue(ReadArrayPayload<Array>(stream, count));
+  ReadArrayPayload(stream, count, &value->emplace<Array>());
 }
 
 // Reads the tag of the next element of a list or map; false when the stream has stopped.
@@ -246,32 +245,56 @@ bool ReadElementType(Stream* stream, uint8_t* type) {
   return stream->ReadPastEnd(1);
 }
 
+// One decode's reader: its serializer and stream. Values are built in place, in the null value
+// they replace, so that none is moved on its way into a list (map entries are moved once, into
+// their nodes). List elements and map entries are read through the serializer's virtual
+// ReadValueOfType, or directly when the serializer is exactly StandardCodecSerializer: the
+// virtual call would land here again, so making it costs a dispatch and a stream type check per
+// element and changes nothing.
 template <typename Stream>
-EncodableValue ReadList(const StandardCodecSerializer& serializer, Stream* stream) {
+struct Decoder {
+  Decoder(const StandardCodecSerializer& serializer, Stream* stream)
+      : serializer(serializer),
+        stream(stream),
+        direct(typeid(serializer) == typeid(StandardCodecSerializer)) {}
+
+  // Decodes the value that the tag `type` starts into the null `value`.
+  void ReadElement(uint8_t type, EncodableValue* value) const;
+
+  const StandardCodecSerializer& serializer;
+  Stream* const stream;
+  const bool direct;
+};
+
+template <typename Stream>
+void ReadList(const Decoder<Stream>& decoder, EncodableValue* value) {
+  Stream* stream = decoder.stream;
   const size_t count = ReadSizeField(stream);
-  EncodableList list;
+  EncodableList& list = value->emplace<EncodableList>();
   // Each element takes at least one byte, so this reserves no more than the input holds.
   list.reserve(std::min(count, stream->RemainingBytes()));
   uint8_t type;
   for (size_t i = 0; i < count && ReadElementType(stream, &type); ++i) {
-    list.push_back(serializer.ReadValueOfType(type, stream));
+    decoder.ReadElement(type, &list.emplace_back());
   }
-  return EncodableValue(std::move(list));
 }
 
 template <typename Stream>
-EncodableValue ReadMap(const StandardCodecSerializer& serializer, Stream* stream) {
+void ReadMap(const Decoder<Stream>& decoder, EncodableValue* value) {
+  Stream* stream = decoder.stream;
   const size_t count = ReadSizeField(stream);
-  EncodableMap map;
+  EncodableMap& map = value->emplace<EncodableMap>();
   uint8_t type;
   for (size_t i = 0; i < count && ReadElementType(stream, &type); ++i) {
-    EncodableValue key = serializer.ReadValueOfType(type, stream);
+    EncodableValue key;
+    decoder.ReadElement(type, &key);
     if (!ReadElementType(stream, &type)) break;
+    EncodableValue entry;
+    decoder.ReadElement(type, &entry);
     // Keys arrive in ascending order, so the end is the right hint; a repeated key keeps its
     // first value.
-    map.emplace_hint(map.end(), std::move(key), serializer.ReadValueOfType(type, stream));
+    map.emplace_hint(map.end(), std::move(key), std::move(entry));
   }
-  return EncodableValue(std::move(map));
 }
 
 // Nesting depth of the decode running on this thread. Kept per thread rather than per stream
@@ -289,53 +312,81 @@ class NestingLevel {
   bool TooDeep() const { return nesting_depth > StandardCodecSerializer::kMaxNestingDepth; }
 };
 
-EncodableValue RejectTooDeep(ByteStreamReader* stream) {
+void RejectTooDeep(ByteStreamReader* stream) {
   std::cerr << "Nesting deeper than " << StandardCodecSerializer::kMaxNestingDepth
             << " in StandardCodecSerializer::ReadValueOfType" << std::endl;
   stream->Stop();
-  return EncodableValue();
 }
 
 template <typename Stream>
-EncodableValue ReadPayload(const StandardCodecSerializer& serializer, uint8_t type,
-                           Stream* stream) {
+[[gnu::noinline]] void ReadContainer(const Decoder<Stream>& decoder, uint8_t type,
+                                     EncodableValue* value) {
+  NestingLevel level;
+  if (level.TooDeep()) {
+    RejectTooDeep(decoder.stream);
+  } else if (type == kList) {
+    ReadList(decoder, value);
+  } else {
+    ReadMap(decoder, value);
+  }
+}
+
+[[gnu::noinline]] void RejectUnknownType(uint8_t type) {
+  std::cerr << "Unknown type in StandardCodecSerializer::ReadValueOfType: "
+            << static_cast<int>(type) << std::endl;
+}
+
+// Decodes the payload of tag `type` into the null `value`. Strings, typed lists and containers
+// are read out of line, so that this dispatch, which runs once per value, stays small.
+template <typename Stream>
+void ReadPayload(const Decoder<Stream>& decoder, uint8_t type, EncodableValue* value) {
+  Stream* stream = decoder.stream;
   switch (type) {
     case kNull:
-      return EncodableValue();
+      return;
     case kTrue:
-      return EncodableValue(true);
+      value->emplace<bool>(true);
+      return;
     case kFalse:
-      return EncodableValue(false);
+      value->emplace<bool>(false);
+      return;
     case kInt32:
-      return EncodableValue(stream->ReadInt32());
+      value->emplace<int32_t>(stream->ReadInt32());
+      return;
     case kInt64:
-      return EncodableValue(stream->ReadInt64());
+      value->emplace<int64_t>(stream->ReadInt64());
+      return;
     case kFloat64:
       stream->ReadAlignment(8);
-      return EncodableValue(stream->ReadDouble());
+      value->emplace<double>(stream->ReadDouble());
+      return;
     case kLargeInt:
     case kString:
-      return ReadArray<std::string>(stream);
+      return ReadArray<std::string>(stream, value);
     case kUInt8List:
-      return ReadArray<std::vector<uint8_t>>(stream);
+      return ReadArray<std::vector<uint8_t>>(stream, value);
     case kInt32List:
-      return ReadArray<std::vector<int32_t>>(stream);
+      return ReadArray<std::vector<int32_t>>(stream, value);
     case kInt64List:
-      return ReadArray<std::vector<int64_t>>(stream);
+      return ReadArray<std::vector<int64_t>>(stream, value);
     case kFloat64List:
-      return ReadArray<std::vector<double>>(stream);
+      return ReadArray<std::vector<double>>(stream, value);
     case kFloat32List:
-      return ReadArray<std::vector<float>>(stream);
+      return ReadArray<std::vector<float>>(stream, value);
     case kList:
-    case kMap: {
-      NestingLevel level;
-      if (level.TooDeep()) return RejectTooDeep(stream);
-      return type == kList ? ReadList(serializer, stream) : ReadMap(serializer, stream);
-    }
+    case kMap:
+      return ReadContainer(decoder, type, value);
     default:
-      std::cerr << "Unknown type in StandardCodecSerializer::ReadValueOfType: "
-                << static_cast<int>(type) << std::endl;
-      return EncodableValue();
+      return RejectUnknownType(type);
+  }
+}
+
+template <typename Stream>
+void Decoder<Stream>::ReadElement(uint8_t type, EncodableValue* value) const {
+  if (direct) {
+    ReadPayload(*this, type, value);
+  } else {
+    *value = serializer.ReadValueOfType(type, stream);
   }
 }
 
@@ -362,15 +413,21 @@ void StandardCodecSerializer::WriteValue(const EncodableValue& value,
 
 EncodableValue StandardCodecSerializer::ReadValueOfType(uint8_t type,
                                                         ByteStreamReader* stream) const {
+  EncodableValue value;
   if (auto* buffer = ExactStream<ByteBufferStreamReader>(stream)) {
-    return ReadPayload(*this, type, buffer);
+    ReadPayload(Decoder<ByteBufferStreamReader>(*this, buffer), type, &value);
+  } else {
+    ReadPayload(Decoder<ByteStreamReader>(*this, stream), type, &value);
   }
-  return ReadPayload(*this, type, stream);
+  return value;
 }
 
 EncodableValue StandardCodecSerializer::ReadValue(ByteStreamReader* stream) const {
   NestingLevel level;
-  if (level.TooDeep()) return RejectTooDeep(stream);
+  if (level.TooDeep()) {
+    RejectTooDeep(stream);
+    return EncodableValue();
+  }
   const uint8_t type = stream->ReadByte();
   return ReadValueOfType(type, stream);
 }

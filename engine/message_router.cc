@@ -16,17 +16,13 @@ struct TavrolinAppResponse {
 };
 
 namespace engine {
-namespace {
-
-std::vector<uint8_t> CopyBytes(const uint8_t* data, size_t size) {
-  return data == nullptr ? std::vector<uint8_t>() : std::vector<uint8_t>(data, data + size);
-}
-
-}  // namespace
 
 MessageRouter::MessageRouter(FlutterDesktopMessengerRef messenger, TaskRunner* platform_runner,
                              ChannelTrace* trace)
-    : messenger_(messenger), platform_runner_(platform_runner), trace_(trace) {}
+    : messenger_(messenger),
+      platform_runner_(platform_runner),
+      trace_(trace),
+      buffers_(MessageBuffers::Create()) {}
 
 MessageRouter::~MessageRouter() = default;
 
@@ -61,8 +57,8 @@ bool MessageRouter::SendToApp(const char* channel, const uint8_t* message, size_
                                               : trace_->Begin(ChannelTrace::Direction::kToApp,
                                                               channel, message, message_size);
   const bool posted = ui_runner->PostTask(
-      [this, channel = std::string(channel), bytes = CopyBytes(message, message_size), reply_id,
-       trace_id] { DeliverToApp(channel, bytes, reply_id, trace_id); });
+      [this, channel = std::string(channel), bytes = buffers_->Copy(message, message_size),
+       reply_id, trace_id] { DeliverToApp(channel, bytes, reply_id, trace_id); });
   if (!posted && reply_id != 0) {
     std::lock_guard<std::mutex> lock(mutex_);
     platform_replies_.erase(reply_id);
@@ -86,7 +82,7 @@ void MessageRouter::RespondToApp(const FlutterDesktopMessageResponseHandle* hand
   if (answered->reply == nullptr) return;
   ui_runner->PostTask(
       [reply = answered->reply, user_data = answered->user_data,
-       bytes = CopyBytes(data, data_size)] { reply(bytes.data(), bytes.size(), user_data); });
+       bytes = buffers_->Copy(data, data_size)] { reply(bytes.data(), bytes.size(), user_data); });
 }
 
 void MessageRouter::DeliverToPlatform(const std::string& channel, const Bytes& message,
@@ -118,9 +114,8 @@ bool MessageRouter::SendToPlatform(const char* channel, const uint8_t* message, 
     live_handles_.emplace(handle, std::move(owned));
   }
   const bool posted = platform_runner_->PostTask(
-      [this, channel = std::string(channel), bytes = CopyBytes(message, message_size), handle] {
-        DeliverToPlatform(channel, bytes, handle);
-      });
+      [this, channel = std::string(channel), bytes = buffers_->Copy(message, message_size),
+       handle] { DeliverToPlatform(channel, bytes, handle); });
   if (!posted) {
     std::lock_guard<std::mutex> lock(mutex_);
     live_handles_.erase(handle);
@@ -159,7 +154,7 @@ void MessageRouter::RespondToPlatform(TavrolinAppResponse* response, const uint8
   if (trace_ != nullptr) trace_->Answer(it->second->trace_id, data, data_size);
   app_responses_.erase(it);
   if (reply_id == 0) return;
-  platform_runner_->PostTask([this, reply_id, bytes = CopyBytes(data, data_size)] {
+  platform_runner_->PostTask([this, reply_id, bytes = buffers_->Copy(data, data_size)] {
     AnswerPlatformSend(reply_id, bytes);
   });
 }

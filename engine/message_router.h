@@ -10,9 +10,9 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include "engine/channel_trace.h"
+#include "engine/message_buffers.h"
 #include "engine/task_runner.h"
 
 namespace engine {
@@ -29,6 +29,9 @@ namespace engine {
 // StopDelivering, then ShutDownUiSide as the UI thread's last task, then (once the platform
 // tasks queued so far have run) AnswerRemainingSends. Every reply callback accepted by a send is
 // called exactly once, with no bytes when the message was never answered.
+//
+// Each message and answer is copied once, into a buffer of the router's (message_buffers.h),
+// and handed to its receiver as a view of that buffer for the duration of the call.
 //
 // With a trace, every message and its answer are recorded in it (channel_trace.h).
 class MessageRouter {
@@ -70,7 +73,7 @@ class MessageRouter {
   void AnswerRemainingSends();
 
  private:
-  using Bytes = std::vector<uint8_t>;
+  using Bytes = MessageBytes;
   struct PlatformHandler {
     FlutterDesktopMessageCallback callback;
     void* user_data;
@@ -93,6 +96,8 @@ class MessageRouter {
   FlutterDesktopMessengerRef const messenger_;
   TaskRunner* const platform_runner_;
   ChannelTrace* const trace_;
+  // Shared with the messages in flight, which may outlive the router. Thread-safe.
+  const std::shared_ptr<MessageBuffers> buffers_;
 
   // Platform thread only.
   std::map<std::string, PlatformHandler> platform_handlers_;

@@ -1,0 +1,119 @@
+#include "bench/codec_model_floor.h"
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace codec_model_floor {
+
+namespace {
+
+using flutter::EncodableList;
+using flutter::EncodableMap;
+using flutter::EncodableValue;
+
+class Reader {
+ public:
+  Reader(const uint8_t* bytes, size_t size) : bytes_(bytes), size_(size) {}
+
+  bool Read(EncodableValue* value) {
+    uint8_t tag;
+    if (!Copy(&tag, 1)) return false;
+    switch (tag) {
+      case 0:
+        *value = EncodableValue();
+        return true;
+      case 4: {
+        int64_t number;
+        if (!Copy(&number, sizeof(number))) return false;
+        *value = number;
+        return true;
+      }
+      case 7: {
+        std::string text;
+        if (!String(&text)) return false;
+        *value = std::move(text);
+        return true;
+      }
+      case 11: {
+        size_t count;
+        if (!Size(&count)) return false;
+        position_ = (position_ + 7) & ~size_t{7};
+        if (position_ > size_ || count > (size_ - position_) / 8) return false;
+        std::vector<double> doubles(count);
+        std::memcpy(doubles.data(), bytes_ + position_, count * 8);
+        position_ += count * 8;
+        *value = std::move(doubles);
+        return true;
+      }
+      case 12: {
+        size_t count;
+        if (!Size(&count) || count > size_ - position_) return false;
+        EncodableList list(count);
+        for (EncodableValue& element : list) {
+          if (!Read(&element)) return false;
+        }
+        *value = std::move(list);
+        return true;
+      }
+      case 13: {
+        size_t count;
+        if (!Size(&count)) return false;
+        EncodableMap map;
+        for (size_t i = 0; i < count; ++i) {
+          uint8_t key_tag;
+          std::string key;
+          EncodableValue entry;
+          if (!Copy(&key_tag, 1) || key_tag != 7 || !String(&key) || !Read(&entry)) return false;
+          map.emplace_hint(map.end(), std::move(key), std::move(entry));
+        }
+        *value = std::move(map);
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+
+ private:
+  bool Copy(void* destination, size_t length) {
+    if (length > size_ - position_) return false;
+    std::memcpy(destination, bytes_ + position_, length);
+    position_ += length;
+    return true;
+  }
+
+  bool Size(size_t* size) {
+    uint8_t first;
+    if (!Copy(&first, 1)) return false;
+    if (first < 254) {
+      *size = first;
+      return true;
+    }
+    uint32_t wide = 0;
+    if (!Copy(&wide, first == 254 ? 2 : 4)) return false;
+    *size = wide;
+    return true;
+  }
+
+  bool String(std::string* text) {
+    size_t length;
+    if (!Size(&length) || length > size_ - position_) return false;
+    text->assign(reinterpret_cast<const char*>(bytes_ + position_), length);
+    position_ += length;
+    return true;
+  }
+
+  const uint8_t* bytes_;
+  size_t size_;
+  size_t position_ = 0;
+};
+
+}  // namespace
+
+bool Decode(const uint8_t* bytes, size_t size, EncodableValue* value) {
+  return Reader(bytes, size).Read(value);
+}
+
+}  // namespace codec_model_floor
