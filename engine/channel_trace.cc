@@ -114,8 +114,8 @@ void ChannelTrace::Answer(uint64_t id, const uint8_t* reply, size_t size) {
 }
 
 void ChannelTrace::RecordRegistrar(RegistrarEvent event, const char* registrar) {
-  std::string line = "{\"time_us\":" + std::to_string(Micros(Clock::now() - origin_)) +
-                     ",\"registrar\":";
+  std::string line =
+      "{\"time_us\":" + std::to_string(Micros(Clock::now() - origin_)) + ",\"registrar\":";
   AppendJsonString(registrar, &line);
   line += event == RegistrarEvent::kRequested ? ",\"event\":\"requested\"}\n"
                                               : ",\"event\":\"destroyed\"}\n";

@@ -1,5 +1,6 @@
 #include "engine/channel_trace.h"
 
+#include <flutter_windows.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <flutter_windows.h>
 #include "engine/testing/running_engine.h"
 
 namespace engine {
@@ -118,12 +118,11 @@ TEST(ChannelTraceTest, EngineRecordsBothDirectionsFromTheVariable) {
     return MatchesRegex(std::string("\\{\"time_us\":") + kAnyMicros + ",\"registrar\":\"" + name +
                         "\",\"event\":\"" + event + "\"\\}");
   };
-  EXPECT_THAT(registrar_lines,
-              ElementsAre(registrar_line("First", "requested"),
-                          registrar_line("Sec\\\\\"ond", "requested"),
-                          registrar_line("First", "requested"),
-                          registrar_line("Sec\\\\\"ond", "destroyed"),
-                          registrar_line("First", "destroyed")));
+  EXPECT_THAT(
+      registrar_lines,
+      ElementsAre(registrar_line("First", "requested"), registrar_line("Sec\\\\\"ond", "requested"),
+                  registrar_line("First", "requested"), registrar_line("Sec\\\\\"ond", "destroyed"),
+                  registrar_line("First", "destroyed")));
   // "hi", "ok", "x" and "p" in hex; test/nobody has no handler, so its reply is empty.
   EXPECT_THAT(message_lines,
               UnorderedElementsAre(

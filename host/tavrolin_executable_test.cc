@@ -25,17 +25,18 @@ TEST(TavrolinExecutableTest, ExitsWithZeroAfterTheApplicationClosesTheWindow) {
 }
 
 TEST(TavrolinExecutableTest, ApplicationReceivesTheArgumentsInUtf8) {
-  const RunResult run = RunExecutable(HOST_TEST_EXECUTABLE, {
-                                                              "with spaces",
-                                                              "\xc3\xa9t\xc3\xa9 \xe4\xb8\xad",
-                                                              // An unpaired surrogate, UTF-8 style.
-                                                              "\xed\xa0\x80",
-                                                              "quote\"inside",
-                                                              "",
-                                                              "back\\slash\\",
-                                                              "a\xff"
-                                                              "b",
-                                                          });
+  const RunResult run =
+      RunExecutable(HOST_TEST_EXECUTABLE, {
+                                              "with spaces",
+                                              "\xc3\xa9t\xc3\xa9 \xe4\xb8\xad",
+                                              // An unpaired surrogate, UTF-8 style.
+                                              "\xed\xa0\x80",
+                                              "quote\"inside",
+                                              "",
+                                              "back\\slash\\",
+                                              "a\xff"
+                                              "b",
+                                          });
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out,
             "args: 7\n"
@@ -72,9 +73,9 @@ TEST(TavrolinExecutableTest, OutputGoesToTheConsoleTheProcessHas) {
   for (const auto& c : cases) {
     std::remove(console.c_str());
     const RunResult run = RunExecutable(HOST_TEST_EXECUTABLE, {},
-                                      {{"TAVROLIN_PARENT_CONSOLE", c.parent_console},
-                                       {"TAVROLIN_DEBUGGER_PRESENT", c.debugger},
-                                       {"TAVROLIN_CONSOLE_OUTPUT", c.console_output}});
+                                        {{"TAVROLIN_PARENT_CONSOLE", c.parent_console},
+                                         {"TAVROLIN_DEBUGGER_PRESENT", c.debugger},
+                                         {"TAVROLIN_CONSOLE_OUTPUT", c.console_output}});
     EXPECT_EQ(run.exit_code, 0) << c.name << ": " << run.err;
     EXPECT_EQ(run.out, c.on_console ? "" : "args: 0\n") << c.name;
     EXPECT_EQ(ReadFile(console), c.on_console ? "args: 0\n" : "") << c.name;
