@@ -97,8 +97,9 @@ std::vector<std::string> RegistrarEvents(const std::string& trace) {
   std::istringstream lines(trace);
   for (std::string line; std::getline(lines, line);) {
     std::smatch match;
-    if (std::regex_match(line, match, kRegistrarLine))
+    if (std::regex_match(line, match, kRegistrarLine)) {
       events.push_back(match[1].str() + " " + match[2].str());
+    }
   }
   return events;
 }
