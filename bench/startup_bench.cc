@@ -1,14 +1,15 @@
 // Start-up to exit of the program: the bundle's executable spawned and waited for, as
 // scripts/run.sh runs it (in a folder with the example configuration file, so that the default
-// app is created, listed and its heartbeat recorded), beside two floors measured in the same
-// run with the same spawn and wait (bench/startup_floor.cc):
-//   BM_FloorExitAtOnce        a program linked against the same libraries that exits at once
-//   BM_FloorWindow            the same program creating and destroying the host's window
+// app is created, listed and its heartbeat recorded), against two floors spawned and waited for
+// in the same way, interleaved with it (bench/startup_floor.cc): the exit floor, a program linked
+// against the same libraries that exits at once, and the window floor, the same program creating
+// and destroying the host's window.
+//   BM_WindowFloor            the window floor itself
 //   BM_DefaultRun             the default run, today's heartbeat already stored (every run of a
 //                             day but the first)
 //   BM_DefaultRunFirstOfDay   the default run with an empty data folder: the heartbeat file is
-//                             created and written (and synced to disk) before the exit
-// Each reports the p50 and p90 in microseconds; the runs add their p50 as a ratio of each floor's.
+//                             created, written and synced to disk before the exit
+// Each reports its p50 and p90 in microseconds, the floors' p50 and its p50 as a ratio of each.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -86,22 +87,32 @@ double Percentile(std::vector<double> values, double fraction) {
   return values[static_cast<size_t>(fraction * static_cast<double>(values.size() - 1))];
 }
 
-// The p50 of each floor, kept for the runs' ratios.
-double g_exit_floor_p50_us = 0;
-double g_window_floor_p50_us = 0;
+struct Program {
+  const char* path;
+  const char* argument;  // none, or the one argument
+};
 
-// Times `program` once per iteration and reports the p50 and p90; `before_each` runs untimed
-// before every spawn. Returns the p50, or 0 when a run failed.
+constexpr Program kExitFloor{STARTUP_FLOOR, nullptr};
+constexpr Program kWindowFloor{STARTUP_FLOOR, "--window"};
+constexpr Program kDefaultRun{TAVROLIN_BUNDLE_DIR "/tavrolin", nullptr};
+
+// Times `measured` once per iteration, each time right after one run of each floor, so that the
+// ratios compare runs made under the same load of the machine (the floors' runs are not part of
+// the benchmark's time). `before_each` runs untimed before the measured program. Reports the p50
+// and p90 of `measured`, the floors' p50 and the ratios of the p50s.
 template <typename BeforeEach>
-double TimeRuns(benchmark::State& state, const char* program, const char* argument,
-                BeforeEach before_each) {
+void TimeAgainstFloors(benchmark::State& state, const Program& measured, BeforeEach before_each) {
   std::vector<double> runs;
+  std::vector<double> exit_floor;
+  std::vector<double> window_floor;
   for (auto _ : state) {
+    exit_floor.push_back(RunMicros(kExitFloor.path, kExitFloor.argument));
+    window_floor.push_back(RunMicros(kWindowFloor.path, kWindowFloor.argument));
     before_each();
-    const double micros = RunMicros(program, argument);
-    if (micros < 0) {
-      state.SkipWithError("the program failed or did not exit with 0");
-      return 0;
+    const double micros = RunMicros(measured.path, measured.argument);
+    if (micros < 0 || exit_floor.back() < 0 || window_floor.back() < 0) {
+      state.SkipWithError("a program failed or did not exit with 0");
+      return;
     }
     state.SetIterationTime(micros / 1e6);
     runs.push_back(micros);
@@ -109,39 +120,30 @@ double TimeRuns(benchmark::State& state, const char* program, const char* argume
   const double p50 = Percentile(runs, 0.5);
   state.counters["p50_us"] = p50;
   state.counters["p90_us"] = Percentile(runs, 0.9);
-  return p50;
-}
-
-void ReportRatios(benchmark::State& state, double p50) {
-  if (g_exit_floor_p50_us > 0) state.counters["x_exit_floor"] = p50 / g_exit_floor_p50_us;
-  if (g_window_floor_p50_us > 0) state.counters["x_window_floor"] = p50 / g_window_floor_p50_us;
+  state.counters["exit_floor_p50_us"] = Percentile(exit_floor, 0.5);
+  state.counters["window_floor_p50_us"] = Percentile(window_floor, 0.5);
+  state.counters["x_exit_floor"] = p50 / Percentile(exit_floor, 0.5);
+  state.counters["x_window_floor"] = p50 / Percentile(window_floor, 0.5);
 }
 
 void Nothing() {}
 
-void BM_FloorExitAtOnce(benchmark::State& state) {
-  g_exit_floor_p50_us = TimeRuns(state, STARTUP_FLOOR, nullptr, Nothing);
-}
-
-void BM_FloorWindow(benchmark::State& state) {
-  g_window_floor_p50_us = TimeRuns(state, STARTUP_FLOOR, "--window", Nothing);
-}
-
-constexpr char kProgram[] = TAVROLIN_BUNDLE_DIR "/tavrolin";
+void BM_WindowFloor(benchmark::State& state) { TimeAgainstFloors(state, kWindowFloor, Nothing); }
 
 void BM_DefaultRun(benchmark::State& state) {
   // Stores today's heartbeat before the timed runs.
-  if (RunMicros(kProgram, nullptr) < 0) state.SkipWithError("the first run failed");
-  ReportRatios(state, TimeRuns(state, kProgram, nullptr, Nothing));
+  if (RunMicros(kDefaultRun.path, kDefaultRun.argument) < 0) {
+    state.SkipWithError("the first run failed");
+  }
+  TimeAgainstFloors(state, kDefaultRun, Nothing);
 }
 
 void BM_DefaultRunFirstOfDay(benchmark::State& state) {
-  ReportRatios(state, TimeRuns(state, kProgram, nullptr, [] { fs::remove_all(Folders().data()); }));
+  TimeAgainstFloors(state, kDefaultRun, [] { fs::remove_all(Folders().data()); });
 }
 
-BENCHMARK(BM_FloorExitAtOnce)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_FloorWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_DefaultRun)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_DefaultRunFirstOfDay)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_WindowFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_DefaultRun)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_DefaultRunFirstOfDay)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
 
 }  // namespace
