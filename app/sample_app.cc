@@ -8,12 +8,13 @@
 // Everything runs on the engine's UI thread, so the module keeps its state without a lock; the
 // state lives from the entry call until the engine's shut-down event.
 
+#include <tavrolin_app_module.h>
+
 #include <string>
 #include <vector>
 
 #include "app/app_arguments.h"
 #include "app/reply_text.h"
-#include <tavrolin_app_module.h>
 
 namespace {
 

@@ -8,9 +8,10 @@
 #ifndef FIREBASE_CORE_PLUGIN_FIREBASE_CORE_PLUGIN_C_API_H_
 #define FIREBASE_CORE_PLUGIN_FIREBASE_CORE_PLUGIN_C_API_H_
 
+#include <flutter_plugin_registrar.h>
+
 #include <string>
 
-#include <flutter_plugin_registrar.h>
 #include "firebase_core_plugin/firebase_core_plugin_export.h"
 #include "firebase_core_plugin/flutter_firebase_plugin.h"
 

@@ -11,13 +11,14 @@
 #ifndef PLUGINS_SUBSTITUTE_PLUGIN_H_
 #define PLUGINS_SUBSTITUTE_PLUGIN_H_
 
+#include <flutter_plugin_registrar.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "client_wrapper/binary_messenger.h"
 #include "client_wrapper/plugin_registrar.h"
-#include <flutter_plugin_registrar.h>
 
 namespace plugins {
 

@@ -8,6 +8,7 @@
 #define PLUGINS_SUBSTITUTE_PLUGINS_H_
 
 #include <flutter_plugin_registrar.h>
+
 #include "plugins/substitute_plugin_export.h"
 
 #ifdef __cplusplus

@@ -65,11 +65,11 @@ TEST_F(AppInitializerTest, RunsEnabledInitializersInNameOrder) {
   AppInitializer disabled("m.ab_disabled", CreatedA, DestroyedA, false);
   AppInitializer no_functions("m.ac_no_functions", nullptr, nullptr);
   EXPECT_EQ(log_.messages(), (std::vector<std::string>{
-                         "Registered app initializer m.b (enabled: 1)",
-                         "Registered app initializer m.a (enabled: 1)",
-                         "Registered app initializer m.ab_disabled (enabled: 0)",
-                         "Registered app initializer m.ac_no_functions (enabled: 1)",
-                     }));
+                                 "Registered app initializer m.b (enabled: 1)",
+                                 "Registered app initializer m.a (enabled: 1)",
+                                 "Registered app initializer m.ab_disabled (enabled: 0)",
+                                 "Registered app initializer m.ac_no_functions (enabled: 1)",
+                             }));
 
   AppInitializer::ResultMap results;
   AppInitializer::RunAppCreated(kApp, &results);

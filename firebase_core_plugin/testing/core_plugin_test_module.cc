@@ -3,13 +3,14 @@
 // lock. The steps are encoded once, when the start message comes.
 #include "firebase_core_plugin/testing/core_plugin_test_module.h"
 
+#include <tavrolin_app_module.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "client_wrapper/encodable_value.h"
-#include <tavrolin_app_module.h>
 #include "firebase_core_plugin/firebase_core_host_api.h"
 #include "firebase_core_plugin/pigeon_internal_codec_serializer.h"
 

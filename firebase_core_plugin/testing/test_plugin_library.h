@@ -4,10 +4,11 @@
 #ifndef FIREBASE_CORE_PLUGIN_TESTING_TEST_PLUGIN_LIBRARY_H_
 #define FIREBASE_CORE_PLUGIN_TESTING_TEST_PLUGIN_LIBRARY_H_
 
+#include <flutter_plugin_registrar.h>
+
 #include <string>
 
 #include "client_wrapper/encodable_value.h"
-#include <flutter_plugin_registrar.h>
 
 namespace firebase_core_windows::testing {
 
