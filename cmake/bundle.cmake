@@ -6,7 +6,6 @@
 #   libtavrolin_win32.so                 Linux only: the Win32 layer
 #   lib<plugin>.so (<plugin>.dll)        the eleven plugin libraries
 #   data/app.so                          the application module
-#   libstdc++-6.dll, ...                 Windows (MinGW) only: the compiler's runtime DLLs
 #
 # The libraries sit beside the executable: Windows looks there first, and on Linux the executable
 # and the libraries carry the run path $ORIGIN ahead of the build tree's folders.
@@ -24,16 +23,6 @@ set(bundle_files)
 foreach(target tavrolin ${bundle_libraries})
   list(APPEND bundle_files $<TARGET_FILE:${target}>)
 endforeach()
-if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  # The MinGW runtime DLLs that the executable and the libraries import.
-  foreach(runtime libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}
-                    OUTPUT_VARIABLE runtime_path OUTPUT_STRIP_TRAILING_WHITESPACE)
-    if(IS_ABSOLUTE "${runtime_path}" AND EXISTS "${runtime_path}")
-      list(APPEND bundle_files ${runtime_path})
-    endif()
-  endforeach()
-endif()
 add_custom_target(bundle ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVROLIN_BUNDLE_DIR}/data
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${bundle_files} ${TAVROLIN_BUNDLE_DIR}
