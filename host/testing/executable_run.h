@@ -1,6 +1,6 @@
 // Runs a program as a subprocess for the tests that check what a user of the executable sees:
-// its exit code and everything it writes. Test-only; call from one thread at a time per result.
-// A program that cannot be started, or is killed, has exit code -1.
+// its exit code and everything it writes. Test-only, POSIX only so far (executable_run_posix.cc);
+// any thread. A program that cannot be started, or is killed, has exit code -1.
 #ifndef HOST_TESTING_EXECUTABLE_RUN_H_
 #define HOST_TESTING_EXECUTABLE_RUN_H_
 
