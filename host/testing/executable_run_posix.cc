@@ -1,5 +1,3 @@
-#include "host/testing/executable_run.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -10,6 +8,8 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+
+#include "host/testing/executable_run.h"
 
 extern char** environ;
 
