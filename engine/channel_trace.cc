@@ -113,6 +113,16 @@ void ChannelTrace::Answer(uint64_t id, const uint8_t* reply, size_t size) {
   pending_.erase(it);
 }
 
+void ChannelTrace::RecordRegistrar(RegistrarEvent event, const char* registrar) {
+  std::string line =
+      "{\"time_us\":" + std::to_string(Micros(Clock::now() - origin_)) + ",\"registrar\":";
+  AppendJsonString(registrar, &line);
+  line += event == RegistrarEvent::kRequested ? ",\"event\":\"requested\"}\n"
+                                              : ",\"event\":\"destroyed\"}\n";
+  std::lock_guard<std::mutex> lock(mutex_);
+  writer_(line);
+}
+
 void ChannelTrace::WriteLine(const Pending& pending, const std::string& reply_fields) {
   writer_(pending.line_start + reply_fields + "}\n");
 }

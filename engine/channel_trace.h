@@ -16,6 +16,15 @@
 //                  hex ""; all three are null when the message was never answered before the
 //                  engine shut down
 //
+// The plugin registrars the engine hands out and destroys get lines of their own, written at once,
+// so that a trace shows which plugins were set up, in what order, and that they were torn down:
+//
+//   {"time_us":310,"registrar":"PrintingPlugin","event":"requested"}
+//
+//   registrar      the plugin name the registrar was requested for, a JSON string
+//   event          "requested" (every request, also one that returns an existing registrar) or
+//                  "destroyed" (its destruction handler, which destroys the plugins, has returned)
+//
 // The engine records bytes only; `codec_tool trace` decodes them. The file is created (emptied)
 // the first time a trace opens it in the process and is shared by every engine after that; each
 // line is flushed as it is written. A file that cannot be opened is reported on the standard
@@ -40,6 +49,7 @@ namespace engine {
 class ChannelTrace {
  public:
   enum class Direction { kToPlatform, kToApp };
+  enum class RegistrarEvent { kRequested, kDestroyed };
   using Clock = std::chrono::steady_clock;
   // Writes one line, its end of line included. Called under the trace's lock.
   using LineWriter = std::function<void(const std::string& line)>;
@@ -60,6 +70,8 @@ class ChannelTrace {
   uint64_t Begin(Direction direction, const char* channel, const uint8_t* message, size_t size);
   // Records the answer to message `id` and writes its line. Ids already answered are ignored.
   void Answer(uint64_t id, const uint8_t* reply, size_t size);
+  // Writes a registrar line for the plugin name `registrar`.
+  void RecordRegistrar(RegistrarEvent event, const char* registrar);
 
  private:
   struct Pending {

@@ -89,6 +89,9 @@ TEST(ChannelTraceTest, EngineRecordsBothDirectionsFromTheVariable) {
     engine_testing::RunningEngine running(
         engine_testing::WithArguments({"send test/platform hi", "send test/nobody x"}));
     ASSERT_NE(running.controller(), nullptr);
+    for (const char* name : {"First", "Sec\"ond", "First"}) {
+      ASSERT_NE(FlutterDesktopEngineGetPluginRegistrar(running.engine(), name), nullptr);
+    }
     engine_testing::ChannelRecorder platform(running.messenger(), "test/platform");
     engine_testing::ChannelRecorder forwarded(running.messenger(), "test/reply");
     ASSERT_TRUE(platform.WaitForMessages(1));
@@ -104,8 +107,24 @@ TEST(ChannelTraceTest, EngineRecordsBothDirectionsFromTheVariable) {
     ASSERT_TRUE(forwarded.WaitForMessages(2));
   }
   unsetenv("TAVROLIN_TRACE_CHANNELS");
+  std::vector<std::string> message_lines;
+  std::vector<std::string> registrar_lines;
+  for (const std::string& line : SplitLines(ReadFile(path))) {
+    (line.find("\"registrar\":") == std::string::npos ? message_lines : registrar_lines)
+        .push_back(line);
+  }
+  // Every request in order; at shut-down each registrar once, newest first.
+  auto registrar_line = [](const std::string& name, const std::string& event) {
+    return MatchesRegex(std::string("\\{\"time_us\":") + kAnyMicros + ",\"registrar\":\"" + name +
+                        "\",\"event\":\"" + event + "\"\\}");
+  };
+  EXPECT_THAT(
+      registrar_lines,
+      ElementsAre(registrar_line("First", "requested"), registrar_line("Sec\\\\\"ond", "requested"),
+                  registrar_line("First", "requested"), registrar_line("Sec\\\\\"ond", "destroyed"),
+                  registrar_line("First", "destroyed")));
   // "hi", "ok", "x" and "p" in hex; test/nobody has no handler, so its reply is empty.
-  EXPECT_THAT(SplitLines(ReadFile(path)),
+  EXPECT_THAT(message_lines,
               UnorderedElementsAre(
                   MatchesRegex(LinePattern("to_platform", "\"test/platform\"", "6869", "6f6b")),
                   MatchesRegex(LinePattern("to_platform", "\"test/nobody\"", "78", "")),

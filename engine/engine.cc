@@ -55,6 +55,10 @@ FlutterDesktopEngine::~FlutterDesktopEngine() {
   for (auto it = registrars.rbegin(); it != registrars.rend(); ++it) {
     FlutterDesktopPluginRegistrar* registrar = it->second.get();
     if (registrar->destruction_handler != nullptr) registrar->destruction_handler(registrar);
+    if (channel_trace_ != nullptr) {
+      channel_trace_->RecordRegistrar(engine::ChannelTrace::RegistrarEvent::kDestroyed,
+                                      it->first.c_str());
+    }
   }
   registrars.clear();
   // Work the destroyed plugins queued, such as texture unregistration callbacks.
@@ -92,6 +96,9 @@ bool FlutterDesktopEngine::Run(int width, int height) {
 }
 
 FlutterDesktopPluginRegistrarRef FlutterDesktopEngine::GetRegistrar(const char* plugin_name) {
+  if (channel_trace_ != nullptr) {
+    channel_trace_->RecordRegistrar(engine::ChannelTrace::RegistrarEvent::kRequested, plugin_name);
+  }
   for (const auto& entry : registrars_) {
     if (entry.first == plugin_name) return entry.second.get();
   }

@@ -37,7 +37,8 @@ struct FlutterDesktopEngine {
       const FlutterDesktopEngineProperties& properties);
 
   // Shuts down: the messenger turns unavailable, the UI thread stops, unanswered replies are
-  // answered empty, the module is unloaded, registrars' destruction handlers run, the view goes.
+  // answered empty, the module is released (it stays loaded: pinned), registrars' destruction
+  // handlers run, the view goes.
   ~FlutterDesktopEngine();
 
   FlutterDesktopEngine(const FlutterDesktopEngine&) = delete;

@@ -76,6 +76,13 @@ std::unique_ptr<LoadedAppModule> LoadedAppModule::Load(const std::wstring& path,
     FreeLibrary(module);
     return nullptr;
   }
+  // Pinned: the module's code stays mapped until the process ends, as a process keeps its own, so
+  // objects the module made for the life of the process (codec singletons, say) are never
+  // stranded in unmapped memory after the engine shut down.
+  HMODULE pinned = nullptr;
+  if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN, resolved.c_str(), &pinned)) {
+    FreeLibrary(pinned);
+  }
   return std::unique_ptr<LoadedAppModule>(new LoadedAppModule(module, entry));
 }
 

@@ -12,13 +12,15 @@ namespace engine {
 // The application module, loaded from the AOT library path. Platform thread.
 class LoadedAppModule {
  public:
-  // Loads the module at `path` (resolved against the executable's folder when relative) and
-  // finds its entry function `entry_name` (TAVROLIN_APP_DEFAULT_ENTRY when empty). On failure
-  // writes the reason to the standard error stream and returns none.
+  // Loads the module at `path` (resolved against the executable's folder when relative), pins it
+  // so that it stays loaded until the process ends, and finds its entry function `entry_name`
+  // (TAVROLIN_APP_DEFAULT_ENTRY when empty). On failure writes the reason to the standard error
+  // stream and returns none.
   static std::unique_ptr<LoadedAppModule> Load(const std::wstring& path,
                                                const std::string& entry_name);
 
-  // Unloads the module: call only once nothing of it runs any more.
+  // Gives back the engine's reference to the module (which stays loaded, pinned). Call only once
+  // nothing of it runs any more.
   ~LoadedAppModule();
 
   LoadedAppModule(const LoadedAppModule&) = delete;

@@ -1,12 +1,26 @@
 #!/usr/bin/env bash
-# The main job: installs what is missing, builds the debug preset and runs the codec tool on an
-# example channel message (an app name, a map of options and a flag), printing its value.
+# The main job: installs what is missing, builds the program's bundle (debug preset) and runs it
+# in example/, whose google-services.json describes a made-up Firebase project. The sample
+# application creates the default Firebase app from that file and lists the apps; heartbeat files
+# go below build/debug/app-data unless XDG_DATA_HOME is set. Arguments go to the application
+# (app/app_arguments.h), e.g. scripts/run.sh --send-hex tavrolin.plugins/PrintingPlugin 00
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root="$PWD"
 ./setup.sh
 cmake --preset debug >/dev/null
-cmake --build --preset debug -j "$(nproc)" --target codec_tool
-example='0c 03 07 09 5b 44 45 46 41 55 4c 54 5d 0d 03 07 06 61 70 69 4b 65 79 07 03 6b 65 79 07 05 61 70 70 49 64 07 05 31 3a 32 3a 33 07 09 70 72 6f 6a 65 63 74 49 64 07 04 64 65 6d 6f 01'
-echo "message: $example"
-echo -n "value:   "
-build/debug/tools/codec_tool decode "$example"
+cmake --build --preset debug -j "$(nproc)" --target bundle
+export XDG_DATA_HOME="${XDG_DATA_HOME:-$root/build/debug/app-data}"
+
+echo "running build/debug/bundle/tavrolin in example/"
+status=0
+(cd example && "$root/build/debug/bundle/tavrolin" "$@") || status=$?
+echo "exit code: $status"
+heartbeats="$XDG_DATA_HOME/firebase-heartbeat"
+if compgen -G "$heartbeats/heartbeats-*" >/dev/null; then
+  echo "heartbeat files (read one with: flatc --json --raw-binary firebase_app/heartbeat/heartbeat.fbs -- FILE):"
+  ls -1 "$heartbeats"/heartbeats-*
+else
+  echo "no heartbeat file in $heartbeats"
+fi
+exit "$status"

@@ -153,6 +153,24 @@ bool ReadInteger(const std::optional<std::string>& value, int64_t* out) {
   return result.ec == std::errc() && result.ptr == value->data() + value->size();
 }
 
+// Readers of one value for Field.
+auto StringInto(std::string* out) {
+  return [out](const std::optional<std::string>& value) {
+    if (value.has_value()) *out = *value;
+    return value.has_value();
+  };
+}
+
+auto IntegerInto(int64_t* out) {
+  return [out](const std::optional<std::string>& value) { return ReadInteger(value, out); };
+}
+
+auto BytesInto(std::vector<uint8_t>* out) {
+  return [out](const std::optional<std::string>& value) {
+    return value.has_value() && BytesFromHex(*value, out);
+  };
+}
+
 }  // namespace
 
 bool BytesFromHex(const std::string& hex, std::vector<uint8_t>* bytes) {
@@ -168,37 +186,27 @@ bool BytesFromHex(const std::string& hex, std::vector<uint8_t>* bytes) {
   return true;
 }
 
-bool ParseTraceLine(const std::string& line, TracedMessage* message, std::string* error) {
+bool ParseTraceLine(const std::string& line, TraceLine* parsed, std::string* error) {
   FlatObject object;
   if (!FlatObjectParser(line).Parse(&object, error)) return false;
-  auto string_into = [](std::string* out) {
-    return [out](const std::optional<std::string>& value) {
-      if (value.has_value()) *out = *value;
-      return value.has_value();
-    };
-  };
-  auto bytes_into = [](std::vector<uint8_t>* out) {
-    return [out](const std::optional<std::string>& value) {
-      return value.has_value() && BytesFromHex(*value, out);
-    };
-  };
-  if (!Field(object, "time_us", error,
-             [message](const auto& value) { return ReadInteger(value, &message->time_us); }) ||
-      !Field(object, "direction", error, string_into(&message->direction)) ||
-      !Field(object, "channel", error, string_into(&message->channel)) ||
-      !Field(object, "hex", error, bytes_into(&message->message))) {
+  if (object.count("registrar") != 0) {
+    TracedRegistrar& registrar = parsed->emplace<TracedRegistrar>();
+    return Field(object, "time_us", error, IntegerInto(&registrar.time_us)) &&
+           Field(object, "registrar", error, StringInto(&registrar.registrar)) &&
+           Field(object, "event", error, StringInto(&registrar.event));
+  }
+  TracedMessage& message = parsed->emplace<TracedMessage>();
+  if (!Field(object, "time_us", error, IntegerInto(&message.time_us)) ||
+      !Field(object, "direction", error, StringInto(&message.direction)) ||
+      !Field(object, "channel", error, StringInto(&message.channel)) ||
+      !Field(object, "hex", error, BytesInto(&message.message))) {
     return false;
   }
   auto reply = object.find("reply_hex");
-  if (reply == object.end() || !reply->second.has_value()) {
-    message->reply.reset();
-    return true;
-  }
-  message->reply.emplace();
-  return Field(object, "reply_hex", error, bytes_into(&*message->reply)) &&
-         Field(object, "reply_time_us", error, [message](const auto& value) {
-           return ReadInteger(value, &message->reply_time_us);
-         });
+  if (reply == object.end() || !reply->second.has_value()) return true;
+  message.reply.emplace();
+  return Field(object, "reply_hex", error, BytesInto(&*message.reply)) &&
+         Field(object, "reply_time_us", error, IntegerInto(&message.reply_time_us));
 }
 
 }  // namespace codec_text

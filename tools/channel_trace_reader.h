@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace codec_text {
@@ -21,8 +22,18 @@ struct TracedMessage {
   int64_t reply_time_us = 0;
 };
 
+// A plugin registrar the engine handed out or destroyed.
+struct TracedRegistrar {
+  int64_t time_us = 0;
+  std::string registrar;
+  std::string event;  // "requested" or "destroyed"
+};
+
+// One line: a registrar line when it has the key "registrar", else a message.
+using TraceLine = std::variant<TracedMessage, TracedRegistrar>;
+
 // Reads one line. On failure returns false and sets `error` to what is wrong with it.
-bool ParseTraceLine(const std::string& line, TracedMessage* message, std::string* error);
+bool ParseTraceLine(const std::string& line, TraceLine* parsed, std::string* error);
 
 // Bytes from hex digits with nothing between the pairs; false on anything else.
 bool BytesFromHex(const std::string& hex, std::vector<uint8_t>* bytes);

@@ -2,18 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <variant>
+
 namespace codec_text {
 namespace {
 
 TEST(ChannelTraceReaderTest, ReadsAnsweredAndUnansweredMessages) {
-  TracedMessage traced;
+  TraceLine parsed;
   std::string error;
   ASSERT_TRUE(ParseTraceLine(
       "{\"time_us\":1520,\"direction\":\"to_platform\",\"channel\":\"a\\\"\\\\\\u0001\","
       "\"size\":3,\"hex\":\"0c01ff\",\"reply_size\":0,\"reply_time_us\":87,\"reply_hex\":\"\","
       "\"later\":\"skipped\"}",
-      &traced, &error))
+      &parsed, &error))
       << error;
+  ASSERT_TRUE(std::holds_alternative<TracedMessage>(parsed));
+  const TracedMessage& traced = std::get<TracedMessage>(parsed);
   EXPECT_EQ(traced.time_us, 1520);
   EXPECT_EQ(traced.direction, "to_platform");
   EXPECT_EQ(traced.channel, "a\"\\\x01");
@@ -25,9 +29,23 @@ TEST(ChannelTraceReaderTest, ReadsAnsweredAndUnansweredMessages) {
   ASSERT_TRUE(ParseTraceLine(
       "{\"time_us\":1,\"direction\":\"to_app\",\"channel\":\"h\",\"size\":0,\"hex\":\"\","
       "\"reply_size\":null,\"reply_time_us\":null,\"reply_hex\":null}",
-      &traced, &error))
+      &parsed, &error))
       << error;
-  EXPECT_FALSE(traced.reply.has_value());
+  EXPECT_FALSE(std::get<TracedMessage>(parsed).reply.has_value());
+}
+
+TEST(ChannelTraceReaderTest, ReadsRegistrarLines) {
+  TraceLine parsed;
+  std::string error;
+  ASSERT_TRUE(ParseTraceLine(
+      "{\"time_us\":310,\"registrar\":\"Printing\\\"Plugin\",\"event\":\"destroyed\"}", &parsed,
+      &error))
+      << error;
+  ASSERT_TRUE(std::holds_alternative<TracedRegistrar>(parsed));
+  const TracedRegistrar& registrar = std::get<TracedRegistrar>(parsed);
+  EXPECT_EQ(registrar.time_us, 310);
+  EXPECT_EQ(registrar.registrar, "Printing\"Plugin");
+  EXPECT_EQ(registrar.event, "destroyed");
 }
 
 TEST(ChannelTraceReaderTest, RejectsMalformedLines) {
@@ -42,12 +60,13 @@ TEST(ChannelTraceReaderTest, RejectsMalformedLines) {
        "missing or malformed \"reply_time_us\""},
       {"{\"channel\":\"\\q\"}", "at offset 14: unknown escape"},
       {"{} x", "at offset 3: unexpected text after the object"},
+      {"{\"time_us\":1,\"registrar\":\"R\"}", "missing or malformed \"event\""},
   };
   for (const auto& [line, message] : cases) {
     SCOPED_TRACE(line);
-    TracedMessage traced;
+    TraceLine parsed;
     std::string error;
-    EXPECT_FALSE(ParseTraceLine(line, &traced, &error));
+    EXPECT_FALSE(ParseTraceLine(line, &parsed, &error));
     EXPECT_EQ(error, message);
   }
 }

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "tools/channel_trace_reader.h"
@@ -51,7 +52,7 @@ int Encode(const std::string& input) {
   return 0;
 }
 
-// One message a line, then its reply indented below it.
+// One message a line, then its reply indented below it; registrar lines as they are.
 int PrintTrace(const std::string& path) {
   std::ifstream file(path);
   if (!file) return Fail("cannot read " + path);
@@ -61,13 +62,19 @@ int PrintTrace(const std::string& path) {
   while (std::getline(file, line)) {
     ++line_number;
     if (line.empty()) continue;
-    codec_text::TracedMessage traced;
+    codec_text::TraceLine parsed;
     std::string error;
-    if (!codec_text::ParseTraceLine(line, &traced, &error)) {
+    if (!codec_text::ParseTraceLine(line, &parsed, &error)) {
       std::cerr << "codec_tool: " << path << ":" << line_number << ": " << error << std::endl;
       ++malformed;
       continue;
     }
+    if (const auto* registrar = std::get_if<codec_text::TracedRegistrar>(&parsed)) {
+      std::cout << "+" << registrar->time_us << "us registrar " << registrar->registrar << " "
+                << registrar->event << "\n";
+      continue;
+    }
+    const auto& traced = std::get<codec_text::TracedMessage>(parsed);
     std::cout << "+" << traced.time_us << "us " << traced.direction << " " << traced.channel << " ("
               << traced.message.size() << " bytes): "
               << codec_text::MessageText(traced.message.data(), traced.message.size()) << "\n";

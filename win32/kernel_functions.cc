@@ -54,21 +54,35 @@ DWORD WINAPI GetLastError(void) { return last_error; }
 void WINAPI SetLastError(DWORD dwErrCode) { last_error = dwErrCode; }
 
 HMODULE WINAPI GetModuleHandleW(LPCWSTR lpModuleName) {
+  HMODULE module = nullptr;
+  if (!GetModuleHandleExW(0, lpModuleName, &module)) return nullptr;
+  // The reference taken is given back at once, so the handle is not counted, as on Windows.
+  dlclose(module);
+  return module;
+}
+
+BOOL WINAPI GetModuleHandleExW(DWORD dwFlags, LPCWSTR lpModuleName, HMODULE* phModule) {
+  if (phModule == nullptr || (dwFlags & ~static_cast<DWORD>(GET_MODULE_HANDLE_EX_FLAG_PIN)) != 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  *phModule = nullptr;
   std::string name;
   if (lpModuleName != nullptr && !win32::WideToUtf8(lpModuleName, &name)) {
     SetLastError(ERROR_MOD_NOT_FOUND);
-    return nullptr;
+    return FALSE;
   }
-  // RTLD_NOLOAD finds a loaded module only; the reference it takes is given back at once, so
-  // the handle is not counted, as on Windows.
-  void* handle =
-      dlopen(lpModuleName == nullptr ? nullptr : NativePath(name).c_str(), RTLD_NOW | RTLD_NOLOAD);
+  // RTLD_NOLOAD finds a loaded module only; RTLD_NODELETE with it keeps that module mapped until
+  // the process ends, which is what pinning does.
+  const int pin = (dwFlags & GET_MODULE_HANDLE_EX_FLAG_PIN) != 0 ? RTLD_NODELETE : 0;
+  void* handle = dlopen(lpModuleName == nullptr ? nullptr : NativePath(name).c_str(),
+                        RTLD_NOW | RTLD_NOLOAD | pin);
   if (handle == nullptr) {
     SetLastError(ERROR_MOD_NOT_FOUND);
-    return nullptr;
+    return FALSE;
   }
-  dlclose(handle);
-  return static_cast<HMODULE>(handle);
+  *phModule = static_cast<HMODULE>(handle);
+  return TRUE;
 }
 
 DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize) {

@@ -198,4 +198,29 @@ TEST_F(MessageFunctionsTest, ModulesLoadWithEitherSeparator) {
   EXPECT_NE(GetModuleHandleW(nullptr), nullptr);
 }
 
+TEST_F(MessageFunctionsTest, PinnedModuleStaysLoadedAfterFreeLibrary) {
+  const std::wstring path = WIN32_TEST_MODULE_PATH;
+  HMODULE module = LoadLibraryW(path.c_str());
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(GetModuleHandleW(path.c_str()), module);
+  EXPECT_TRUE(FreeLibrary(module));
+  EXPECT_EQ(GetModuleHandleW(path.c_str()), nullptr) << "unloaded without a pin";
+
+  module = LoadLibraryW(path.c_str());
+  ASSERT_NE(module, nullptr);
+  HMODULE pinned = nullptr;
+  ASSERT_TRUE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN, path.c_str(), &pinned));
+  EXPECT_EQ(pinned, module);
+  EXPECT_TRUE(FreeLibrary(pinned));
+  EXPECT_TRUE(FreeLibrary(module));
+  EXPECT_EQ(GetModuleHandleW(path.c_str()), module);
+
+  HMODULE none = module;
+  EXPECT_FALSE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN, L"not-loaded.so", &none));
+  EXPECT_EQ(none, nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+  EXPECT_FALSE(GetModuleHandleExW(0x4, nullptr, &none));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "firebase_app/app/app.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -62,6 +63,8 @@ App* App::Create(const AppOptions& options, const char* name, OptionsCompletion*
     app->private_->heartbeat_controller = std::make_shared<heartbeat::HeartbeatController>(
         app_id, *logger, app->private_->date_provider);
     app->private_->heartbeat_controller->RecordHeartbeat();
+    static const bool stop_at_exit_registered = std::atexit(StopHeartbeatWorkersAtExit) == 0;
+    (void)stop_at_exit_registered;
   } catch (...) {
     // Rolled back: deleting the app unregisters it (and, as the last app, would discard the
     // library registry); the library registry is left as it was found.
@@ -70,6 +73,13 @@ App* App::Create(const AppOptions& options, const char* name, OptionsCompletion*
     throw;
   }
   return app.release();
+}
+
+void App::StopHeartbeatWorkersAtExit() {
+  MutexLock lock(AppRegistryLock());
+  for (App* app : app_registry::GetAllApps()) {
+    if (app->private_->heartbeat_controller) app->private_->heartbeat_controller->StopWorker();
+  }
 }
 
 App* App::Create(const AppOptions& options) { return Create(options, kDefaultAppName); }

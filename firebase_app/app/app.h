@@ -92,6 +92,11 @@ class App {
 
   App(const char* name, const AppOptions& options);
 
+  // Registered with std::atexit by the first app created. Apps are never deleted and their
+  // heartbeat workers run until the process ends; this lets each worker finish the work already
+  // due (a heartbeat file being written) and stops it, so that the exit does not cut it short.
+  static void StopHeartbeatWorkersAtExit();
+
   std::string name_;
   AppOptions options_;
   // Module name to the result of its app initializer; filled when the app is

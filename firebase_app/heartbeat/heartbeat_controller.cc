@@ -30,7 +30,9 @@ HeartbeatController::HeartbeatController(const std::string& app_id, const Logger
                                          const DateProvider& date_provider)
     : storage_(app_id, logger), date_provider_(date_provider) {}
 
-HeartbeatController::~HeartbeatController() { scheduler_.ShutdownWorker(); }
+HeartbeatController::~HeartbeatController() { StopWorker(); }
+
+void HeartbeatController::StopWorker() { scheduler_.ShutdownWorker(); }
 
 void HeartbeatController::RecordHeartbeat() {
   scheduler_.Schedule([this, agent = CopyUserAgent()] { RecordOnWorker(agent); });

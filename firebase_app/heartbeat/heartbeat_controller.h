@@ -31,7 +31,7 @@ class HeartbeatController {
   // storage constructor does.
   HeartbeatController(const std::string& app_id, const Logger& logger,
                       const DateProvider& date_provider);
-  // Shuts the scheduler down first: work already due still runs, later work is dropped.
+  // Stops the worker first (StopWorker).
   ~HeartbeatController();
 
   HeartbeatController(const HeartbeatController&) = delete;
@@ -41,6 +41,10 @@ class HeartbeatController {
   // the app registry lock, which the caller may hold), and returns at once. The worker itself
   // takes no lock that the thread destroying the controller can hold.
   void RecordHeartbeat();
+
+  // Lets the work already due finish on the worker, then stops and joins it; later work is
+  // dropped, and hand-outs answer "" after their wait. Not from the worker.
+  void StopWorker();
 
   // The encoded payload of every stored heartbeat, which are removed from the file; "" when
   // called within 30 s of the last call that passed, when all were handed out today already,

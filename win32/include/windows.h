@@ -380,8 +380,12 @@ WINUSERAPI DWORD WINAPI GetCurrentThreadId(void);
 WINUSERAPI DWORD WINAPI GetLastError(void);
 WINUSERAPI void WINAPI SetLastError(DWORD dwErrCode);
 
-// Modules (shared libraries). A null name in GetModuleHandleW means the executable.
+// Modules (shared libraries). A null name in GetModuleHandleW(Ex) means the executable.
 WINUSERAPI HMODULE WINAPI GetModuleHandleW(LPCWSTR lpModuleName);
+// The only flag: the module stays loaded until the process ends, whatever FreeLibrary calls
+// follow. The handle is counted (FreeLibrary gives it back), as without the flag.
+#define GET_MODULE_HANDLE_EX_FLAG_PIN 0x00000001
+WINUSERAPI BOOL WINAPI GetModuleHandleExW(DWORD dwFlags, LPCWSTR lpModuleName, HMODULE* phModule);
 WINUSERAPI DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize);
 WINUSERAPI HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName);
 WINUSERAPI HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName);
