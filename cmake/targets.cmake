@@ -1,10 +1,12 @@
 # Helpers that give every test, benchmark and fuzz target the same shape.
 
 # tavrolin_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...])
-# A GoogleTest binary whose cases are registered with CTest one by one.
+# A GoogleTest binary whose cases are registered with CTest one by one. Cross-compiled, CTest
+# runs it through CMAKE_CROSSCOMPILING_EMULATOR (Wine for Windows). Tests named in
+# TAVROLIN_TESTS_NOT_FOR_THIS_PLATFORM (cmake/windows_dependencies.cmake) are not built.
 function(tavrolin_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
-  if(NOT TAVROLIN_BUILD_TESTS)
+  if(NOT TAVROLIN_BUILD_TESTS OR name IN_LIST TAVROLIN_TESTS_NOT_FOR_THIS_PLATFORM)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})

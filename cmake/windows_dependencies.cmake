@@ -54,6 +54,13 @@ if(TAVROLIN_BUILD_TESTS)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   set_directory_properties(PROPERTIES COMPILE_OPTIONS "${_project_compile_options}")
   include(GoogleTest)
+
+  # Tests whose every case drives the host's own tools, which a Windows program cannot start:
+  # they check platform-neutral code, and the Linux suites run them.
+  set(TAVROLIN_TESTS_NOT_FOR_THIS_PLATFORM
+    firebase_app_encodings_interop_test  # Python's base64/gzip/json and the gzip tool
+    heartbeat_interop_test               # flatc and Python
+  )
   # Test cases are listed when CTest runs, through Wine, rather than at build time.
   set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 endif()
@@ -65,3 +72,26 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                 WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+
+# The folders of every DLL the project builds, written once all folders are configured: wine-run
+# puts them on Wine's DLL search path, so each program finds the engine and plugin DLLs wherever
+# they were built.
+function(tavrolin_write_wine_dll_path)
+  set(dirs)
+  set(pending ${CMAKE_SOURCE_DIR})
+  while(pending)
+    list(POP_FRONT pending dir)
+    get_directory_property(subdirs DIRECTORY ${dir} SUBDIRECTORIES)
+    get_directory_property(targets DIRECTORY ${dir} BUILDSYSTEM_TARGETS)
+    list(APPEND pending ${subdirs})
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(type STREQUAL "SHARED_LIBRARY")
+        list(APPEND dirs "$<TARGET_FILE_DIR:${target}>")
+      endif()
+    endforeach()
+  endwhile()
+  list(JOIN dirs "\n" lines)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/wine-dll-dirs CONTENT "${lines}\n")
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tavrolin_write_wine_dll_path)

@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "firebase_app/app_initializer.h"
 #include "firebase_app/app_private.h"
 #include "firebase_app/app_registry.h"
+#include "firebase_app/data_home.h"
 #include "firebase_app/date_provider.h"
 #include "firebase_app/heartbeat_controller_test_peer.h"
 #include "firebase_app/heartbeat_storage.h"
@@ -55,7 +55,7 @@ AppOptions CompleteOptions(const char* api_key = "AIzaSyExampleKey1234") {
 }
 
 std::string HeartbeatFile(const std::string& file_name) {
-  return std::string(getenv("XDG_DATA_HOME")) + "/firebase-heartbeat/" + file_name;
+  return DataHomeForTesting() + "/firebase-heartbeat/" + file_name;
 }
 
 heartbeat::StoredHeartbeats StoredFor(const std::string& app_id) {

@@ -1,8 +1,9 @@
 // The few file operations the app core needs, over UTF-8 paths, one implementation per platform.
 //
 // Paths are UTF-8 on every platform; the Windows implementation converts them to UTF-16 for the
-// wide file interfaces. Files are opened without any sharing restriction. Any thread may call;
-// nothing here logs, callers report failures in their own words.
+// wide file interfaces. A file open for reading never stands in the way of ReplaceFileUtf8 (on
+// Windows it shares read, write and delete access). Any thread may call; nothing here logs,
+// callers report failures in their own words.
 #ifndef FIREBASE_APP_FILE_IO_H_
 #define FIREBASE_APP_FILE_IO_H_
 

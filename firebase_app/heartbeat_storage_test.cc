@@ -2,13 +2,13 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <string>
 
+#include "firebase_app/data_home.h"
 #include "firebase_app/log_recorder.h"
 #include "firebase_app/temp_folder.h"
 
@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-std::string DataHome() { return getenv("XDG_DATA_HOME"); }
+std::string DataHome() { return DataHomeForTesting(); }
 
 std::string StorageFolder() { return DataHome() + "/firebase-heartbeat"; }
 
@@ -161,7 +161,7 @@ TEST_F(HeartbeatStorageTest, AppIdThatIsNotUtf8Throws) {
 TEST_F(HeartbeatStorageTest, NoDataFolder) {
   TempFolder home;
   const std::string saved = DataHome();
-  setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+  ASSERT_TRUE(SetDataHomeForTesting(home.path()));
   ASSERT_TRUE(WriteTextFile(home.File("firebase-heartbeat"), "a plain file"));
   {
     HeartbeatStorage storage(".nowhere", logger_);
@@ -170,7 +170,7 @@ TEST_F(HeartbeatStorageTest, NoDataFolder) {
     EXPECT_FALSE(storage.ReadStored(&read));
     EXPECT_FALSE(storage.WriteStored(kRecord));
   }
-  setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  ASSERT_TRUE(SetDataHomeForTesting(saved));
   EXPECT_THAT(log_.messages(kLogLevelError),
               ElementsAre("Could not create directory " + home.File("firebase-heartbeat") +
                               ": non-directory already exists",
