@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "firebase_app/file_io.h"
 #include "firebase_app/text_conversion.h"
@@ -31,6 +32,29 @@ std::FILE* OpenSharedForReading(const std::wstring& path) {
   return file;
 }
 
+// Renames `from` over `to` with POSIX semantics (Windows 10 1709 and later, on NTFS): unlike
+// MoveFileExW, this replaces `to` also while other handles that share delete access hold it open.
+// False where the system or file system does not offer it, or on any other failure.
+// FileRenameInfoEx, which mingw-w64 declares only for Windows 10 1709 targets.
+constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+
+bool ReplaceWithPosixSemantics(const std::wstring& from, const std::wstring& to) {
+  const HANDLE source = CreateFileW(from.c_str(), DELETE | SYNCHRONIZE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (source == INVALID_HANDLE_VALUE) return false;
+  std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + to.size() * sizeof(wchar_t));
+  auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  info->Flags = FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS;
+  info->RootDirectory = nullptr;
+  info->FileNameLength = static_cast<DWORD>(to.size() * sizeof(wchar_t));
+  std::memcpy(info->FileName, to.c_str(), (to.size() + 1) * sizeof(wchar_t));
+  const bool renamed = SetFileInformationByHandle(source, kFileRenameInfoEx, info,
+                                                  static_cast<DWORD>(buffer.size())) != 0;
+  CloseHandle(source);
+  return renamed;
+}
+
 }  // namespace
 
 std::FILE* OpenFileUtf8(const std::string& path, const char* mode) {
@@ -49,6 +73,7 @@ bool ReplaceFileUtf8(const std::string& from, const std::string& to) {
   const std::wstring wide_from = Utf8ToNative(from);
   const std::wstring wide_to = Utf8ToNative(to);
   if (wide_from.empty() || wide_to.empty()) return false;
+  if (ReplaceWithPosixSemantics(wide_from, wide_to)) return true;
   return MoveFileExW(wide_from.c_str(), wide_to.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }

@@ -19,8 +19,9 @@ class IsolatedDataHome : public ::testing::Environment {
  public:
   void SetUp() override {
     std::error_code error;
-    if (std::filesystem::is_directory("/dev/shm", error)) {
-      folder_ = std::make_unique<TempFolder>("/dev/shm");
+    const std::filesystem::path memory_folder = "/dev/shm";  // not absolute on Windows
+    if (memory_folder.is_absolute() && std::filesystem::is_directory(memory_folder, error)) {
+      folder_ = std::make_unique<TempFolder>(memory_folder.string());
     }
     if (!folder_ || folder_->path().empty()) folder_ = std::make_unique<TempFolder>();
     ASSERT_FALSE(folder_->path().empty());
