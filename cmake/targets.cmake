@@ -11,7 +11,12 @@ function(tavrolin_add_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock_main Threads::Threads)
-  gtest_discover_tests(${name} PROPERTIES LABELS "${ARG_LABELS}" DISCOVERY_TIMEOUT 60)
+  set(properties LABELS "${ARG_LABELS}")
+  if(WIN32 AND "isolated_data_home.cc" IN_LIST ARG_SOURCES)
+    # On Windows the test's application-data folder is the user's (firebase_app/data_home.h).
+    list(APPEND properties RESOURCE_LOCK local_app_data)
+  endif()
+  gtest_discover_tests(${name} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # tavrolin_add_benchmark(<name> SOURCES ... [LIBS ...])

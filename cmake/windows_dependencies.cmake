@@ -55,11 +55,17 @@ if(TAVROLIN_BUILD_TESTS)
   set_directory_properties(PROPERTIES COMPILE_OPTIONS "${_project_compile_options}")
   include(GoogleTest)
 
-  # Tests whose every case drives the host's own tools, which a Windows program cannot start:
-  # they check platform-neutral code, and the Linux suites run them.
+  # Tests not built for Windows. The interop tests drive the host's own tools in every case, which
+  # a Windows program cannot start; they check platform-neutral code, and the Linux suites run
+  # them.
   set(TAVROLIN_TESTS_NOT_FOR_THIS_PLATFORM
     firebase_app_encodings_interop_test  # Python's base64/gzip/json and the gzip tool
     heartbeat_interop_test               # flatc and Python
+    # Not yet ported: their helpers are POSIX only. app_data_dir_test checks the XDG rules and
+    # folder modes (a Windows twin for the known folder is still to be written); app_exit_test
+    # starts its child through the shell's `timeout` and reads a POSIX wait status.
+    firebase_app_app_data_dir_test
+    app_exit_test
   )
   # Test cases are listed when CTest runs, through Wine, rather than at build time.
   set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)

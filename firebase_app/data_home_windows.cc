@@ -1,30 +1,29 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "firebase_app/data_home.h"
+#include "firebase_app/running_under_wine.h"
 #include "firebase_app/text_conversion.h"
 
 namespace firebase {
 namespace {
 
-// This process's private stand-in for HKEY_CURRENT_USER, created on first use; null on failure.
-HKEY PrivateUserRoot() {
-  static const HKEY root = [] {
-    const std::wstring name =
-        L"Software\\Tavrolin\\TestUserRoots\\" + std::to_wstring(GetCurrentProcessId());
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, name.c_str(), 0, nullptr, REG_OPTION_VOLATILE,
-                        KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS) {
-      return HKEY{nullptr};
-    }
-    if (RegOverridePredefKey(HKEY_CURRENT_USER, key) != ERROR_SUCCESS) {
-      RegCloseKey(key);
-      return HKEY{nullptr};
-    }
-    return key;
-  }();
-  return root;
+constexpr wchar_t kShellFolders[] =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+constexpr wchar_t kLocalAppData[] = L"Local AppData";
+
+// The user's own "Local AppData" value, as it was before the first redirection.
+struct SavedValue {
+  bool saved = false;
+  DWORD type = REG_NONE;
+  std::vector<BYTE> data;
+};
+
+SavedValue& Saved() {
+  static SavedValue value;
+  return value;
 }
 
 std::string& CurrentDataHome() {
@@ -32,26 +31,48 @@ std::string& CurrentDataHome() {
   return folder;
 }
 
+bool WriteValue(DWORD type, const BYTE* data, DWORD size) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kShellFolders, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key) !=
+      ERROR_SUCCESS) {
+    return false;
+  }
+  SavedValue& saved = Saved();
+  if (!saved.saved) {
+    DWORD saved_size = 0;
+    if (RegQueryValueExW(key, kLocalAppData, nullptr, &saved.type, nullptr, &saved_size) ==
+        ERROR_SUCCESS) {
+      saved.data.resize(saved_size);
+      saved.saved = RegQueryValueExW(key, kLocalAppData, nullptr, &saved.type, saved.data.data(),
+                                     &saved_size) == ERROR_SUCCESS;
+    }
+  }
+  const bool written =
+      saved.saved && RegSetValueExW(key, kLocalAppData, 0, type, data, size) == ERROR_SUCCESS;
+  RegCloseKey(key);
+  return written;
+}
+
 }  // namespace
 
 bool SetDataHomeForTesting(const std::string& folder) {
-  const HKEY root = PrivateUserRoot();
+  if (!RunningUnderWine()) return false;
   const std::wstring wide_folder = Utf8ToNative(folder);
-  if (root == nullptr || wide_folder.empty()) return false;
-  HKEY shell_folders = nullptr;
-  if (RegCreateKeyExW(root, L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
-                      0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &shell_folders,
-                      nullptr) != ERROR_SUCCESS) {
+  if (wide_folder.empty()) return false;
+  if (!WriteValue(REG_SZ, reinterpret_cast<const BYTE*>(wide_folder.c_str()),
+                  static_cast<DWORD>((wide_folder.size() + 1) * sizeof(wchar_t)))) {
     return false;
   }
-  const LSTATUS status =
-      RegSetValueExW(shell_folders, L"Local AppData", 0, REG_SZ,
-                     reinterpret_cast<const BYTE*>(wide_folder.c_str()),
-                     static_cast<DWORD>((wide_folder.size() + 1) * sizeof(wchar_t)));
-  RegCloseKey(shell_folders);
-  if (status != ERROR_SUCCESS) return false;
   CurrentDataHome() = folder;
   return true;
+}
+
+void RestoreDataHomeForTesting() {
+  const SavedValue& saved = Saved();
+  if (saved.saved) {
+    WriteValue(saved.type, saved.data.data(), static_cast<DWORD>(saved.data.size()));
+  }
+  CurrentDataHome().clear();
 }
 
 std::string DataHomeForTesting() { return CurrentDataHome(); }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -236,7 +237,8 @@ TEST(DateProviderTest, UtcDates) {
                {951868799, "2000-02-29"}, {kMay31st2024, "2024-05-31"}, {4102444800, "2100-01-01"}};
   for (const auto& c : cases) EXPECT_EQ(FormatUtcDate(c.time), c.date) << c.time;
   const std::string today = DateProviderImpl().CurrentDate();
-  EXPECT_THAT(today, ::testing::MatchesRegex("[0-9]{4}-[0-9]{2}-[0-9]{2}"));
+  // std::regex: GoogleTest's own regular expressions are a reduced dialect on Windows.
+  EXPECT_TRUE(std::regex_match(today, std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2}"))) << today;
 }
 
 }  // namespace

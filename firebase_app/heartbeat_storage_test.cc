@@ -46,7 +46,7 @@ TEST_F(HeartbeatStorageTest, FileNameDropsReservedCharacters) {
     SCOPED_TRACE(c.app_id);
     HeartbeatStorage storage(c.app_id, logger_);
     EXPECT_EQ(storage.storage_path(), StorageFolder() + "/" + c.file_name);
-    EXPECT_TRUE(fs::is_regular_file(storage.storage_path()));
+    EXPECT_TRUE(fs::is_regular_file(fs::u8path(storage.storage_path())));
   }
   EXPECT_THAT(log_.messages(), IsEmpty());
 }

@@ -27,7 +27,10 @@ class IsolatedDataHome : public ::testing::Environment {
     ASSERT_FALSE(folder_->path().empty());
     ASSERT_TRUE(SetDataHomeForTesting(folder_->path()));
   }
-  void TearDown() override { folder_.reset(); }
+  void TearDown() override {
+    RestoreDataHomeForTesting();
+    folder_.reset();
+  }
 
  private:
   std::unique_ptr<TempFolder> folder_;
