@@ -61,11 +61,9 @@ if(TAVROLIN_BUILD_TESTS)
   set(TAVROLIN_TESTS_NOT_FOR_THIS_PLATFORM
     firebase_app_encodings_interop_test  # Python's base64/gzip/json and the gzip tool
     heartbeat_interop_test               # flatc and Python
-    # Not yet ported: their helpers are POSIX only. app_data_dir_test checks the XDG rules and
-    # folder modes (a Windows twin for the known folder is still to be written); app_exit_test
-    # starts its child through the shell's `timeout` and reads a POSIX wait status.
+    # Not yet ported: it checks the XDG rules and POSIX folder modes; a Windows twin for the
+    # known folder is still to be written.
     firebase_app_app_data_dir_test
-    app_exit_test
   )
   # Test cases are listed when CTest runs, through Wine, rather than at build time.
   set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
