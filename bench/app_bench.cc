@@ -15,9 +15,10 @@
 #include <string>
 #include <thread>
 
-#include "firebase_app/app.h"
-#include "firebase_app/google_services_schema.h"
-#include "firebase_app/log.h"
+#include "firebase_app/app/app.h"
+#include "firebase_app/app/config_file.h"
+#include "firebase_app/app/google_services_schema.h"
+#include "firebase_app/base/log.h"
 
 namespace {
 

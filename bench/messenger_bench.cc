@@ -5,7 +5,8 @@
 //
 // Each benchmark reports the p50 and p99 round trip in microseconds and round trips per second;
 // the messenger benchmark adds its p50 as a ratio of each floor's p50, and the p50 of the
-// outbound leg alone (module send to handler call), which tells where the time goes.
+// outbound leg alone (module send to handler call), which tells where the time goes. A last run
+// with the channel traffic inspector on reports its p50 as a ratio of the untraced one.
 
 #include <benchmark/benchmark.h>
 #include <linux/futex.h>
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <mutex>
@@ -221,14 +223,18 @@ RoundTrips MeasureMessenger(flutter::BinaryMessenger& messenger, uint32_t count)
   return round_trips;
 }
 
-void BM_MessengerRoundTrip(benchmark::State& state) {
+// The p50 of the untraced messenger, kept for the traced one's ratio.
+double g_messenger_p50_us = 0;
+
+// Runs the messenger round trips and returns the p50 (0 on failure).
+double MessengerRoundTrip(benchmark::State& state) {
   const std::string module_path = MESSENGER_BENCH_MODULE_PATH;
   flutter::ProjectDescription project;
   project.aot_library_path = std::wstring(module_path.begin(), module_path.end());
   flutter::FlutterViewController controller(320, 240, project);
   if (controller.GetView() == nullptr) {
     state.SkipWithError("the engine did not start");
-    return;
+    return 0;
   }
   flutter::BinaryMessenger& messenger = *controller.GetEngine()->GetMessenger();
   RoundTrips outbound;
@@ -247,7 +253,7 @@ void BM_MessengerRoundTrip(benchmark::State& state) {
   for (auto _ : state) all.Add(MeasureMessenger(messenger, kRoundTripsPerIteration));
   if (all.samples_ns.size() != static_cast<size_t>(state.iterations()) * kRoundTripsPerIteration) {
     state.SkipWithError("round trips went missing");
-    return;
+    return 0;
   }
   const double p50 = Report(state, all);
   state.counters["outbound_p50_us"] = outbound.PercentileMicros(0.50);
@@ -255,11 +261,28 @@ void BM_MessengerRoundTrip(benchmark::State& state) {
   if (g_atomic_floor_p50_us > 0) {
     state.counters["p50_vs_atomic_floor"] = p50 / g_atomic_floor_p50_us;
   }
+  return p50;
+}
+
+void BM_MessengerRoundTrip(benchmark::State& state) {
+  g_messenger_p50_us = MessengerRoundTrip(state);
+}
+
+// The same with the channel traffic inspector on, its lines written to /dev/null: the cost of
+// recording every message and reply as a JSON line.
+void BM_MessengerRoundTripTraced(benchmark::State& state) {
+  setenv("TAVROLIN_TRACE_CHANNELS", "/dev/null", 1);
+  const double p50 = MessengerRoundTrip(state);
+  unsetenv("TAVROLIN_TRACE_CHANNELS");
+  if (p50 > 0 && g_messenger_p50_us > 0) {
+    state.counters["p50_vs_untraced"] = p50 / g_messenger_p50_us;
+  }
 }
 
 // Registered in this order so that the floors are measured before the messenger's ratios.
 BENCHMARK(BM_MutexCondvarFloor)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AtomicWaitFloor)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MessengerRoundTrip)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MessengerRoundTripTraced)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,12 +5,12 @@
 //
 // Everything runs on the engine's UI thread, so the module keeps its state without a lock.
 
+#include <tavrolin_app_module.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-#include "engine/app_module.h"
 
 namespace {
 

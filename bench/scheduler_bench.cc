@@ -13,9 +13,9 @@
 #include <memory>
 #include <thread>
 
-#include "firebase_app/mutex.h"
-#include "firebase_app/scheduler.h"
-#include "firebase_app/semaphore.h"
+#include "firebase_app/async/scheduler.h"
+#include "firebase_app/base/mutex.h"
+#include "firebase_app/base/semaphore.h"
 
 namespace firebase {
 namespace {

@@ -1,11 +1,12 @@
 #ifndef CLIENT_WRAPPER_BINARY_MESSENGER_IMPL_H_
 #define CLIENT_WRAPPER_BINARY_MESSENGER_IMPL_H_
 
+#include <flutter_messenger.h>
+
 #include <map>
 #include <string>
 
 #include "client_wrapper/binary_messenger.h"
-#include "engine/flutter_messenger.h"
 
 namespace flutter {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "client_wrapper/codec_test_support.h"
+#include "client_wrapper/testing/codec_test_support.h"
 
 namespace flutter::testing {
 namespace {

@@ -57,6 +57,12 @@ FlutterDesktopEngineRef FlutterEngine::ReleaseEngineOwnership() {
   return engine_;
 }
 
+void FlutterEngine::ForgetReleasedEngine() {
+  engine_ = nullptr;
+  next_frame_callback_ = nullptr;
+  messenger_ = std::make_unique<BinaryMessengerImpl>(nullptr);
+}
+
 void FlutterEngine::RunNextFrameCallback(void* user_data) {
   auto* self = static_cast<FlutterEngine*>(user_data);
   // Taken out before the call, so a callback may register the next one.

@@ -1,6 +1,8 @@
 #ifndef CLIENT_WRAPPER_FLUTTER_ENGINE_H_
 #define CLIENT_WRAPPER_FLUTTER_ENGINE_H_
 
+#include <flutter_windows.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,7 +10,6 @@
 #include "client_wrapper/binary_messenger_impl.h"
 #include "client_wrapper/plugin_registry.h"
 #include "client_wrapper/project_description.h"
-#include "engine/flutter_windows.h"
 
 namespace flutter {
 
@@ -41,6 +42,12 @@ class FlutterEngine : public PluginRegistry {
   FlutterDesktopEngineRef ReleaseEngineOwnership();
 
  private:
+  friend class FlutterViewController;
+
+  // The engine handed over by ReleaseEngineOwnership is gone (its view controller could not be
+  // made): drops its handle and messenger, so every later call gets the not-running result.
+  void ForgetReleasedEngine();
+
   static void RunNextFrameCallback(void* user_data);
 
   FlutterDesktopEngineRef engine_ = nullptr;

@@ -1,7 +1,7 @@
 #ifndef CLIENT_WRAPPER_FLUTTER_VIEW_H_
 #define CLIENT_WRAPPER_FLUTTER_VIEW_H_
 
-#include "engine/flutter_windows.h"
+#include <flutter_windows.h>
 
 namespace flutter {
 

@@ -10,6 +10,8 @@ FlutterViewController::FlutterViewController(int32_t width, int32_t height,
   controller_ =
       FlutterDesktopViewControllerCreate(width, height, engine_->ReleaseEngineOwnership());
   if (controller_ == nullptr) {
+    // The engine was taken over and shut down with the failed creation.
+    engine_->ForgetReleasedEngine();
     std::cerr << "Failed to create view controller." << std::endl;
     return;
   }

@@ -1,6 +1,8 @@
 #ifndef CLIENT_WRAPPER_FLUTTER_VIEW_CONTROLLER_H_
 #define CLIENT_WRAPPER_FLUTTER_VIEW_CONTROLLER_H_
 
+#include <flutter_windows.h>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -8,7 +10,6 @@
 #include "client_wrapper/flutter_engine.h"
 #include "client_wrapper/flutter_view.h"
 #include "client_wrapper/project_description.h"
-#include "engine/flutter_windows.h"
 
 namespace flutter {
 
@@ -20,7 +21,8 @@ namespace flutter {
 class FlutterViewController {
  public:
   // |width| and |height| are the client area's size in physical pixels. On failure one error
-  // line is written and the object has an engine wrapper but no view: check GetView().
+  // line is written and the object has no view (check GetView()) and an engine wrapper with no
+  // engine behind it, whose calls give their not-running results.
   FlutterViewController(int32_t width, int32_t height, const ProjectDescription& project);
   virtual ~FlutterViewController();
 

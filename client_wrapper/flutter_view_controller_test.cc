@@ -31,6 +31,30 @@ TEST(FlutterViewControllerTest, MissingModuleLeavesNoViewAfterOneLine) {
   controller.reset();  // Destroys neither the controller nor the engine: the engine took it.
 }
 
+// The engine handed to a view controller that failed is gone: its wrapper gives neutral results.
+TEST(FlutterViewControllerTest, EngineOfAFailedControllerIsNotRunning) {
+  ProjectDescription project = ChannelTestProject();
+  project.aot_library_path += L".missing";
+  ::testing::internal::CaptureStderr();
+  FlutterViewController controller(100, 100, project);
+  ::testing::internal::GetCapturedStderr();
+  FlutterEngine* engine = controller.GetEngine();
+  ASSERT_NE(engine, nullptr);
+
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(engine->GetPluginRegistrar("Plugin"), nullptr);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Cannot get plugin registrar on an engine that isn't running; call Run first.\n");
+
+  bool replied = false;
+  engine->GetMessenger()->SetMessageHandler("native.channel", nullptr);
+  engine->GetMessenger()->Send("test.echo", nullptr, 0,
+                               [&](const uint8_t*, size_t) { replied = true; });
+  engine->SetNextFrameCallback([] {});
+  engine->ReloadSystemFonts();
+  EXPECT_FALSE(replied);
+}
+
 TEST(FlutterEngineTest, OwnedEngineIsDestroyedWithItsWrapper) {
   FlutterEngine engine(ChannelTestProject());
   EXPECT_NE(engine.GetPluginRegistrar("Plugin"), nullptr);

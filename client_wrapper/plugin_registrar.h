@@ -1,12 +1,13 @@
 #ifndef CLIENT_WRAPPER_PLUGIN_REGISTRAR_H_
 #define CLIENT_WRAPPER_PLUGIN_REGISTRAR_H_
 
+#include <flutter_plugin_registrar.h>
+
 #include <memory>
 #include <set>
 
 #include "client_wrapper/binary_messenger.h"
 #include "client_wrapper/texture_registrar.h"
-#include "engine/flutter_plugin_registrar.h"
 
 namespace flutter {
 

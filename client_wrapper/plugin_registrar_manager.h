@@ -1,11 +1,12 @@
 #ifndef CLIENT_WRAPPER_PLUGIN_REGISTRAR_MANAGER_H_
 #define CLIENT_WRAPPER_PLUGIN_REGISTRAR_MANAGER_H_
 
+#include <flutter_plugin_registrar.h>
+
 #include <map>
 #include <memory>
 
 #include "client_wrapper/plugin_registrar_windows.h"
-#include "engine/flutter_plugin_registrar.h"
 
 namespace flutter {
 

@@ -1,11 +1,12 @@
 #ifndef CLIENT_WRAPPER_PLUGIN_REGISTRAR_WINDOWS_H_
 #define CLIENT_WRAPPER_PLUGIN_REGISTRAR_WINDOWS_H_
 
+#include <flutter_plugin_registrar.h>
+
 #include <memory>
 
 #include "client_wrapper/flutter_view.h"
 #include "client_wrapper/plugin_registrar.h"
-#include "engine/flutter_plugin_registrar.h"
 
 namespace flutter {
 

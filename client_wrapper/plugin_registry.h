@@ -1,9 +1,9 @@
 #ifndef CLIENT_WRAPPER_PLUGIN_REGISTRY_H_
 #define CLIENT_WRAPPER_PLUGIN_REGISTRY_H_
 
-#include <string>
+#include <flutter_plugin_registrar.h>
 
-#include "engine/flutter_plugin_registrar.h"
+#include <string>
 
 namespace flutter {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "client_wrapper/byte_buffer_streams.h"
-#include "client_wrapper/codec_test_support.h"
 #include "client_wrapper/standard_message_codec.h"
+#include "client_wrapper/testing/codec_test_support.h"
 
 namespace flutter::testing {
 namespace {

@@ -1,13 +1,13 @@
 #ifndef CLIENT_WRAPPER_TEXTURE_REGISTRAR_H_
 #define CLIENT_WRAPPER_TEXTURE_REGISTRAR_H_
 
+#include <flutter_texture_registrar.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
 #include <variant>
-
-#include "engine/flutter_texture_registrar.h"
 
 namespace flutter {
 

@@ -1,11 +1,12 @@
 #ifndef CLIENT_WRAPPER_TEXTURE_REGISTRAR_IMPL_H_
 #define CLIENT_WRAPPER_TEXTURE_REGISTRAR_IMPL_H_
 
+#include <flutter_texture_registrar.h>
+
 #include <cstdint>
 #include <functional>
 
 #include "client_wrapper/texture_registrar.h"
-#include "engine/flutter_texture_registrar.h"
 
 namespace flutter {
 

@@ -1,7 +1,7 @@
 #ifndef ENGINE_APP_ENGINE_API_H_
 #define ENGINE_APP_ENGINE_API_H_
 
-#include "engine/app_module.h"
+#include <tavrolin_app_module.h>
 
 struct FlutterDesktopEngine;
 

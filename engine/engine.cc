@@ -30,7 +30,7 @@ std::unique_ptr<FlutterDesktopEngine> FlutterDesktopEngine::Create(
 FlutterDesktopEngine::FlutterDesktopEngine(std::unique_ptr<engine::TaskRunner> platform_runner)
     : platform_runner_(std::move(platform_runner)),
       messenger_(new FlutterDesktopMessenger(&router_)),
-      router_(messenger_, platform_runner_.get()),
+      router_(messenger_, platform_runner_.get(), channel_trace_.get()),
       texture_registrar_(std::make_unique<FlutterDesktopTextureRegistrar>(platform_runner_.get())) {
 }
 
@@ -109,6 +109,7 @@ void FlutterDesktopEngine::ReloadSystemFonts() {
 void FlutterDesktopEngine::SetNextFrameCallback(void (*callback)(void*), void* user_data) {
   next_frame_callback_ = callback;
   next_frame_user_data_ = user_data;
+  next_frame_callback_after_ = frames_drawn_;
 }
 
 void FlutterDesktopEngine::DrawFrame() {
@@ -117,8 +118,12 @@ void FlutterDesktopEngine::DrawFrame() {
   size_t height = 0;
   view_->GetSize(&width, &height);
   texture_registrar_->FetchNewFrames(width, height);
-  platform_runner_->PostTask([this] {
-    if (!running_ || next_frame_callback_ == nullptr) return;
+  const uint64_t frame = ++frames_drawn_;
+  platform_runner_->PostTask([this, frame] {
+    // A callback set after this frame was drawn waits for a later one.
+    if (!running_ || next_frame_callback_ == nullptr || next_frame_callback_after_ >= frame) {
+      return;
+    }
     void (*callback)(void*) = std::exchange(next_frame_callback_, nullptr);
     callback(std::exchange(next_frame_user_data_, nullptr));
   });

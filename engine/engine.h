@@ -1,14 +1,17 @@
 #ifndef ENGINE_ENGINE_H_
 #define ENGINE_ENGINE_H_
 
+#include <flutter_windows.h>
+#include <tavrolin_app_module.h>
+
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/app_module.h"
-#include "engine/flutter_windows.h"
+#include "engine/channel_trace.h"
 #include "engine/loaded_app_module.h"
 #include "engine/message_router.h"
 #include "engine/messenger.h"
@@ -52,7 +55,7 @@ struct FlutterDesktopEngine {
 
   void ReloadSystemFonts();
   void SetNextFrameCallback(void (*callback)(void*), void* user_data);
-  // Draws a frame now, then queues the next-frame callback.
+  // Draws a frame now, then queues the next-frame callback if it was set before this frame.
   void DrawFrame();
 
   // For the module's calls (see app_engine_api.cc).
@@ -77,6 +80,9 @@ struct FlutterDesktopEngine {
 
   std::unique_ptr<engine::TaskRunner> platform_runner_;
   FlutterDesktopMessengerRef messenger_;  // The engine's reference, given back at destruction.
+  // None unless the environment asks for a trace; outlives router_.
+  const std::unique_ptr<engine::ChannelTrace> channel_trace_ =
+      engine::ChannelTrace::FromEnvironment();
   engine::MessageRouter router_;
   std::unique_ptr<FlutterDesktopTextureRegistrar> texture_registrar_;
 
@@ -90,6 +96,10 @@ struct FlutterDesktopEngine {
   std::vector<std::pair<std::string, std::unique_ptr<FlutterDesktopPluginRegistrar>>> registrars_;
   void (*next_frame_callback_)(void*) = nullptr;
   void* next_frame_user_data_ = nullptr;
+  // Frames drawn so far, and how many had been drawn when the pending callback was set: it runs
+  // after a later frame only.
+  uint64_t frames_drawn_ = 0;
+  uint64_t next_frame_callback_after_ = 0;
 
   TavrolinAppEngineApi app_api_{};  // Constant after Run; passed to the module.
 

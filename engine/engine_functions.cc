@@ -1,6 +1,7 @@
 // The engine's C interface: engine, view controller, view, plugin registrars, textures, and
 // process-wide utilities. Each function checks its handle and hands over to the engine objects.
 
+#include <flutter_windows.h>
 #include <shellscalingapi.h>
 #include <windows.h>
 
@@ -8,7 +9,6 @@
 #include <memory>
 
 #include "engine/engine.h"
-#include "engine/flutter_windows.h"
 
 // The object behind FlutterDesktopViewControllerRef: owns the engine it took over.
 struct FlutterDesktopViewController {

@@ -1,6 +1,7 @@
 // Engine lifetime, module loading, view, frames, registrars and textures, through the engine's C
 // interface with the test module (engine/testing/test_app_module.cc).
 
+#include <flutter_windows.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/flutter_windows.h"
 #include "engine/testing/monitor_dpi.h"
 #include "engine/testing/running_engine.h"
 
@@ -128,6 +128,18 @@ TEST(EngineTest, NextFrameCallbackRunsOnceAfterTheNextFrame) {
   PumpPending();
   EXPECT_EQ(first, 0);
   EXPECT_EQ(second, 1);
+}
+
+TEST(EngineTest, NextFrameCallbackSetAfterAFrameWaitsForALaterFrame) {
+  RunningEngine running;
+  int calls = 0;
+  FlutterDesktopViewControllerForceRedraw(running.controller());
+  FlutterDesktopEngineSetNextFrameCallback(running.engine(), &CountCall, &calls);
+  PumpPending();
+  EXPECT_EQ(calls, 0);
+
+  FlutterDesktopViewControllerForceRedraw(running.controller());
+  EXPECT_TRUE(PumpUntil([&calls] { return calls == 1; }));
 }
 
 TEST(EngineTest, FrameRequestedByTheModuleRunsTheNextFrameCallback) {
@@ -294,6 +306,62 @@ TEST(EngineTest, TexturesAreFetchedAfterFrameAvailableAndUnregisteredOnThePlatfo
   FlutterDesktopTextureRegistrarUnregisterExternalTexture(
       textures, id, &CountingTexture::OnUnregistered, &texture);
   ASSERT_TRUE(PumpUntil([&texture] { return texture.unregistered == 2; }));
+}
+
+void DestroyEngine(void* running) { static_cast<RunningEngine*>(running)->Destroy(); }
+
+// The engine shut down from inside one of its platform tasks (here a next-frame callback) still
+// runs the tasks queued behind it: a texture's unregistration callback.
+TEST(EngineTest, ShutDownFromAPlatformTaskRunsTheTasksQueuedBehindIt) {
+  RunningEngine running;
+  FlutterDesktopTextureRegistrarRef textures = FlutterDesktopRegistrarGetTextureRegistrar(
+      FlutterDesktopEngineGetPluginRegistrar(running.engine(), "Plugin"));
+  CountingTexture texture;
+  FlutterDesktopTextureInfo info{};
+  info.type = kFlutterDesktopPixelBufferTexture;
+  info.pixel_buffer_config.callback = &CountingTexture::OnFetch;
+  info.pixel_buffer_config.user_data = &texture;
+  const int64_t id = FlutterDesktopTextureRegistrarRegisterExternalTexture(textures, &info);
+  FlutterDesktopEngineSetNextFrameCallback(running.engine(), &DestroyEngine, &running);
+
+  // Both queued before the platform thread runs either, so they make one batch.
+  FlutterDesktopViewControllerForceRedraw(running.controller());
+  FlutterDesktopTextureRegistrarUnregisterExternalTexture(
+      textures, id, &CountingTexture::OnUnregistered, &texture);
+  ASSERT_TRUE(PumpUntil([&running] { return running.controller() == nullptr; }));
+  EXPECT_EQ(texture.unregistered, 1);
+}
+
+// A platform task may run a message loop of its own (a modal dialog does) and wait there for
+// the module, while tasks queued behind it are still to run.
+TEST(EngineTest, PlatformTaskRunningAMessageLoopGetsTheModulesAnswer) {
+  struct Waiter {
+    RunningEngine* running;
+    std::vector<std::string> replies;
+    static void OnReply(const uint8_t* data, size_t size, void* user_data) {
+      static_cast<Waiter*>(user_data)->replies.emplace_back(reinterpret_cast<const char*>(data),
+                                                            size);
+    }
+    static void AskAndWait(void* user_data) {
+      auto* waiter = static_cast<Waiter*>(user_data);
+      const std::string question = "question";
+      FlutterDesktopMessengerSendWithReply(waiter->running->messenger(), "test/echo",
+                                           reinterpret_cast<const uint8_t*>(question.data()),
+                                           question.size(), &Waiter::OnReply, waiter);
+      PumpUntil([waiter] { return !waiter->replies.empty(); });
+    }
+  };
+  RunningEngine running;
+  Waiter waiter{&running, {}};
+  int unregistered = 0;
+  FlutterDesktopEngineSetNextFrameCallback(running.engine(), &Waiter::AskAndWait, &waiter);
+  FlutterDesktopViewControllerForceRedraw(running.controller());
+  FlutterDesktopTextureRegistrarUnregisterExternalTexture(
+      FlutterDesktopRegistrarGetTextureRegistrar(
+          FlutterDesktopEngineGetPluginRegistrar(running.engine(), "Plugin")),
+      1, &CountCall, &unregistered);
+  ASSERT_TRUE(PumpUntil([&unregistered] { return unregistered == 1; }));
+  EXPECT_EQ(waiter.replies, std::vector<std::string>{"question"});
 }
 
 TEST(EngineTest, MonitorDpiComesFromTheWindowSystem) {

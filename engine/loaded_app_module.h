@@ -1,12 +1,11 @@
 #ifndef ENGINE_LOADED_APP_MODULE_H_
 #define ENGINE_LOADED_APP_MODULE_H_
 
+#include <tavrolin_app_module.h>
 #include <windows.h>
 
 #include <memory>
 #include <string>
-
-#include "engine/app_module.h"
 
 namespace engine {
 

@@ -6,11 +6,13 @@
 struct FlutterDesktopMessageResponseHandle {
   TavrolinAppReplyCallback reply;  // None when the module wants no answer.
   void* user_data;
+  uint64_t trace_id;  // 0 without a trace.
 };
 
 // A message of the native side awaiting the module's answer.
 struct TavrolinAppResponse {
   uint64_t reply_id;  // 0 when the native side wants no answer.
+  uint64_t trace_id;  // 0 without a trace.
 };
 
 namespace engine {
@@ -22,8 +24,9 @@ std::vector<uint8_t> CopyBytes(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-MessageRouter::MessageRouter(FlutterDesktopMessengerRef messenger, TaskRunner* platform_runner)
-    : messenger_(messenger), platform_runner_(platform_runner) {}
+MessageRouter::MessageRouter(FlutterDesktopMessengerRef messenger, TaskRunner* platform_runner,
+                             ChannelTrace* trace)
+    : messenger_(messenger), platform_runner_(platform_runner), trace_(trace) {}
 
 MessageRouter::~MessageRouter() = default;
 
@@ -54,9 +57,12 @@ bool MessageRouter::SendToApp(const char* channel, const uint8_t* message, size_
       platform_replies_.emplace(reply_id, PlatformReply{reply, user_data});
     }
   }
-  const bool posted = ui_runner->PostTask([this, channel = std::string(channel),
-                                           bytes = CopyBytes(message, message_size),
-                                           reply_id] { DeliverToApp(channel, bytes, reply_id); });
+  const uint64_t trace_id = trace_ == nullptr ? 0
+                                              : trace_->Begin(ChannelTrace::Direction::kToApp,
+                                                              channel, message, message_size);
+  const bool posted = ui_runner->PostTask(
+      [this, channel = std::string(channel), bytes = CopyBytes(message, message_size), reply_id,
+       trace_id] { DeliverToApp(channel, bytes, reply_id, trace_id); });
   if (!posted && reply_id != 0) {
     std::lock_guard<std::mutex> lock(mutex_);
     platform_replies_.erase(reply_id);
@@ -76,6 +82,7 @@ void MessageRouter::RespondToApp(const FlutterDesktopMessageResponseHandle* hand
     live_handles_.erase(it);
     ui_runner = ui_runner_;
   }
+  if (trace_ != nullptr) trace_->Answer(answered->trace_id, data, data_size);
   if (answered->reply == nullptr) return;
   ui_runner->PostTask(
       [reply = answered->reply, user_data = answered->user_data,
@@ -100,8 +107,11 @@ void MessageRouter::DeliverToPlatform(const std::string& channel, const Bytes& m
 bool MessageRouter::SendToPlatform(const char* channel, const uint8_t* message, size_t message_size,
                                    TavrolinAppReplyCallback reply, void* user_data) {
   if (!ui_side_open_) return false;
+  const uint64_t trace_id = trace_ == nullptr ? 0
+                                              : trace_->Begin(ChannelTrace::Direction::kToPlatform,
+                                                              channel, message, message_size);
   auto owned = std::make_unique<FlutterDesktopMessageResponseHandle>(
-      FlutterDesktopMessageResponseHandle{reply, user_data});
+      FlutterDesktopMessageResponseHandle{reply, user_data, trace_id});
   FlutterDesktopMessageResponseHandle* handle = owned.get();
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -128,8 +138,8 @@ void MessageRouter::SetAppHandler(const char* channel, TavrolinAppMessageHandler
 }
 
 void MessageRouter::DeliverToApp(const std::string& channel, const Bytes& message,
-                                 uint64_t reply_id) {
-  auto owned = std::make_unique<TavrolinAppResponse>(TavrolinAppResponse{reply_id});
+                                 uint64_t reply_id, uint64_t trace_id) {
+  auto owned = std::make_unique<TavrolinAppResponse>(TavrolinAppResponse{reply_id, trace_id});
   TavrolinAppResponse* response = owned.get();
   app_responses_.emplace(response, std::move(owned));
   auto it = app_handlers_.find(channel);
@@ -146,6 +156,7 @@ void MessageRouter::RespondToPlatform(TavrolinAppResponse* response, const uint8
   auto it = app_responses_.find(response);
   if (it == app_responses_.end()) return;
   const uint64_t reply_id = it->second->reply_id;
+  if (trace_ != nullptr) trace_->Answer(it->second->trace_id, data, data_size);
   app_responses_.erase(it);
   if (reply_id == 0) return;
   platform_runner_->PostTask([this, reply_id, bytes = CopyBytes(data, data_size)] {

@@ -1,6 +1,9 @@
 #ifndef ENGINE_MESSAGE_ROUTER_H_
 #define ENGINE_MESSAGE_ROUTER_H_
 
+#include <flutter_messenger.h>
+#include <tavrolin_app_module.h>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -9,8 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/app_module.h"
-#include "engine/flutter_messenger.h"
+#include "engine/channel_trace.h"
 #include "engine/task_runner.h"
 
 namespace engine {
@@ -27,9 +29,13 @@ namespace engine {
 // StopDelivering, then ShutDownUiSide as the UI thread's last task, then (once the platform
 // tasks queued so far have run) AnswerRemainingSends. Every reply callback accepted by a send is
 // called exactly once, with no bytes when the message was never answered.
+//
+// With a trace, every message and its answer are recorded in it (channel_trace.h).
 class MessageRouter {
  public:
-  MessageRouter(FlutterDesktopMessengerRef messenger, TaskRunner* platform_runner);
+  // `trace` may be none; when given it must outlive the router.
+  MessageRouter(FlutterDesktopMessengerRef messenger, TaskRunner* platform_runner,
+                ChannelTrace* trace);
   ~MessageRouter();
 
   MessageRouter(const MessageRouter&) = delete;
@@ -80,11 +86,13 @@ class MessageRouter {
 
   void DeliverToPlatform(const std::string& channel, const Bytes& message,
                          FlutterDesktopMessageResponseHandle* handle);
-  void DeliverToApp(const std::string& channel, const Bytes& message, uint64_t reply_id);
+  void DeliverToApp(const std::string& channel, const Bytes& message, uint64_t reply_id,
+                    uint64_t trace_id);
   void AnswerPlatformSend(uint64_t reply_id, const Bytes& reply);
 
   FlutterDesktopMessengerRef const messenger_;
   TaskRunner* const platform_runner_;
+  ChannelTrace* const trace_;
 
   // Platform thread only.
   std::map<std::string, PlatformHandler> platform_handlers_;

@@ -1,10 +1,10 @@
 #ifndef ENGINE_MESSENGER_H_
 #define ENGINE_MESSENGER_H_
 
+#include <flutter_messenger.h>
+
 #include <atomic>
 #include <mutex>
-
-#include "engine/flutter_messenger.h"
 
 namespace engine {
 class MessageRouter;

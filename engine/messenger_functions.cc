@@ -1,6 +1,7 @@
 // The engine's C interface: the messenger.
 
-#include "engine/flutter_messenger.h"
+#include <flutter_messenger.h>
+
 #include "engine/message_router.h"
 #include "engine/messenger.h"
 

@@ -1,6 +1,7 @@
 // Channel traffic between the native side and the application module, through the real engine
 // and the test module (engine/testing/test_app_module.cc).
 
+#include <flutter_windows.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "engine/flutter_windows.h"
 #include "engine/testing/running_engine.h"
 
 namespace {
@@ -187,6 +187,26 @@ TEST(MessengerTest, EngineShutDownFromInsideAChannelCallbackIsSafe) {
   EXPECT_TRUE(PumpUntil([&running] { return running.controller() == nullptr; }));
   engine_testing::PumpPending();
   EXPECT_EQ(closer.calls, 1);
+}
+
+// The module answers a native message right after sending on a channel whose callback shuts the
+// engine down. The answer usually reaches the platform thread in the same batch of tasks as that
+// callback, behind it (hence several rounds), and must still reach the native side.
+TEST(MessengerTest, AnswerQueuedBehindAShutDownCallbackStillArrives) {
+  constexpr int kRounds = 8;
+  for (int round = 0; round < kRounds; ++round) {
+    RunningEngine running;
+    FlutterDesktopMessengerSetCallback(
+        running.messenger(), "test/close",
+        [](FlutterDesktopMessengerRef, const FlutterDesktopMessage*, void* user_data) {
+          static_cast<RunningEngine*>(user_data)->Destroy();
+        },
+        &running);
+    ReplyLog log;
+    ASSERT_TRUE(SendWithReply(running.messenger(), "test/command", "send test/close now", &log));
+    ASSERT_TRUE(PumpUntil([&running] { return running.controller() == nullptr; }));
+    ASSERT_EQ(log.replies, std::vector<std::string>{"ok"}) << "round " << round;
+  }
 }
 
 // A reply sent from another thread, as the engine shuts down, is either delivered or dropped,

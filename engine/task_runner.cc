@@ -1,5 +1,7 @@
 #include "engine/task_runner.h"
 
+#include <algorithm>
+#include <iterator>
 #include <mutex>
 #include <utility>
 
@@ -64,18 +66,27 @@ bool TaskRunner::Enqueue(Task task, bool final) {
 }
 
 bool TaskRunner::RunQueuedBatch() {
-  std::deque<Task> batch;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    batch.swap(tasks_);
+    // Behind what is left of a batch whose task runs this one (a nested message loop).
+    if (batch_.empty()) {
+      batch_.swap(tasks_);
+    } else {
+      std::move(tasks_.begin(), tasks_.end(), std::back_inserter(batch_));
+      tasks_.clear();
+    }
     // Tasks posted from now on need a wake-up of their own.
     wake_posted_ = false;
   }
-  // A task may destroy this runner (the engine shut down from a channel callback): then the rest
-  // of the batch is dropped and nothing of the runner is touched again.
+  if (batch_.empty()) return false;
+  // A task may destroy this runner (the engine shut down from a channel callback): then nothing
+  // of the runner is touched again. The tasks behind it in the batch stay in batch_, where the
+  // shut-down's own RunPendingTasks finds and runs them.
   bool destroyed = false;
   bool* const outer_destroyed = std::exchange(destroyed_flag_, &destroyed);
-  for (Task& task : batch) {
+  while (!batch_.empty()) {
+    const Task task = std::move(batch_.front());
+    batch_.pop_front();
     task();
     if (destroyed) {
       if (outer_destroyed != nullptr) *outer_destroyed = true;
@@ -83,7 +94,7 @@ bool TaskRunner::RunQueuedBatch() {
     }
   }
   destroyed_flag_ = outer_destroyed;
-  return !batch.empty();
+  return true;
 }
 
 void TaskRunner::RunPendingTasks() {

@@ -21,7 +21,8 @@ class TaskRunner {
   static std::unique_ptr<TaskRunner> Create();
 
   // Destroys the window. Tasks not run yet are dropped (destroyed without running). A task may
-  // destroy the runner that runs it.
+  // destroy the runner that runs it; to run the tasks queued behind it first, it calls
+  // RunPendingTasks.
   ~TaskRunner();
 
   TaskRunner(const TaskRunner&) = delete;
@@ -34,7 +35,8 @@ class TaskRunner {
   // Queues `task` as the last task: later posts fail. Any thread.
   bool PostFinalTask(Task task);
 
-  // Runs every queued task now, including tasks they post. Owning thread.
+  // Runs every queued task now, including tasks they post. Called from inside a task, it first
+  // runs the rest of that task's batch. Owning thread.
   void RunPendingTasks();
 
   DWORD thread_id() const { return thread_id_; }
@@ -49,7 +51,9 @@ class TaskRunner {
 
   HWND window_ = nullptr;  // Constant after Create.
   const DWORD thread_id_;
-  // Owning thread only: set while a batch runs, to tell it that a task destroyed the runner.
+  // Owning thread only: the tasks of the batch being run that have not started yet, and, while
+  // a batch runs, where to tell it that a task destroyed the runner.
+  std::deque<Task> batch_;
   bool* destroyed_flag_ = nullptr;
 
   std::mutex mutex_;

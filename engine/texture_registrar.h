@@ -1,11 +1,12 @@
 #ifndef ENGINE_TEXTURE_REGISTRAR_H_
 #define ENGINE_TEXTURE_REGISTRAR_H_
 
+#include <flutter_texture_registrar.h>
+
 #include <cstdint>
 #include <map>
 #include <mutex>
 
-#include "engine/flutter_texture_registrar.h"
 #include "engine/task_runner.h"
 
 // The object behind FlutterDesktopTextureRegistrarRef: the engine's external textures. One per

@@ -115,14 +115,16 @@ TEST_F(FirebaseCoreHostApiTest, DeferredResultIsSentWhenCalled) {
   EXPECT_EQ(*replies, OneReply(SuccessReply(CustomEncodableValue(api_.resource_options))));
 }
 
-TEST_F(FirebaseCoreHostApiTest, ResultCalledAfterTheImplementationRaisedIsDropped) {
+// The late answer is left to the messenger, which refuses it (host_api_channel_test.cc).
+TEST_F(FirebaseCoreHostApiTest, ResultCalledAfterTheImplementationRaisedReachesTheMessenger) {
   api_.behaviour.defer = true;
   api_.behaviour.exception = std::make_exception_ptr(std::runtime_error("failed late"));
   const Bytes request = Encode(EncodableValue());
   const auto replies = messenger_.Deliver(kInitializeCore, request.data(), request.size());
 
   api_.behaviour.deferred.at(0)();
-  EXPECT_EQ(*replies, OneReply(ErrorReply("failed late")));
+  EXPECT_EQ(*replies, (Replies{Encode(ErrorReply("failed late")),
+                               Encode(SuccessReply(EncodableValue(EncodableList())))}));
 }
 
 struct BadRequest {

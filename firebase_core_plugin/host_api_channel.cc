@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,14 +17,12 @@
 namespace firebase_core_windows {
 namespace {
 
-// Registers a channel's byte handler with the real messenger inside a guard that gives every
-// message exactly one reply:
-// - a standard exception raised while the message is handled, in decoding (a malformed record)
-//   or in taking the arguments and calling the implementation, is answered with the exception's
-//   error reply instead of escaping into the engine;
-// - only the first reply to a message is sent, through whichever copy of the reply it comes;
-//   later ones (say, an implementation that raised after keeping its result callback and calls
-//   it afterwards) are dropped.
+// Registers a channel's byte handler with the real messenger inside a guard that answers
+// exceptions: a standard exception raised while the message is handled, in decoding (a malformed
+// record) or in taking the arguments and calling the implementation, is answered with the
+// exception's error reply instead of escaping into the engine. One raised after the message was
+// answered is written to the standard error stream instead, since the message has its answer.
+// Every answer goes to the messenger's reply, which refuses a second one with its own error line.
 // Other exceptions pass through. The guard object lives only while a channel registers through
 // it; the handlers it builds hold no reference to it.
 class ExceptionReplyingMessenger : public flutter::BinaryMessenger {
@@ -41,22 +40,28 @@ class ExceptionReplyingMessenger : public flutter::BinaryMessenger {
       target_->SetMessageHandler(channel, nullptr);
       return;
     }
-    target_->SetMessageHandler(
-        channel, [handler = std::move(handler)](const uint8_t* message, size_t message_size,
-                                                const flutter::BinaryReply& reply) {
-          // Copies of the reply may be called later, on any thread.
-          auto answered = std::make_shared<std::atomic<bool>>(false);
-          flutter::BinaryReply reply_once = [reply, answered](const uint8_t* bytes, size_t size) {
-            if (!answered->exchange(true)) reply(bytes, size);
-          };
-          try {
-            handler(message, message_size, reply_once);
-          } catch (const std::exception& exception) {
-            const std::unique_ptr<std::vector<uint8_t>> bytes =
-                PluginChannelCodec().EncodeMessage(ErrorReply(ExceptionText(exception)));
-            reply_once(bytes->data(), bytes->size());
-          }
-        });
+    target_->SetMessageHandler(channel, [channel, handler = std::move(handler)](
+                                            const uint8_t* message, size_t message_size,
+                                            const flutter::BinaryReply& reply) {
+      // Notes that the message was answered; copies may be called later, on any thread.
+      auto answered = std::make_shared<std::atomic<bool>>(false);
+      flutter::BinaryReply noting_reply = [reply, answered](const uint8_t* bytes, size_t size) {
+        answered->store(true);
+        reply(bytes, size);
+      };
+      try {
+        handler(message, message_size, noting_reply);
+      } catch (const std::exception& exception) {
+        if (answered->load()) {
+          std::cerr << "Exception raised after the reply on channel " << channel << ": "
+                    << ExceptionText(exception) << std::endl;
+          return;
+        }
+        const std::unique_ptr<std::vector<uint8_t>> bytes =
+            PluginChannelCodec().EncodeMessage(ErrorReply(ExceptionText(exception)));
+        reply(bytes->data(), bytes->size());
+      }
+    });
   }
 
  private:

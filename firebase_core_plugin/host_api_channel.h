@@ -25,10 +25,11 @@ inline constexpr const char* kEnabledArgNull = "enabled_arg unexpectedly null.";
 std::string ChannelName(std::string_view base, std::string_view suffix);
 
 // Registers `handler` on the channel `name` of `messenger` with the plugin's codec; an empty
-// `handler` removes the registration. Every message gets exactly one reply: a standard exception
-// raised while a message is decoded or handled is answered with its error reply (texts as
-// ExceptionText gives them), and only the first reply to a message is sent. `messenger` is
-// borrowed and must outlive the registration.
+// `handler` removes the registration. A standard exception raised while a message is decoded or
+// handled is answered with its error reply (texts as ExceptionText gives them); one raised after
+// the message was answered is written to the standard error stream instead. Answers go to the
+// messenger's reply unchanged, which refuses a second one with its duplicate-response line.
+// `messenger` is borrowed and must outlive the registration.
 void AttachChannel(flutter::BinaryMessenger* messenger, const std::string& name,
                    const flutter::MessageHandler<>& handler);
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "firebase_app/base64.h"
+#include "firebase_app/encoding/base64.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

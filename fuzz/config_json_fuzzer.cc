@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "firebase_app/app_options.h"
-#include "firebase_app/log.h"
+#include "firebase_app/app/config_file.h"
+#include "firebase_app/base/log.h"
 
 namespace {
 

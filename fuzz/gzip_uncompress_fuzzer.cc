@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "firebase_app/zlib_wrapper.h"
+#include "firebase_app/encoding/zlib_wrapper.h"
 
 namespace {
 

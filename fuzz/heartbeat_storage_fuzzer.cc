@@ -10,8 +10,8 @@
 #include <string>
 #include <system_error>
 
-#include "firebase_app/heartbeat_storage.h"
-#include "firebase_app/log.h"
+#include "firebase_app/base/log.h"
+#include "firebase_app/heartbeat/heartbeat_storage.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <type_traits>
@@ -79,7 +81,7 @@ void AppendTypedList(const char* kind, const std::vector<Number>& list, std::str
 
 class Formatter {
  public:
-  explicit Formatter(std::string* out) : out_(out) {}
+  Formatter(std::string* out, const RecordForms& records) : out_(out), records_(records) {}
 
   void operator()(const std::monostate&) const { *out_ += "null"; }
   void operator()(const bool& value) const { *out_ += value ? "true" : "false"; }
@@ -122,13 +124,38 @@ class Formatter {
     }
     out_->push_back('}');
   }
-  void operator()(const CustomEncodableValue& value) const { Call("custom", value.type().name()); }
+  void operator()(const CustomEncodableValue& value) const {
+    for (const RecordForm& form : records_) {
+      std::optional<EncodableList> list = form.to_list(value);
+      if (list.has_value()) {
+        AppendRecord(form, *list);
+        return;
+      }
+    }
+    Call("custom", value.type().name());
+  }
 
   void Append(const EncodableValue& value) const {
     std::visit(*this, static_cast<const EncodableValue::Variant&>(value));
   }
 
  private:
+  void AppendRecord(const RecordForm& form, const EncodableList& list) const {
+    *out_ += form.name;
+    out_->push_back('{');
+    bool first = true;
+    for (size_t i = 0; i < form.fields.size() && i < list.size(); ++i) {
+      const RecordForm::Field& field = form.fields[i];
+      if (field.default_value.has_value() && *field.default_value == list[i]) continue;
+      if (!first) *out_ += ", ";
+      first = false;
+      *out_ += field.name;
+      *out_ += ": ";
+      Append(list[i]);
+    }
+    out_->push_back('}');
+  }
+
   void Call(const char* kind, const std::string& argument) const {
     *out_ += kind;
     out_->push_back('(');
@@ -137,12 +164,13 @@ class Formatter {
   }
 
   std::string* out_;
+  const RecordForms& records_;
 };
 
 // Recursive descent over the text form; nesting is bounded like the codec's.
 class Parser {
  public:
-  explicit Parser(const std::string& text) : text_(text) {}
+  Parser(const std::string& text, const RecordForms& records) : text_(text), records_(records) {}
 
   bool ParseWhole(EncodableValue* value, std::string* error) {
     if (ParseValue(value, 0)) {
@@ -179,6 +207,9 @@ class Parser {
       return ParseScalar(word, value);
     } else if (Peek() == '[') {
       return ParseTypedList(word, value);
+    } else if (Peek() == '{') {
+      position_ = start;
+      return ParseRecord(word, value, depth);
     } else {
       position_ = start;
       return Fail(word.empty() ? "expected a value" : "unknown value '" + word + "'");
@@ -259,6 +290,59 @@ class Parser {
       return false;
     }
     *value = EncodableValue(std::move(map));
+    return true;
+  }
+
+  // Name{field: value, ...}, with `position_` at the name.
+  bool ParseRecord(const std::string& name, EncodableValue* value, int depth) {
+    auto form =
+        std::find_if(records_.begin(), records_.end(),
+                     [&name](const RecordForm& candidate) { return candidate.name == name; });
+    if (form == records_.end()) return Fail("unknown record '" + name + "'");
+    const size_t record_start = position_;
+    ParseWord();
+    SkipSpace();
+    ++position_;  // '{'
+    std::vector<std::optional<EncodableValue>> given(form->fields.size());
+    if (!ParseItems('}', [&] {
+          SkipSpace();
+          const size_t field_start = position_;
+          const std::string field_name = ParseWord();
+          auto field = std::find_if(form->fields.begin(), form->fields.end(),
+                                    [&field_name](const RecordForm::Field& candidate) {
+                                      return candidate.name == field_name;
+                                    });
+          if (field == form->fields.end()) {
+            position_ = field_start;
+            return Fail("unknown field '" + field_name + "' of " + name);
+          }
+          std::optional<EncodableValue>& slot = given[field - form->fields.begin()];
+          if (slot.has_value()) {
+            position_ = field_start;
+            return Fail("repeated field '" + field_name + "'");
+          }
+          EncodableValue field_value;
+          if (!Expect(':') || !ParseValue(&field_value, depth + 1)) return false;
+          slot = std::move(field_value);
+          return true;
+        })) {
+      return false;
+    }
+    EncodableList list;
+    for (size_t i = 0; i < form->fields.size(); ++i) {
+      if (!given[i].has_value()) given[i] = form->fields[i].default_value;
+      if (!given[i].has_value()) {
+        position_ = record_start;
+        return Fail("missing field '" + form->fields[i].name + "' of " + name);
+      }
+      list.push_back(std::move(*given[i]));
+    }
+    try {
+      *value = form->from_list(list);
+    } catch (const std::exception&) {
+      position_ = record_start;
+      return Fail("a field of " + name + " has the wrong kind");
+    }
     return true;
   }
 
@@ -350,7 +434,9 @@ class Parser {
 
   std::string ParseWord() {
     const size_t start = position_;
-    while (position_ < text_.size() && std::isalnum(static_cast<unsigned char>(text_[position_]))) {
+    while (
+        position_ < text_.size() &&
+        (std::isalnum(static_cast<unsigned char>(text_[position_])) || text_[position_] == '_')) {
       ++position_;
     }
     return text_.substr(start, position_ - start);
@@ -377,20 +463,22 @@ class Parser {
   }
 
   const std::string& text_;
+  const RecordForms& records_;
   size_t position_ = 0;
   std::string error_;
 };
 
 }  // namespace
 
-std::string Format(const EncodableValue& value) {
+std::string Format(const EncodableValue& value, const RecordForms& records) {
   std::string out;
-  Formatter(&out).Append(value);
+  Formatter(&out, records).Append(value);
   return out;
 }
 
-bool Parse(const std::string& text, EncodableValue* value, std::string* error) {
-  return Parser(text).ParseWhole(value, error);
+bool Parse(const std::string& text, EncodableValue* value, std::string* error,
+           const RecordForms& records) {
+  return Parser(text, records).ParseWhole(value, error);
 }
 
 }  // namespace codec_text

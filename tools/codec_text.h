@@ -10,22 +10,53 @@
 //   [int32(1), "a"]                                   a list
 //   {"key": int64(5), null: []}                       a map, written in key order
 //
-// A custom value prints as custom(<type name>) and cannot be read back. Whitespace between tokens
-// is free.
+// Custom values print and read through the record forms the caller supplies (below), as
+//
+//   Options{api_key: "k", database_url: null}             a record: its name, then its fields
+//
+// A custom value no form takes prints as custom(<type name>) and cannot be read back. Whitespace
+// between tokens is free. Pure functions; any thread.
 #ifndef TOOLS_CODEC_TEXT_H_
 #define TOOLS_CODEC_TEXT_H_
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "client_wrapper/encodable_value.h"
 
 namespace codec_text {
 
-std::string Format(const flutter::EncodableValue& value);
+// One kind of record carried in a custom value: a list of fields underneath.
+struct RecordForm {
+  struct Field {
+    std::string name;
+    // A field equal to its default is left out when printed, and takes it when the text leaves
+    // it out. A field without one is always printed and must be given.
+    std::optional<flutter::EncodableValue> default_value;
+  };
+
+  // The record's name in the text.
+  std::string name;
+  // In the order of the record's list.
+  std::vector<Field> fields;
+  // The record's list, or nothing when `value` holds another type.
+  std::function<std::optional<flutter::EncodableList>(const flutter::CustomEncodableValue& value)>
+      to_list;
+  // The custom value for a list in field order. Throws a standard exception when an element is of
+  // the wrong kind.
+  std::function<flutter::EncodableValue(const flutter::EncodableList& list)> from_list;
+};
+
+using RecordForms = std::vector<RecordForm>;
+
+std::string Format(const flutter::EncodableValue& value, const RecordForms& records = {});
 
 // Reads one value that fills `text`. On failure returns false and sets `error` to a message
 // naming the offset where reading stopped.
-bool Parse(const std::string& text, flutter::EncodableValue* value, std::string* error);
+bool Parse(const std::string& text, flutter::EncodableValue* value, std::string* error,
+           const RecordForms& records = {});
 
 }  // namespace codec_text
 

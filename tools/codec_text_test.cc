@@ -4,10 +4,11 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "client_wrapper/codec_test_support.h"
+#include "client_wrapper/testing/codec_test_support.h"
 
 namespace codec_text {
 namespace {
@@ -94,6 +95,79 @@ TEST(CodecTextTest, RandomValuesRoundTrip) {
     std::string error;
     ASSERT_TRUE(Parse(text, &parsed, &error)) << error << "\n" << text;
     ASSERT_EQ(parsed, value) << text;
+  }
+}
+
+// A record of two fields, the second optional, for the record form tests.
+struct Pair {
+  std::string first;
+  std::optional<int32_t> second;
+};
+
+RecordForms PairForms() {
+  RecordForm form;
+  form.name = "Pair";
+  form.fields = {{"first", std::nullopt}, {"second_value", EncodableValue()}};
+  form.to_list = [](const flutter::CustomEncodableValue& value) -> std::optional<EncodableList> {
+    const Pair* pair = value.GetIf<Pair>();
+    if (pair == nullptr) return std::nullopt;
+    return EncodableList{EncodableValue(pair->first), pair->second.has_value()
+                                                          ? EncodableValue(*pair->second)
+                                                          : EncodableValue()};
+  };
+  form.from_list = [](const EncodableList& list) {
+    Pair pair{std::get<std::string>(list[0]), std::nullopt};
+    if (!list[1].IsNull()) pair.second = std::get<int32_t>(list[1]);
+    return EncodableValue(flutter::CustomEncodableValue(pair));
+  };
+  return {form};
+}
+
+const Pair& HeldPair(const EncodableValue& value) {
+  return std::get<flutter::CustomEncodableValue>(value).Get<Pair>();
+}
+
+TEST(CodecTextTest, RecordsPrintByFieldAndReadBack) {
+  const RecordForms forms = PairForms();
+  const std::pair<Pair, std::string> cases[] = {
+      {Pair{"a", 5}, "Pair{first: \"a\", second_value: int32(5)}"},
+      {Pair{"", std::nullopt}, "Pair{first: \"\"}"},
+  };
+  for (const auto& [pair, text] : cases) {
+    SCOPED_TRACE(text);
+    const EncodableValue value(EncodableList{flutter::CustomEncodableValue(pair)});
+    EXPECT_EQ(Format(value, forms), "[" + text + "]");
+    EncodableValue parsed;
+    std::string error;
+    ASSERT_TRUE(Parse("[" + text + "]", &parsed, &error, forms)) << error;
+    const Pair& read = HeldPair(std::get<EncodableList>(parsed)[0]);
+    EXPECT_EQ(read.first, pair.first);
+    EXPECT_EQ(read.second, pair.second);
+  }
+  // Fields in any order; without forms a record is an unknown custom value.
+  EncodableValue parsed;
+  std::string error;
+  ASSERT_TRUE(Parse("Pair{ second_value : int32(1) , first: \"b\" }", &parsed, &error, forms));
+  EXPECT_EQ(HeldPair(parsed).second, 1);
+  EXPECT_EQ(Format(parsed).rfind("custom(", 0), 0u);
+}
+
+TEST(CodecTextTest, RejectsMalformedRecords) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Other{}", "at offset 0: unknown record 'Other'"},
+      {"Pair{}", "at offset 0: missing field 'first' of Pair"},
+      {"Pair{first: \"a\", third: null}", "at offset 17: unknown field 'third' of Pair"},
+      {"Pair{first: \"a\", first: \"b\"}", "at offset 17: repeated field 'first'"},
+      {"Pair{first: int32(1)}", "at offset 0: a field of Pair has the wrong kind"},
+      {"Pair{first \"a\"}", "at offset 11: expected ':'"},
+  };
+  const RecordForms forms = PairForms();
+  for (const auto& [text, message] : cases) {
+    SCOPED_TRACE(text);
+    EncodableValue value;
+    std::string error;
+    EXPECT_FALSE(Parse(text, &value, &error, forms));
+    EXPECT_EQ(error, message);
   }
 }
 

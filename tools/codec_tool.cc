@@ -1,21 +1,23 @@
 // codec_tool: decodes a channel message given as hex into the readable text form of
-// tools/codec_text.h, and encodes that text form back to hex. See the README for usage.
+// tools/codec_text.h, encodes that text form back to hex, and prints a channel trace with every
+// message decoded. The Firebase core plugin's records read and print by name. See the README.
 #include <cctype>
 #include <cstdint>
-#include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "client_wrapper/standard_message_codec.h"
-#include "tools/codec_text.h"
+#include "tools/channel_trace_reader.h"
+#include "tools/message_text.h"
 
 namespace {
 
 constexpr char kUsage[] =
     "usage: codec_tool decode [HEX...]   print the value of a message given as hex\n"
     "       codec_tool encode [TEXT...]  print the message of a value in the text form, as hex\n"
+    "       codec_tool trace FILE        print a channel trace (TAVROLIN_TRACE_CHANNELS) decoded\n"
     "With no HEX or TEXT, the input is read from standard input.\n";
 
 int Fail(const std::string& message) {
@@ -23,58 +25,62 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-// Whitespace between hex digit pairs is ignored.
-bool ParseHex(const std::string& text, std::vector<uint8_t>* bytes, std::string* error) {
+int Decode(const std::string& input) {
   std::string digits;
-  for (char c : text) {
+  for (char c : input) {
     if (std::isspace(static_cast<unsigned char>(c))) continue;
     if (!std::isxdigit(static_cast<unsigned char>(c))) {
-      *error = std::string("not a hex digit: '") + c + "'";
-      return false;
+      return Fail(std::string("not a hex digit: '") + c + "'");
     }
     digits.push_back(c);
   }
-  if (digits.size() % 2 != 0) {
-    *error = "odd number of hex digits";
-    return false;
-  }
-  for (size_t i = 0; i < digits.size(); i += 2) {
-    bytes->push_back(static_cast<uint8_t>(std::stoul(digits.substr(i, 2), nullptr, 16)));
-  }
-  return true;
-}
-
-std::string FormatHex(const std::vector<uint8_t>& bytes) {
-  std::string hex;
-  char pair[4];
-  for (uint8_t byte : bytes) {
-    std::snprintf(pair, sizeof(pair), hex.empty() ? "%02x" : " %02x", byte);
-    hex += pair;
-  }
-  return hex;
-}
-
-int Decode(const std::string& input) {
   std::vector<uint8_t> bytes;
-  std::string error;
-  if (!ParseHex(input, &bytes, &error)) return Fail(error);
+  if (!codec_text::BytesFromHex(digits, &bytes)) return Fail("odd number of hex digits");
   // An empty message is still a message (not a missing one): the codec reports the failed read.
   const uint8_t none = 0;
-  const uint8_t* data = bytes.empty() ? &none : bytes.data();
-  std::unique_ptr<flutter::EncodableValue> value =
-      flutter::StandardMessageCodec::GetInstance().DecodeMessage(data, bytes.size());
-  std::cout << codec_text::Format(*value) << std::endl;
+  std::cout << codec_text::MessageText(bytes.empty() ? &none : bytes.data(), bytes.size())
+            << std::endl;
   return 0;
 }
 
 int Encode(const std::string& input) {
-  flutter::EncodableValue value;
+  std::vector<uint8_t> bytes;
   std::string error;
-  if (!codec_text::Parse(input, &value, &error)) return Fail(error);
-  std::unique_ptr<std::vector<uint8_t>> bytes =
-      flutter::StandardMessageCodec::GetInstance().EncodeMessage(value);
-  std::cout << FormatHex(*bytes) << std::endl;
+  if (!codec_text::MessageFromText(input, &bytes, &error)) return Fail(error);
+  std::cout << codec_text::HexText(bytes.data(), bytes.size(), " ") << std::endl;
   return 0;
+}
+
+// One message a line, then its reply indented below it.
+int PrintTrace(const std::string& path) {
+  std::ifstream file(path);
+  if (!file) return Fail("cannot read " + path);
+  std::string line;
+  int line_number = 0;
+  int malformed = 0;
+  while (std::getline(file, line)) {
+    ++line_number;
+    if (line.empty()) continue;
+    codec_text::TracedMessage traced;
+    std::string error;
+    if (!codec_text::ParseTraceLine(line, &traced, &error)) {
+      std::cerr << "codec_tool: " << path << ":" << line_number << ": " << error << std::endl;
+      ++malformed;
+      continue;
+    }
+    std::cout << "+" << traced.time_us << "us " << traced.direction << " " << traced.channel << " ("
+              << traced.message.size() << " bytes): "
+              << codec_text::MessageText(traced.message.data(), traced.message.size()) << "\n";
+    if (traced.reply.has_value()) {
+      std::cout << "  reply after " << traced.reply_time_us << "us (" << traced.reply->size()
+                << " bytes): "
+                << codec_text::MessageText(traced.reply->data(), traced.reply->size()) << "\n";
+    } else {
+      std::cout << "  no reply\n";
+    }
+  }
+  std::cout.flush();
+  return malformed == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -85,6 +91,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string command = argv[1];
+  if (command == "trace") {
+    if (argc != 3) {
+      std::cerr << kUsage;
+      return 2;
+    }
+    return PrintTrace(argv[2]);
+  }
   std::string input;
   if (argc > 2) {
     for (int i = 2; i < argc; ++i) input += std::string(i > 2 ? " " : "") + argv[i];

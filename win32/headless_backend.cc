@@ -1,7 +1,8 @@
 #include "win32/headless_backend.h"
 
-#include <cwctype>
 #include <utility>
+
+#include "win32/utf8.h"
 
 namespace win32 {
 namespace {
@@ -9,19 +10,11 @@ namespace {
 bool IsAtom(LPCWSTR name_or_atom) { return reinterpret_cast<uintptr_t>(name_or_atom) < 0x10000; }
 
 // Class names compare without regard to case, as on Windows.
-bool SameName(const std::wstring& a, LPCWSTR b) {
-  size_t i = 0;
-  for (; i < a.size() && b[i] != 0; ++i) {
-    if (std::towlower(a[i]) != std::towlower(b[i])) return false;
-  }
-  return i == a.size() && b[i] == 0;
-}
-
 bool Matches(const WindowClass& window_class, LPCWSTR name_or_atom) {
   if (IsAtom(name_or_atom)) {
     return window_class.atom == static_cast<ATOM>(reinterpret_cast<uintptr_t>(name_or_atom));
   }
-  return SameName(window_class.name, name_or_atom);
+  return SameTextIgnoringCase(window_class.name, name_or_atom);
 }
 
 }  // namespace
@@ -80,7 +73,7 @@ void HeadlessBackend::ForgetThread(DWORD thread_id) {
 ATOM HeadlessBackend::AddClass(const WNDCLASSEXW& description) {
   std::lock_guard<std::shared_mutex> lock(mutex_);
   for (const WindowClass& existing : classes_) {
-    if (SameName(existing.name, description.lpszClassName)) {
+    if (SameTextIgnoringCase(existing.name, description.lpszClassName)) {
       SetLastError(ERROR_CLASS_ALREADY_EXISTS);
       return 0;
     }
@@ -162,6 +155,17 @@ std::vector<HWND> HeadlessBackend::ChildrenOf(HWND parent) {
     if (entry.second.parent == parent) children.push_back(entry.first);
   }
   return children;
+}
+
+std::vector<HWND> HeadlessBackend::TopLevelWindows() {
+  std::shared_lock<std::shared_mutex> lock(mutex_);
+  std::vector<HWND> top_level;
+  for (const auto& entry : windows_) {
+    if (entry.second.parent == nullptr && !entry.second.message_only) {
+      top_level.push_back(entry.first);
+    }
+  }
+  return top_level;
 }
 
 HWND HeadlessBackend::focus() {

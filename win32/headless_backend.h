@@ -44,6 +44,10 @@ struct Window {
   HINSTANCE instance = nullptr;
   DWORD thread_id = 0;
   bool destroying = false;
+  // What calls without a visible effect headless left (win32/headless_inspection.h).
+  bool dark_title_bar = false;
+  bool non_client_dpi_scaling = false;
+  UINT last_default_message = WM_NULL;
 };
 
 // The state of the headless window system: window classes, windows, focus, and the threads with
@@ -86,6 +90,9 @@ class HeadlessBackend {
   }
   // The live children of `parent`, oldest first.
   std::vector<HWND> ChildrenOf(HWND parent);
+  // The live top-level windows that are not message-only, oldest first: those a broadcast and
+  // a monitor change reach.
+  std::vector<HWND> TopLevelWindows();
 
   HWND focus();
   // Sets the focus window and returns the previous one.

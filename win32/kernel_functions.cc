@@ -1,6 +1,7 @@
 // Threads, the last error, and modules (shared libraries over dlopen).
 
 #include <dlfcn.h>
+#include <strings.h>
 #include <unistd.h>
 #include <windows.h>
 
@@ -21,8 +22,21 @@ std::string NativePath(std::string path) {
   return path;
 }
 
+// This library stands in for the Windows system libraries whose functions programs look up by
+// name; the only one such lookups go to is "User32.dll".
+bool IsStandInLibrary(const std::string& name) {
+  return strcasecmp(name.c_str(), "user32.dll") == 0 || strcasecmp(name.c_str(), "user32") == 0;
+}
+
+std::string StandInLibraryPath() {
+  Dl_info info{};
+  dladdr(reinterpret_cast<void*>(&LoadLibraryA), &info);
+  return info.dli_fname != nullptr ? info.dli_fname : "";
+}
+
 HMODULE LoadModule(const std::string& utf8_path) {
-  void* handle = dlopen(NativePath(utf8_path).c_str(), RTLD_NOW | RTLD_LOCAL);
+  const std::string path = IsStandInLibrary(utf8_path) ? StandInLibraryPath() : utf8_path;
+  void* handle = dlopen(NativePath(path).c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) SetLastError(ERROR_MOD_NOT_FOUND);
   return static_cast<HMODULE>(handle);
 }

@@ -77,6 +77,10 @@ BOOL WINAPI PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
 
 BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   HeadlessBackend& backend = HeadlessBackend::Instance();
+  if (hWnd == HWND_BROADCAST) {
+    for (HWND window : backend.TopLevelWindows()) PostMessageW(window, Msg, wParam, lParam);
+    return TRUE;
+  }
   if (hWnd == nullptr)
     return backend.CurrentQueue().Post(MakeMessage(nullptr, Msg, wParam, lParam));
   Window window;
@@ -100,6 +104,10 @@ BOOL WINAPI PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM l
 
 LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   HeadlessBackend& backend = HeadlessBackend::Instance();
+  if (hWnd == HWND_BROADCAST) {
+    for (HWND window : backend.TopLevelWindows()) SendMessageW(window, Msg, wParam, lParam);
+    return TRUE;
+  }
   Window window;
   if (!backend.GetWindow(hWnd, &window)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);

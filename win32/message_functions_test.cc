@@ -151,7 +151,7 @@ TEST_F(MessageFunctionsTest, AWaitingSenderRunsWhatIsSentToIt) {
   // The other thread sends to this thread's window, whose procedure sends back to a window of
   // the other thread while it waits.
   std::atomic<LRESULT> result(0);
-  std::thread other([this, bounce, &result] {
+  std::thread other([bounce, &result] {
     HWND target = CreateWindowExW(0, L"Win32MessageTest", L"", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr,
                                   nullptr, nullptr);
     result = SendMessageW(bounce, kBounceMessage, reinterpret_cast<WPARAM>(target), 0);

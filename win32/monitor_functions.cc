@@ -4,8 +4,11 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 
+#include "win32/headless_backend.h"
+#include "win32/headless_inspection.h"
 #include "win32/headless_settings.h"
 
 namespace win32 {
@@ -34,6 +37,25 @@ UINT MonitorDpi() { return Dpi().load(); }
 
 void SetMonitorDpi(UINT dpi) { Dpi().store(dpi); }
 
+void ChangeMonitorDpi(UINT dpi) {
+  const UINT old_dpi = Dpi().exchange(dpi);
+  const double scale = static_cast<double>(dpi) / old_dpi;
+  for (HWND window : HeadlessBackend::Instance().TopLevelWindows()) {
+    RECT rect;
+    if (!GetWindowRect(window, &rect)) continue;
+    // The system suggests keeping the origin and scaling the size to the new DPI.
+    RECT suggested{rect.left, rect.top,
+                   rect.left + static_cast<LONG>(std::lround((rect.right - rect.left) * scale)),
+                   rect.top + static_cast<LONG>(std::lround((rect.bottom - rect.top) * scale))};
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+  }
+}
+
+bool UsesNonClientDpiScaling(HWND window) {
+  Window state;
+  return HeadlessBackend::Instance().GetWindow(window, &state) && state.non_client_dpi_scaling;
+}
+
 }  // namespace win32
 
 extern "C" {
@@ -50,6 +72,15 @@ HMONITOR WINAPI MonitorFromWindow(HWND hwnd, DWORD dwFlags) {
   if (!GetWindowRect(hwnd, &rect))
     return dwFlags != MONITOR_DEFAULTTONULL ? win32::kMonitor : nullptr;
   return MonitorFromPoint(POINT{rect.left, rect.top}, dwFlags);
+}
+
+// Not declared in <windows.h>: Windows programs look it up in "User32.dll" at run time, which
+// LoadLibraryA maps to this library.
+WINUSERAPI BOOL WINAPI EnableNonClientDpiScaling(HWND hwnd) {
+  const bool live = win32::HeadlessBackend::Instance().UpdateWindow(
+      hwnd, [](win32::Window& window) { window.non_client_dpi_scaling = true; });
+  if (!live) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return live;
 }
 
 HRESULT WINAPI GetDpiForMonitor(HMONITOR hmonitor, MONITOR_DPI_TYPE /*dpiType*/, UINT* dpiX,

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "win32/headless_backend.h"
+#include "win32/headless_inspection.h"
 #include "win32/window_procedure.h"
 
 using win32::HeadlessBackend;
@@ -17,6 +18,12 @@ LRESULT CallWindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lpa
   Window state;
   if (!HeadlessBackend::Instance().GetWindow(window, &state) || state.proc == nullptr) return 0;
   return state.proc(window, message, wparam, lparam);
+}
+
+UINT LastDefaultMessage(HWND window) {
+  Window state;
+  return HeadlessBackend::Instance().GetWindow(window, &state) ? state.last_default_message
+                                                               : WM_NULL;
 }
 
 }  // namespace win32
@@ -94,6 +101,25 @@ ATOM WINAPI RegisterClassExW(const WNDCLASSEXW* lpWndClass) {
 
 BOOL WINAPI UnregisterClassW(LPCWSTR lpClassName, HINSTANCE /*hInstance*/) {
   return HeadlessBackend::Instance().RemoveClass(lpClassName);
+}
+
+BOOL WINAPI GetClassInfoW(HINSTANCE /*hInstance*/, LPCWSTR lpClassName, WNDCLASSW* lpWndClass) {
+  win32::WindowClass found;
+  if (lpClassName == nullptr || lpWndClass == nullptr ||
+      !HeadlessBackend::Instance().FindClass(lpClassName, &found)) {
+    SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+    return FALSE;
+  }
+  *lpWndClass = WNDCLASSW{};
+  lpWndClass->style = found.style;
+  lpWndClass->lpfnWndProc = found.proc;
+  lpWndClass->hInstance = found.instance;
+  lpWndClass->hIcon = found.icon;
+  lpWndClass->hCursor = found.cursor;
+  lpWndClass->hbrBackground = found.background;
+  // The name stays the caller's, as on Windows.
+  lpWndClass->lpszClassName = lpClassName;
+  return TRUE;
 }
 
 HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
@@ -332,6 +358,8 @@ DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, DWORD* lpdwProcessId) {
 }
 
 LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM /*wParam*/, LPARAM /*lParam*/) {
+  HeadlessBackend::Instance().UpdateWindow(
+      hWnd, [Msg](Window& window) { window.last_default_message = Msg; });
   switch (Msg) {
     case WM_NCCREATE:
       return TRUE;

@@ -13,10 +13,10 @@
 //
 // Everything runs on the engine's UI thread, so the module keeps its state without a lock.
 
+#include <tavrolin_app_module.h>
+
 #include <cstring>
 #include <string>
-
-#include "engine/app_module.h"
 
 namespace {
 

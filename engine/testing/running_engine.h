@@ -1,11 +1,11 @@
 #ifndef ENGINE_TESTING_RUNNING_ENGINE_H_
 #define ENGINE_TESTING_RUNNING_ENGINE_H_
 
+#include <flutter_windows.h>
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "engine/flutter_windows.h"
 
 namespace engine_testing {
 

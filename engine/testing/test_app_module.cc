@@ -15,12 +15,12 @@
 // It logs "entry <name>: <argc> args" and each argument, every engine event ("event: fonts
 // changed", "event: shutdown"), and aborts if the engine ever calls it off its UI thread.
 
+#include <tavrolin_app_module.h>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
-
-#include "engine/app_module.h"
 
 namespace {
 

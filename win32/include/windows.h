@@ -47,7 +47,13 @@ typedef char CHAR;
 typedef CHAR* LPSTR;
 typedef const CHAR* LPCSTR;
 typedef void* LPVOID;
+typedef void* PVOID;
+typedef const void* LPCVOID;
+typedef DWORD* LPDWORD;
+typedef LPWSTR PWSTR;
 typedef void* HANDLE;
+typedef HANDLE HLOCAL;
+typedef LONG LSTATUS;
 
 #define DECLARE_HANDLE(name) \
   struct name##__ {          \
@@ -60,6 +66,7 @@ DECLARE_HANDLE(HICON);
 DECLARE_HANDLE(HBRUSH);
 DECLARE_HANDLE(HMENU);
 DECLARE_HANDLE(HMONITOR);
+DECLARE_HANDLE(HKEY);
 typedef HINSTANCE HMODULE;
 typedef HICON HCURSOR;
 
@@ -172,6 +179,14 @@ typedef struct tagCREATESTRUCTW {
 
 #define CW_USEDEFAULT ((int)0x80000000)
 #define HWND_MESSAGE ((HWND)(LONG_PTR)-3)
+// SendMessageW and PostMessageW to this reach every top-level window (not message-only ones).
+#define HWND_BROADCAST ((HWND)(LONG_PTR)0xffff)
+
+// Resources: an integer resource id in place of a name.
+#define MAKEINTRESOURCEW(id) ((LPWSTR)((ULONG_PTR)((WORD)(id))))
+#define IS_INTRESOURCE(name) ((((ULONG_PTR)(name)) >> 16) == 0)
+#define IDC_ARROW MAKEINTRESOURCEW(32512)
+#define IDI_APPLICATION MAKEINTRESOURCEW(32512)
 
 // Window data slots.
 #define GWLP_WNDPROC (-4)
@@ -179,9 +194,15 @@ typedef struct tagCREATESTRUCTW {
 #define GWL_EXSTYLE (-20)
 #define GWLP_USERDATA (-21)
 
+// WM_ACTIVATE kinds (low word of the word parameter).
+#define WA_INACTIVE 0
+#define WA_ACTIVE 1
+#define WA_CLICKACTIVE 2
+
 // WM_SIZE kinds.
 #define SIZE_RESTORED 0
 
+#define MAKEWPARAM(low, high) ((WPARAM)(DWORD)(((WORD)(low)) | (((DWORD)(WORD)(high)) << 16)))
 #define MAKELPARAM(low, high) ((LPARAM)(DWORD)(((WORD)(low)) | (((DWORD)(WORD)(high)) << 16)))
 #define LOWORD(value) ((WORD)(((DWORD_PTR)(value)) & 0xffff))
 #define HIWORD(value) ((WORD)((((DWORD_PTR)(value)) >> 16) & 0xffff))
@@ -190,6 +211,7 @@ typedef struct tagCREATESTRUCTW {
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
 #define SW_SHOW 5
+#define SW_SHOWDEFAULT 10
 
 // SetWindowPos flags.
 #define SWP_NOSIZE 0x0001
@@ -210,6 +232,13 @@ typedef struct tagCREATESTRUCTW {
 
 // Error codes (GetLastError).
 #define ERROR_SUCCESS 0L
+#define ERROR_FILE_NOT_FOUND 2L
+#define ERROR_INVALID_HANDLE 6L
+#define ERROR_NOT_ENOUGH_MEMORY 8L
+#define ERROR_MORE_DATA 234L
+#define ERROR_NO_UNICODE_TRANSLATION 1113L
+#define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
+#define ERROR_UNSUPPORTED_TYPE 1630L
 #define ERROR_ACCESS_DENIED 5L
 #define ERROR_MOD_NOT_FOUND 126L
 #define ERROR_PROC_NOT_FOUND 127L
@@ -226,12 +255,35 @@ typedef struct tagCREATESTRUCTW {
 #define MAX_PATH 260
 
 #define S_OK ((HRESULT)0L)
+#define S_FALSE ((HRESULT)1L)
 #define E_INVALIDARG ((HRESULT)0x80070057L)
+#define E_HANDLE ((HRESULT)0x80070006L)
+
+// Consoles.
+#define ATTACH_PARENT_PROCESS ((DWORD)-1)
+
+// Text conversion.
+#define CP_UTF8 65001
+#define WC_ERR_INVALID_CHARS 0x00000080
+
+// The registry: the current user's hive, value types and RegGetValueW type restrictions.
+#define HKEY_CURRENT_USER ((HKEY)(ULONG_PTR)((LONG)0x80000001))
+#define REG_SZ 1
+#define REG_DWORD 4
+#define RRF_RT_REG_SZ 0x00000002
+#define RRF_RT_REG_DWORD 0x00000010
+#define RRF_RT_ANY 0x0000ffff
 
 // Window classes.
 WINUSERAPI ATOM WINAPI RegisterClassW(const WNDCLASSW* lpWndClass);
 WINUSERAPI ATOM WINAPI RegisterClassExW(const WNDCLASSEXW* lpWndClass);
 WINUSERAPI BOOL WINAPI UnregisterClassW(LPCWSTR lpClassName, HINSTANCE hInstance);
+WINUSERAPI BOOL WINAPI GetClassInfoW(HINSTANCE hInstance, LPCWSTR lpClassName,
+                                     WNDCLASSW* lpWndClass);
+
+// Icons and cursors. Headless, a handle only names the resource it was loaded for.
+WINUSERAPI HICON WINAPI LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName);
+WINUSERAPI HCURSOR WINAPI LoadCursorW(HINSTANCE hInstance, LPCWSTR lpCursorName);
 
 // Windows.
 WINUSERAPI HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
@@ -280,9 +332,32 @@ WINUSERAPI HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName);
 WINUSERAPI FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
 WINUSERAPI BOOL WINAPI FreeLibrary(HMODULE hLibModule);
 
+// Memory returned by the system (CommandLineToArgvW). Returns none on success.
+WINUSERAPI HLOCAL WINAPI LocalFree(HLOCAL hMem);
+
+// The process: its command line, console and debugger.
+WINUSERAPI LPWSTR WINAPI GetCommandLineW(void);
+WINUSERAPI BOOL WINAPI AttachConsole(DWORD dwProcessId);
+WINUSERAPI BOOL WINAPI AllocConsole(void);
+WINUSERAPI BOOL WINAPI FreeConsole(void);
+WINUSERAPI BOOL WINAPI IsDebuggerPresent(void);
+
+// Text conversion; only CP_UTF8 is supported.
+WINUSERAPI int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr,
+                                          int cchWideChar, LPSTR lpMultiByteStr, int cbMultiByte,
+                                          LPCSTR lpDefaultChar, BOOL* lpUsedDefaultChar);
+
+// The registry; only the app theme value exists (see win32/headless_settings.h).
+WINUSERAPI LSTATUS WINAPI RegGetValueW(HKEY hkey, LPCWSTR lpSubKey, LPCWSTR lpValue, DWORD dwFlags,
+                                       LPDWORD pdwType, PVOID pvData, LPDWORD pcbData);
+
 // Monitors.
 WINUSERAPI HMONITOR WINAPI MonitorFromPoint(POINT pt, DWORD dwFlags);
 WINUSERAPI HMONITOR WINAPI MonitorFromWindow(HWND hwnd, DWORD dwFlags);
+
+// The entry function of a GUI program. Defined by the program; on Linux the win32 layer's `main`
+// (library tavrolin_win32_main) calls it.
+int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, PWSTR lpCmdLine, int nShowCmd);
 
 #ifdef __cplusplus
 }  // extern "C"

@@ -1,0 +1,116 @@
+#include "app/app_arguments.h"
+
+#include <cctype>
+#include <utility>
+
+#include "client_wrapper/encodable_value.h"
+#include "firebase_core_plugin/core_firebase_options.h"
+#include "firebase_core_plugin/firebase_core_host_api.h"
+#include "firebase_core_plugin/pigeon_internal_codec_serializer.h"
+#include "tools/channel_trace_reader.h"
+#include "tools/message_text.h"
+
+namespace sample_app {
+namespace {
+
+using firebase_core_windows::CoreFirebaseOptions;
+using firebase_core_windows::FirebaseCoreHostApi;
+
+// The default app's name as the app core knows it; the plugin passes names through unchanged.
+constexpr char kDefaultAppName[] = "__FIRAPP_DEFAULT";
+
+struct OptionFlag {
+  const char* flag;
+  void (*set)(CoreFirebaseOptions* options, const std::string& value);
+};
+
+const OptionFlag kOptionFlags[] = {
+    {"--api-key", [](CoreFirebaseOptions* o, const std::string& v) { o->set_api_key(v); }},
+    {"--app-id", [](CoreFirebaseOptions* o, const std::string& v) { o->set_app_id(v); }},
+    {"--project-id", [](CoreFirebaseOptions* o, const std::string& v) { o->set_project_id(v); }},
+    {"--messaging-sender-id",
+     [](CoreFirebaseOptions* o, const std::string& v) { o->set_messaging_sender_id(v); }},
+    {"--database-url",
+     [](CoreFirebaseOptions* o, const std::string& v) { o->set_database_url(v); }},
+    {"--storage-bucket",
+     [](CoreFirebaseOptions* o, const std::string& v) { o->set_storage_bucket(v); }},
+};
+
+OutgoingMessage Encoded(const char* channel, const flutter::EncodableValue& value) {
+  return {channel, *firebase_core_windows::PluginChannelCodec().EncodeMessage(value)};
+}
+
+std::vector<OutgoingMessage> StartUpSequence(const CoreFirebaseOptions& options) {
+  const flutter::EncodableValue initialize_app(
+      flutter::EncodableList{flutter::EncodableValue(kDefaultAppName),
+                             flutter::EncodableValue(flutter::CustomEncodableValue(options))});
+  return {Encoded(FirebaseCoreHostApi::kInitializeCoreChannel, flutter::EncodableValue()),
+          Encoded(FirebaseCoreHostApi::kInitializeAppChannel, initialize_app),
+          Encoded(FirebaseCoreHostApi::kInitializeCoreChannel, flutter::EncodableValue())};
+}
+
+bool ParseHex(const std::string& text, std::vector<uint8_t>* bytes) {
+  std::string digits;
+  for (char c : text) {
+    if (!std::isspace(static_cast<unsigned char>(c))) digits.push_back(c);
+  }
+  return codec_text::BytesFromHex(digits, bytes);
+}
+
+}  // namespace
+
+const char kUsage[] =
+    "usage: [--api-key K] [--app-id A] [--project-id P] [--messaging-sender-id S] "
+    "[--database-url U] [--storage-bucket B] [--send CHANNEL VALUE]... "
+    "[--send-hex CHANNEL HEX]... [--stay]";
+
+bool ParseAppArguments(const std::vector<std::string>& arguments, AppArguments* parsed,
+                       std::string* error) {
+  CoreFirebaseOptions options("", "", "", "");
+  bool sends_given = false;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    const size_t left = arguments.size() - i - 1;
+    if (argument == "--stay") {
+      parsed->stay = true;
+    } else if (argument == "--send" || argument == "--send-hex") {
+      if (left < 2) {
+        *error = argument + " needs a channel and a value";
+        return false;
+      }
+      OutgoingMessage message{arguments[i + 1], {}};
+      const std::string& value = arguments[i + 2];
+      if (argument == "--send") {
+        std::string parse_error;
+        if (!codec_text::MessageFromText(value, &message.bytes, &parse_error)) {
+          *error = "--send " + message.channel + ": " + parse_error;
+          return false;
+        }
+      } else if (!ParseHex(value, &message.bytes)) {
+        *error = "--send-hex " + message.channel + ": not hex digit pairs: " + value;
+        return false;
+      }
+      parsed->messages.push_back(std::move(message));
+      sends_given = true;
+      i += 2;
+    } else {
+      const OptionFlag* option = nullptr;
+      for (const OptionFlag& candidate : kOptionFlags) {
+        if (argument == candidate.flag) option = &candidate;
+      }
+      if (option == nullptr) {
+        *error = "unknown argument " + argument;
+        return false;
+      }
+      if (left < 1) {
+        *error = argument + " needs a value";
+        return false;
+      }
+      option->set(&options, arguments[++i]);
+    }
+  }
+  if (!sends_given) parsed->messages = StartUpSequence(options);
+  return true;
+}
+
+}  // namespace sample_app

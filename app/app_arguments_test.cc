@@ -1,0 +1,73 @@
+#include "app/app_arguments.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/message_text.h"
+
+namespace sample_app {
+namespace {
+
+constexpr char kCore[] = "dev.flutter.pigeon.firebase_core_platform_interface.FirebaseCoreHostApi.";
+
+// Each message as "<channel> <value text>".
+std::vector<std::string> Describe(const AppArguments& parsed) {
+  std::vector<std::string> lines;
+  for (const OutgoingMessage& message : parsed.messages) {
+    lines.push_back(message.channel + " " +
+                    codec_text::MessageText(message.bytes.data(), message.bytes.size()));
+  }
+  return lines;
+}
+
+TEST(AppArgumentsTest, WithoutSendsRunsTheStartUpSequenceWithTheGivenOptions) {
+  AppArguments parsed;
+  std::string error;
+  ASSERT_TRUE(ParseAppArguments({"--api-key", "k", "--project-id", "p", "--database-url", "d"},
+                                &parsed, &error))
+      << error;
+  EXPECT_FALSE(parsed.stay);
+  EXPECT_EQ(Describe(parsed),
+            (std::vector<std::string>{
+                std::string(kCore) + "initializeCore null",
+                std::string(kCore) +
+                    "initializeApp [\"__FIRAPP_DEFAULT\", CoreFirebaseOptions{api_key: \"k\", "
+                    "app_id: \"\", messaging_sender_id: \"\", project_id: \"p\", database_url: "
+                    "\"d\"}]",
+                std::string(kCore) + "initializeCore null"}));
+}
+
+TEST(AppArgumentsTest, SendsReplaceTheStartUpSequenceInTheirOrder) {
+  AppArguments parsed;
+  std::string error;
+  ASSERT_TRUE(ParseAppArguments(
+      {"--stay", "--send-hex", "a", "0c 01 00", "--send", "b", "[int32(1), \"x\"]"}, &parsed,
+      &error))
+      << error;
+  EXPECT_TRUE(parsed.stay);
+  EXPECT_EQ(Describe(parsed), (std::vector<std::string>{"a [null]", "b [int32(1), \"x\"]"}));
+  EXPECT_EQ(parsed.messages[0].bytes, (std::vector<uint8_t>{0x0c, 0x01, 0x00}));
+}
+
+TEST(AppArgumentsTest, RejectsBadArguments) {
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{"--bogus"}, "unknown argument --bogus"},
+      {{"--api-key"}, "--api-key needs a value"},
+      {{"--send", "c"}, "--send needs a channel and a value"},
+      {{"--send-hex", "c", "0"}, "--send-hex c: not hex digit pairs: 0"},
+      {{"--send-hex", "c", "zz"}, "--send-hex c: not hex digit pairs: zz"},
+      {{"--send", "c", "[1]"}, "--send c: at offset 1: unknown value '1'"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    SCOPED_TRACE(message);
+    AppArguments parsed;
+    std::string error;
+    EXPECT_FALSE(ParseAppArguments(arguments, &parsed, &error));
+    EXPECT_EQ(error, message);
+  }
+}
+
+}  // namespace
+}  // namespace sample_app

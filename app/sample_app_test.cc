@@ -1,0 +1,163 @@
+// The sample application module in the real engine, with platform-side handlers standing in for
+// the Firebase core plugin.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client_wrapper/flutter_view_controller.h"
+#include "client_wrapper/testing/engine_test_support.h"
+#include "tools/message_text.h"
+
+namespace sample_app {
+namespace {
+
+using flutter::testing::Bytes;
+
+constexpr char kCore[] = "dev.flutter.pigeon.firebase_core_platform_interface.FirebaseCoreHostApi.";
+constexpr char kOptions[] =
+    "CoreFirebaseOptions{api_key: \"k\", app_id: \"a\", messaging_sender_id: \"\", "
+    "project_id: \"p\"}";
+
+Bytes Encode(const std::string& text) {
+  Bytes bytes;
+  std::string error;
+  EXPECT_TRUE(codec_text::MessageFromText(text, &bytes, &error)) << error;
+  return bytes;
+}
+
+std::string Channel(const char* operation) { return std::string(kCore) + operation; }
+
+// The module's codec and record forms are process-wide objects that live until exit. The engine
+// unloads the module at shut-down, which would strand them; a reference of the test's own keeps
+// the module loaded, as it would be until the process ends.
+class ModuleKeptLoaded : public ::testing::Environment {
+ public:
+  void SetUp() override { handle_ = dlopen(SAMPLE_APP_PATH, RTLD_NOW | RTLD_LOCAL); }
+
+ private:
+  void* handle_ = nullptr;
+};
+const auto* const kModuleKeptLoaded = ::testing::AddGlobalTestEnvironment(new ModuleKeptLoaded());
+
+// Runs the module with `arguments` under a top-level window until it closes that window, with
+// each channel of `replies` answered by its replies in turn. Returns what the module printed.
+class SampleAppRun {
+ public:
+  SampleAppRun(std::vector<std::string> arguments,
+               std::map<std::string, std::vector<std::string>> replies)
+      : replies_(std::move(replies)) {
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = &DefWindowProcW;
+    window_class.lpszClassName = L"SampleAppTestTopLevel";
+    RegisterClassW(&window_class);
+    top_level_ = CreateWindowExW(0, L"SampleAppTestTopLevel", L"Top", WS_OVERLAPPEDWINDOW, 0, 0,
+                                 800, 600, nullptr, nullptr, nullptr, nullptr);
+
+    flutter::ProjectDescription project;
+    const std::string path = SAMPLE_APP_PATH;
+    project.aot_library_path = std::wstring(path.begin(), path.end());
+    project.entry_point_arguments = std::move(arguments);
+    ::testing::internal::CaptureStdout();
+    controller_ = std::make_unique<flutter::FlutterViewController>(320, 240, project);
+    if (controller_->GetView() == nullptr) return;
+    SetParent(controller_->GetView()->GetHWND(), top_level_);
+    for (auto& [channel, channel_replies] : replies_) {
+      controller_->GetEngine()->GetMessenger()->SetMessageHandler(
+          channel, [this, &channel = channel](const uint8_t* message, size_t size,
+                                              const flutter::BinaryReply& reply) {
+            received_.push_back(channel + " " + codec_text::MessageText(message, size));
+            std::vector<std::string>& queue = replies_[channel];
+            const Bytes bytes = Encode(queue.front());
+            if (queue.size() > 1) queue.erase(queue.begin());
+            reply(bytes.data(), bytes.size());
+          });
+    }
+    closed_ = flutter::testing::PumpMessagesUntil([this] { return !IsWindow(top_level_); });
+  }
+
+  ~SampleAppRun() {
+    if (IsWindow(top_level_)) DestroyWindow(top_level_);
+    UnregisterClassW(L"SampleAppTestTopLevel", nullptr);
+  }
+
+  // Shuts the engine down and returns the module's output lines.
+  std::vector<std::string> Finish() {
+    controller_.reset();
+    std::vector<std::string> lines;
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    for (size_t start = 0, end; (end = output.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+      lines.push_back(output.substr(start, end - start));
+    }
+    return lines;
+  }
+
+  bool closed() const { return closed_; }
+  const std::vector<std::string>& received() const { return received_; }
+
+ private:
+  std::map<std::string, std::vector<std::string>> replies_;
+  HWND top_level_ = nullptr;
+  std::unique_ptr<flutter::FlutterViewController> controller_;
+  std::vector<std::string> received_;
+  bool closed_ = false;
+};
+
+TEST(SampleAppTest, StartUpCreatesTheDefaultAppListsTheAppsAndClosesTheWindow) {
+  const std::string response =
+      std::string("CoreInitializeResponse{name: \"__FIRAPP_DEFAULT\", options: ") + kOptions + "}";
+  SampleAppRun run({"--api-key", "k", "--app-id", "a", "--project-id", "p"},
+                   {{Channel("initializeCore"), {"[[]]", "[[" + response + "]]"}},
+                    {Channel("initializeApp"), {"[" + response + "]"}}});
+  EXPECT_TRUE(run.closed());
+  const std::string initialize_app =
+      Channel("initializeApp") + ": [\"__FIRAPP_DEFAULT\", " + kOptions + "]";
+  EXPECT_EQ(run.Finish(), (std::vector<std::string>{
+                              "send " + Channel("initializeCore") + ": null",
+                              "reply: [[]]",
+                              "send " + initialize_app,
+                              "reply: [" + response + "]",
+                              "send " + Channel("initializeCore") + ": null",
+                              "reply: [[" + response + "]]",
+                          }));
+  EXPECT_EQ(run.received(),
+            (std::vector<std::string>{
+                Channel("initializeCore") + " null",
+                Channel("initializeApp") + " [\"__FIRAPP_DEFAULT\", " + kOptions + "]",
+                Channel("initializeCore") + " null",
+            }));
+}
+
+TEST(SampleAppTest, SendsPrintErrorsAndMissingHandlersPlainly) {
+  // 0c 02 03: a list of two whose int32 is cut short; the codec reads what it can.
+  SampleAppRun run({"--send-hex", Channel("initializeApp"), "0c0203", "--send", "nobody", "null",
+                    "--send", "echo", "{\"k\": int64(5)}"},
+                   {{Channel("initializeApp"), {"[\"bad variant access\", \"Error\", null]"}},
+                    {"echo", {"[\"c\", \"m\", [true]]", "[int32(1)]"}}});
+  EXPECT_TRUE(run.closed());
+  EXPECT_EQ(run.Finish(), (std::vector<std::string>{
+                              "send " + Channel("initializeApp") + ": [int32(0), null]",
+                              "error: bad variant access: Error",
+                              "send nobody: null",
+                              "no reply: nothing handles nobody",
+                              "send echo: {\"k\": int64(5)}",
+                              "error: c: m, details: [true]",
+                          }));
+}
+
+TEST(SampleAppTest, BadArgumentsArePrintedAndNothingIsSent) {
+  SampleAppRun run({"--send", "x"}, {});
+  EXPECT_TRUE(run.closed());
+  const std::vector<std::string> lines = run.Finish();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "bad argument: --send needs a channel and a value");
+  EXPECT_EQ(lines[1].rfind("usage: ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace sample_app

@@ -1,0 +1,120 @@
+#include "engine/channel_trace.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+namespace engine {
+namespace {
+
+constexpr char kVariable[] = "TAVROLIN_TRACE_CHANNELS";
+
+// The process's trace output, opened once and never closed, so that every engine appends to the
+// same file and lines of a late reply never reach a closed stream.
+struct TraceOutput {
+  std::FILE* file = nullptr;
+  ChannelTrace::Clock::time_point opened_at;
+};
+
+TraceOutput OpenOutput(const std::string& path) {
+  TraceOutput output;
+  output.file = path == "-" ? stderr : std::fopen(path.c_str(), "w");
+  if (output.file == nullptr) {
+    std::fprintf(stderr, "Failed to open the channel trace file %s.\n", path.c_str());
+  }
+  output.opened_at = ChannelTrace::Clock::now();
+  return output;
+}
+
+void AppendHex(const uint8_t* bytes, size_t size, std::string* out) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  out->reserve(out->size() + 2 * size);
+  for (size_t i = 0; i < size; ++i) {
+    out->push_back(kDigits[bytes[i] >> 4]);
+    out->push_back(kDigits[bytes[i] & 0xF]);
+  }
+}
+
+void AppendJsonString(const char* text, std::string* out) {
+  out->push_back('"');
+  for (const char* c = text; *c != '\0'; ++c) {
+    const auto byte = static_cast<unsigned char>(*c);
+    if (byte == '"' || byte == '\\') {
+      out->push_back('\\');
+      out->push_back(*c);
+    } else if (byte < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof(escape), "\\u%04x", byte);
+      *out += escape;
+    } else {
+      out->push_back(*c);
+    }
+  }
+  out->push_back('"');
+}
+
+int64_t Micros(ChannelTrace::Clock::duration duration) {
+  return std::chrono::duration_cast<std::chrono::microseconds>(duration).count();
+}
+
+}  // namespace
+
+std::unique_ptr<ChannelTrace> ChannelTrace::FromEnvironment() {
+  const char* path = std::getenv(kVariable);
+  if (path == nullptr || *path == '\0') return nullptr;
+  static const TraceOutput output = OpenOutput(path);
+  if (output.file == nullptr) return nullptr;
+  std::FILE* file = output.file;
+  return std::make_unique<ChannelTrace>(
+      [file](const std::string& line) {
+        std::fwrite(line.data(), 1, line.size(), file);
+        std::fflush(file);
+      },
+      output.opened_at);
+}
+
+ChannelTrace::ChannelTrace(LineWriter writer, Clock::time_point origin)
+    : writer_(std::move(writer)), origin_(origin) {}
+
+ChannelTrace::~ChannelTrace() {
+  for (const auto& entry : pending_) {
+    WriteLine(entry.second, "\"reply_size\":null,\"reply_time_us\":null,\"reply_hex\":null");
+  }
+}
+
+uint64_t ChannelTrace::Begin(Direction direction, const char* channel, const uint8_t* message,
+                             size_t size) {
+  Pending pending;
+  pending.sent_at = Clock::now();
+  std::string& line = pending.line_start;
+  line = "{\"time_us\":" + std::to_string(Micros(pending.sent_at - origin_)) + ",\"direction\":" +
+         (direction == Direction::kToPlatform ? "\"to_platform\"" : "\"to_app\"") + ",\"channel\":";
+  AppendJsonString(channel, &line);
+  line += ",\"size\":" + std::to_string(size) + ",\"hex\":\"";
+  AppendHex(message, size, &line);
+  line += "\",";
+  std::lock_guard<std::mutex> lock(mutex_);
+  const uint64_t id = next_id_++;
+  pending_.emplace(id, std::move(pending));
+  return id;
+}
+
+void ChannelTrace::Answer(uint64_t id, const uint8_t* reply, size_t size) {
+  const Clock::time_point answered_at = Clock::now();
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = pending_.find(id);
+  if (it == pending_.end()) return;
+  std::string reply_fields = "\"reply_size\":" + std::to_string(size) + ",\"reply_time_us\":" +
+                             std::to_string(Micros(answered_at - it->second.sent_at)) +
+                             ",\"reply_hex\":\"";
+  AppendHex(reply, size, &reply_fields);
+  reply_fields.push_back('"');
+  WriteLine(it->second, reply_fields);
+  pending_.erase(it);
+}
+
+void ChannelTrace::WriteLine(const Pending& pending, const std::string& reply_fields) {
+  writer_(pending.line_start + reply_fields + "}\n");
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+// ChannelTrace: the channel traffic inspector. When TAVROLIN_TRACE_CHANNELS names a file (or is
+// "-" for the standard error stream), the engine records every channel message from its start,
+// in every build type, as one JSON object per line, written when the message's exchange ends:
+//
+//   {"time_us":1520,"direction":"to_platform","channel":"a.b","size":3,"hex":"0c0100",
+//    "reply_size":1,"reply_time_us":87,"reply_hex":"00"}
+//
+//   time_us        microseconds from the opening of the trace to the message's send
+//   direction      "to_platform" (sent by the application module to the native side) or
+//                  "to_app" (sent by the native side to the module)
+//   channel        the channel name, a JSON string (", \ and control characters escaped)
+//   size, hex      the message's byte count and its bytes in lower-case hex, no separators
+//   reply_size, reply_time_us, reply_hex
+//                  the answer's byte count, the microseconds from send to answer, and its bytes;
+//                  an empty answer (a channel without a handler answers empty) has size 0 and
+//                  hex ""; all three are null when the message was never answered before the
+//                  engine shut down
+//
+// The engine records bytes only; `codec_tool trace` decodes them. The file is created (emptied)
+// the first time a trace opens it in the process and is shared by every engine after that; each
+// line is flushed as it is written. A file that cannot be opened is reported on the standard
+// error stream, and the engine runs without a trace. Without the variable no trace exists and the
+// engine's only cost is a null check per send and answer.
+//
+// Thread-safe: sends and answers are recorded from the platform and UI threads.
+#ifndef ENGINE_CHANNEL_TRACE_H_
+#define ENGINE_CHANNEL_TRACE_H_
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace engine {
+
+class ChannelTrace {
+ public:
+  enum class Direction { kToPlatform, kToApp };
+  using Clock = std::chrono::steady_clock;
+  // Writes one line, its end of line included. Called under the trace's lock.
+  using LineWriter = std::function<void(const std::string& line)>;
+
+  // The trace TAVROLIN_TRACE_CHANNELS asks for; none when it is unset or empty, or its file
+  // cannot be opened.
+  static std::unique_ptr<ChannelTrace> FromEnvironment();
+
+  // Times are measured from `origin`.
+  ChannelTrace(LineWriter writer, Clock::time_point origin);
+  // Writes the messages still unanswered, with null reply fields.
+  ~ChannelTrace();
+
+  ChannelTrace(const ChannelTrace&) = delete;
+  ChannelTrace& operator=(const ChannelTrace&) = delete;
+
+  // Records a message being sent; returns its id (never 0) for Answer.
+  uint64_t Begin(Direction direction, const char* channel, const uint8_t* message, size_t size);
+  // Records the answer to message `id` and writes its line. Ids already answered are ignored.
+  void Answer(uint64_t id, const uint8_t* reply, size_t size);
+
+ private:
+  struct Pending {
+    Clock::time_point sent_at;
+    std::string line_start;  // The object up to the reply fields.
+  };
+
+  void WriteLine(const Pending& pending, const std::string& reply_fields);
+
+  const LineWriter writer_;
+  const Clock::time_point origin_;
+
+  std::mutex mutex_;
+  // State below is guarded by mutex_.
+  std::map<uint64_t, Pending> pending_;
+  uint64_t next_id_ = 1;
+};
+
+}  // namespace engine
+
+#endif  // ENGINE_CHANNEL_TRACE_H_

@@ -1,0 +1,96 @@
+#include "firebase_app/app/app.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "firebase_app/app/app_private.h"
+#include "firebase_app/app/app_registry.h"
+#include "firebase_app/app/config_file.h"
+#include "firebase_app/app/library_registry.h"
+#include "firebase_app/base/log.h"
+#include "firebase_app/base/semaphore.h"
+
+namespace firebase {
+namespace {
+
+constexpr char kVersionText[] = "Firebase C++ 13.5.0";
+
+}  // namespace
+
+const char kDefaultAppName[] = "__FIRAPP_DEFAULT";
+
+App::App(const char* name, const AppOptions& options)
+    : name_(name), options_(options), private_(std::make_unique<AppPrivate>()) {}
+
+App::~App() {
+  // The heartbeat worker logs through this app's logger, which its registry entry owns: stop the
+  // worker (by dropping the app's reference to the controller) before the entry goes.
+  private_->heartbeat_controller.reset();
+  app_registry::RemoveApp(this);
+}
+
+App* App::Create(const AppOptions& options, const char* name) {
+  return Create(options, name, nullptr);
+}
+
+App* App::Create(const AppOptions& options, const char* name, OptionsCompletion* completion) {
+  // One step: no other thread can register the same name between the check and AddApp, nor
+  // change the library registry that a rollback puts back.
+  MutexLock lock(AppRegistryLock());
+  if (App* existing = app_registry::FindAppByName(name)) {
+    LogError("App %s already created, options will not be applied.", name);
+    return existing;
+  }
+  LogDebug("Creating Firebase App %s for %s", name, kVersionText);
+  LogDebug("Validating semaphore creation.");
+  { Semaphore probe(0); }
+  AppOptions completed = options;
+  std::vector<ConfigFileLookup> lookups;
+  if (!completed.FillRequiredFromDefaults(&lookups)) {
+    if (completion) *completion = {completed, std::move(lookups)};
+    return nullptr;
+  }
+  std::unique_ptr<LibraryRegistry> libraries_found = CopyLibraryRegistry();
+  RegisterBuiltInLibraries(nullptr);
+  std::unique_ptr<App> app(new App(name, completed));
+  app_registry::AddApp(app.get(), &app->initializer_results_);
+  try {
+    const std::string app_id = std::string(app->options_.package_name()) + "." + name;
+    Logger* logger = app_registry::FindAppLoggerByName(name);
+    app->private_->heartbeat_controller = std::make_shared<heartbeat::HeartbeatController>(
+        app_id, *logger, app->private_->date_provider);
+    app->private_->heartbeat_controller->RecordHeartbeat();
+  } catch (...) {
+    // Rolled back: deleting the app unregisters it (and, as the last app, would discard the
+    // library registry); the library registry is left as it was found.
+    app.reset();
+    RestoreLibraryRegistry(std::move(libraries_found));
+    throw;
+  }
+  return app.release();
+}
+
+App* App::Create(const AppOptions& options) { return Create(options, kDefaultAppName); }
+
+App* App::Create() {
+  const std::unique_ptr<AppOptions> options(LoadFromDefaultFiles(nullptr));
+  return options ? Create(*options, kDefaultAppName) : nullptr;
+}
+
+App* App::GetInstance() { return app_registry::GetDefaultApp(); }
+
+App* App::GetInstance(const char* name) { return app_registry::FindAppByName(name); }
+
+std::vector<App*> App::GetApps() { return app_registry::GetAllApps(); }
+
+void App::RegisterLibrary(const char* library, const char* version, void* /*platform_resource*/) {
+  RegisterLibraryVersion(library, version);
+}
+
+const char* App::GetUserAgent() { return CurrentUserAgent(); }
+
+void App::SetDefaultConfigPath(const char* path) { StoreDefaultConfigPath(path); }
+
+}  // namespace firebase

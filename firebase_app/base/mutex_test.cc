@@ -1,0 +1,157 @@
+#include "firebase_app/base/mutex.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "firebase_app/base/semaphore.h"
+#include "firebase_app/base/thread_annotations.h"
+
+namespace firebase {
+namespace {
+
+// Bound for waits that must succeed; reached only when the code is wrong.
+constexpr uint32_t kMustHappenMs = 10000;
+// Grace period for checking that something does not happen; a correct lock never lets it.
+constexpr uint32_t kMustNotHappenMs = 50;
+
+// These tests hold a lock recursively and release it on threads that never acquired it: the
+// contract under test, which the lock analysis cannot model, so they lock through these two.
+void AcquireUnchecked(Mutex& mutex) FIREBASE_NO_THREAD_SAFETY_ANALYSIS { mutex.Acquire(); }
+void ReleaseUnchecked(Mutex& mutex) FIREBASE_NO_THREAD_SAFETY_ANALYSIS { mutex.Release(); }
+
+// A thread that acquires `mutex` as soon as it starts and holds it until the object is
+// destroyed. Every test releases the mutex so that the thread gets it before the end.
+class Contender {
+ public:
+  explicit Contender(Mutex& mutex)
+      : thread_([this, &mutex] {
+          AcquireUnchecked(mutex);
+          acquired_.Post();
+          done_.Wait();
+          ReleaseUnchecked(mutex);
+        }) {}
+  ~Contender() {
+    done_.Post();
+    thread_.join();
+  }
+
+  bool AcquiredWithin(uint32_t milliseconds) { return acquired_.TimedWait(milliseconds); }
+
+ private:
+  Semaphore acquired_{0};
+  Semaphore done_{0};
+  std::thread thread_;
+};
+
+TEST(MutexTest, RecursiveHeldThreeTimesBlocksOthersUntilReleasedThreeTimes) {
+  Mutex mutex;  // recursive by default
+  AcquireUnchecked(mutex);
+  AcquireUnchecked(mutex);
+  AcquireUnchecked(mutex);
+  Contender other(mutex);
+  ReleaseUnchecked(mutex);
+  ReleaseUnchecked(mutex);
+  EXPECT_FALSE(other.AcquiredWithin(kMustNotHappenMs));
+  ReleaseUnchecked(mutex);
+  EXPECT_TRUE(other.AcquiredWithin(kMustHappenMs));
+}
+
+TEST(MutexTest, RecursiveReleaseByAnotherThreadChangesNothing) {
+  Mutex mutex(Mutex::kModeRecursive);
+  AcquireUnchecked(mutex);
+  std::thread([&mutex] { ReleaseUnchecked(mutex); }).join();
+  Contender other(mutex);
+  EXPECT_FALSE(other.AcquiredWithin(kMustNotHappenMs));
+  ReleaseUnchecked(mutex);
+  EXPECT_TRUE(other.AcquiredWithin(kMustHappenMs));
+}
+
+TEST(MutexTest, RecursiveReleaseWhenNotHeldChangesNothing) {
+  Mutex mutex(Mutex::kModeRecursive);
+  ReleaseUnchecked(mutex);
+  AcquireUnchecked(mutex);
+  Contender other(mutex);
+  EXPECT_FALSE(other.AcquiredWithin(kMustNotHappenMs));
+  ReleaseUnchecked(mutex);
+  EXPECT_TRUE(other.AcquiredWithin(kMustHappenMs));
+}
+
+// The holder's second acquire blocks; a release by another thread (here: the test thread) frees
+// the lock for it.
+TEST(MutexTest, NonRecursiveBlocksItsHolderUntilAnotherThreadReleases) {
+  Mutex mutex(Mutex::kModeNonRecursive);
+  Semaphore first_acquired(0);
+  Semaphore second_acquired(0);
+  std::thread holder([&] {
+    AcquireUnchecked(mutex);
+    first_acquired.Post();
+    AcquireUnchecked(mutex);
+    second_acquired.Post();
+    ReleaseUnchecked(mutex);
+  });
+  ASSERT_TRUE(first_acquired.TimedWait(kMustHappenMs));
+  EXPECT_FALSE(second_acquired.TimedWait(kMustNotHappenMs));
+  ReleaseUnchecked(mutex);
+  EXPECT_TRUE(second_acquired.TimedWait(kMustHappenMs));
+  holder.join();
+}
+
+TEST(MutexTest, NonRecursiveReleasedByAnotherThreadCanBeAcquiredAnywhere) {
+  Mutex mutex(Mutex::kModeNonRecursive);
+  AcquireUnchecked(mutex);
+  std::thread([&mutex] { ReleaseUnchecked(mutex); }).join();
+  AcquireUnchecked(mutex);  // would never return if the release had not counted
+  ReleaseUnchecked(mutex);
+  Contender other(mutex);
+  EXPECT_TRUE(other.AcquiredWithin(kMustHappenMs));
+}
+
+TEST(MutexTest, NonRecursiveCountNeverExceedsOne) {
+  Mutex mutex(Mutex::kModeNonRecursive);
+  ReleaseUnchecked(mutex);
+  ReleaseUnchecked(mutex);
+  AcquireUnchecked(mutex);
+  Contender other(mutex);
+  EXPECT_FALSE(other.AcquiredWithin(kMustNotHappenMs));
+  ReleaseUnchecked(mutex);
+  EXPECT_TRUE(other.AcquiredWithin(kMustHappenMs));
+}
+
+TEST(MutexTest, MutexLockReleasesWhenAnExceptionLeavesTheScope) {
+  for (Mutex::Mode mode : {Mutex::kModeRecursive, Mutex::kModeNonRecursive}) {
+    Mutex mutex(mode);
+    try {
+      MutexLock lock(mutex);
+      throw std::runtime_error("leave the scope");
+    } catch (const std::runtime_error&) {
+    }
+    Contender other(mutex);
+    EXPECT_TRUE(other.AcquiredWithin(kMustHappenMs)) << "mode " << mode;
+  }
+}
+
+// Many threads incrementing a plain counter under the lock: ThreadSanitizer reports a race if the
+// lock does not order them, and the total shows lost updates.
+TEST(MutexTest, SerialisesThreadsInBothModes) {
+  for (Mutex::Mode mode : {Mutex::kModeRecursive, Mutex::kModeNonRecursive}) {
+    Mutex mutex(mode);
+    int counter = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+      threads.emplace_back([&] {
+        for (int i = 0; i < 1000; ++i) {
+          MutexLock lock(mutex);
+          ++counter;
+        }
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(counter, 4000) << "mode " << mode;
+  }
+}
+
+}  // namespace
+}  // namespace firebase

@@ -1,0 +1,22 @@
+// Strict UTF-8 checking for text that becomes a file path.
+//
+// The file interfaces of the home platform take UTF-16; a path that is not well-formed UTF-8 has
+// no UTF-16 form and is refused before any file is touched, with the same error text on every
+// platform. Pure functions; any thread may call.
+#ifndef FIREBASE_APP_FILES_STRICT_UTF8_H_
+#define FIREBASE_APP_FILES_STRICT_UTF8_H_
+
+#include <string_view>
+
+namespace firebase {
+
+// The error text of a refused conversion.
+extern const char kBadConversion[];
+
+// True when `text` is well-formed UTF-8 with a UTF-16 form: no stray or truncated sequence, no
+// overlong form, no surrogate code point and nothing above U+10FFFF.
+bool IsConvertibleUtf8(std::string_view text);
+
+}  // namespace firebase
+
+#endif  // FIREBASE_APP_FILES_STRICT_UTF8_H_

@@ -1,0 +1,114 @@
+#include "firebase_app/heartbeat/heartbeat_controller.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+// The layers' one upward edge (see firebase_app/README.md): the worker sends the user agent, which
+// the app layer's library registry holds under the app registry lock.
+#include "firebase_app/app/app.h"
+#include "firebase_app/app/library_registry.h"
+#include "firebase_app/base/semaphore.h"
+#include "firebase_app/heartbeat/heartbeat_payload.h"
+
+namespace firebase {
+namespace heartbeat {
+namespace {
+
+// A copy of the user agent taken under the app registry lock, so that a registration or the
+// destruction of the library registry on another thread cannot change it while it is copied.
+// Taken by the caller of RecordHeartbeat, never on the worker: the worker is joined by an app's
+// deletion, which may run under that lock.
+std::string CopyUserAgent() {
+  MutexLock lock(AppRegistryLock());
+  return App::GetUserAgent();
+}
+
+}  // namespace
+
+HeartbeatController::HeartbeatController(const std::string& app_id, const Logger& logger,
+                                         const DateProvider& date_provider)
+    : storage_(app_id, logger), date_provider_(date_provider) {}
+
+HeartbeatController::~HeartbeatController() { scheduler_.ShutdownWorker(); }
+
+void HeartbeatController::RecordHeartbeat() {
+  scheduler_.Schedule([this, agent = CopyUserAgent()] { RecordOnWorker(agent); });
+}
+
+std::string HeartbeatController::TakeStoredHeartbeatsPayload() {
+  if (!PassThrottle(&last_payload_time_)) return std::string();
+  return RunOnWorkerAndWait([this](std::string* result) { TakePayloadOnWorker(result); });
+}
+
+std::string HeartbeatController::TakeTodaysHeartbeatAgent() {
+  if (!PassThrottle(&last_agent_time_)) return std::string();
+  return RunOnWorkerAndWait([this](std::string* result) { TakeAgentOnWorker(result); });
+}
+
+bool HeartbeatController::PassThrottle(std::time_t* last_time) {
+  const std::time_t now = std::time(nullptr);
+  if (std::difftime(now, *last_time) < kMinSecondsBetweenHandOuts) return false;
+  *last_time = now;
+  return true;
+}
+
+std::string HeartbeatController::RunOnWorkerAndWait(std::function<void(std::string* result)> work) {
+  // Shared with the scheduled work, which may finish after this caller has given up.
+  auto result = std::make_shared<std::string>();
+  auto done = std::make_shared<Semaphore>(0);
+  scheduler_.Schedule([work = std::move(work), result, done] {
+    work(result.get());
+    done->Post();
+  });
+  if (!done->TimedWait(kHandOutWaitMs)) return std::string();
+  return *result;
+}
+
+void HeartbeatController::RecordOnWorker(const std::string& agent) {
+  const std::string today = date_provider_.CurrentDate();
+  if (!last_recorded_date_.empty() && last_recorded_date_ >= today) return;
+  StoredHeartbeats record;
+  if (!storage_.ReadStored(&record)) return;
+  if (!record.last_recorded_date.empty() && record.last_recorded_date >= today) {
+    last_recorded_date_ = record.last_recorded_date;
+    return;
+  }
+  record.last_recorded_date = today;
+  std::vector<std::string>& dates = record.agents[agent];
+  dates.push_back(today);
+  if (dates.size() > kMaxDatesPerAgent) dates.erase(dates.begin());
+  if (storage_.WriteStored(record)) last_recorded_date_ = today;
+}
+
+void HeartbeatController::TakePayloadOnWorker(std::string* result) {
+  const std::string today = date_provider_.CurrentDate();
+  if (today == last_flushed_date_) return;
+  StoredHeartbeats record;
+  if (!storage_.ReadStored(&record) || record.agents.empty()) return;
+  StoredHeartbeats emptied;
+  emptied.last_recorded_date = record.last_recorded_date;
+  if (!storage_.WriteStored(emptied)) return;
+  last_flushed_date_ = today;
+  *result = CompressAndEncode(BuildPayloadJson(record));
+}
+
+void HeartbeatController::TakeAgentOnWorker(std::string* result) {
+  const std::string today = date_provider_.CurrentDate();
+  if (today == last_flushed_date_ || today == last_agent_flushed_date_) return;
+  StoredHeartbeats record;
+  if (!storage_.ReadStored(&record) || record.agents.empty()) return;
+  for (auto& [agent, dates] : record.agents) {
+    const auto found = std::find(dates.begin(), dates.end(), today);
+    if (found == dates.end()) continue;
+    dates.erase(found);
+    if (!agent.empty() && storage_.WriteStored(record)) {
+      last_agent_flushed_date_ = today;
+      *result = agent;
+    }
+    return;
+  }
+}
+
+}  // namespace heartbeat
+}  // namespace firebase

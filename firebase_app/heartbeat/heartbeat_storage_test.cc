@@ -1,0 +1,325 @@
+#include "firebase_app/heartbeat/heartbeat_storage.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "firebase_app/testing/child_process.h"
+#include "firebase_app/testing/data_home.h"
+#include "firebase_app/testing/file_size_limit.h"
+#include "firebase_app/testing/log_recorder.h"
+#include "firebase_app/testing/temp_folder.h"
+
+namespace firebase {
+namespace heartbeat {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+std::string DataHome() { return DataHomeForTesting(); }
+
+std::string StorageFolder() { return DataHome() + "/firebase-heartbeat"; }
+
+// Files in the storage folder that are not storage files ("heartbeats-" and a name).
+std::vector<std::string> TemporaryFilesLeft() {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(StorageFolder())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("heartbeats-", 0) != 0) names.push_back(name);
+  }
+  return names;
+}
+
+const StoredHeartbeats kRecord = {
+    "2024-05-31",
+    {{"", {}}, {"a/1", {"2024-05-30", "2024-05-31"}}, {"b/2 c/3", {""}}, {"d/4", {}}}};
+
+class HeartbeatStorageTest : public ::testing::Test {
+ protected:
+  LogRecorder log_;
+  Logger logger_{&SystemLogger::Get()};
+};
+
+TEST_F(HeartbeatStorageTest, FileNameDropsReservedCharacters) {
+  const struct {
+    const char* app_id;
+    const char* file_name;
+  } cases[] = {{"x.y.__FIRAPP_DEFAULT", "heartbeats-xy__FIRAPP_DEFAULT"},
+               {".a", "heartbeats-a"},
+               {"/\\?%*:|\"<>.,;=", "heartbeats-"},
+               {"k\xc3\xa9y.n-a_m e", "heartbeats-k\xc3\xa9yn-a_m e"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.app_id);
+    HeartbeatStorage storage(c.app_id, logger_);
+    EXPECT_EQ(storage.storage_path(), StorageFolder() + "/" + c.file_name);
+    EXPECT_TRUE(fs::is_regular_file(fs::u8path(storage.storage_path())));
+  }
+  EXPECT_THAT(log_.messages(), IsEmpty());
+}
+
+TEST_F(HeartbeatStorageTest, FirstRunCreatesAnEmptyFileThatReadsAsEmpty) {
+  HeartbeatStorage storage(".first-run", logger_);
+  EXPECT_EQ(fs::file_size(storage.storage_path()), 0u);
+  StoredHeartbeats read = kRecord;
+  EXPECT_TRUE(storage.ReadStored(&read));
+  EXPECT_EQ(read, StoredHeartbeats());
+}
+
+TEST_F(HeartbeatStorageTest, ConstructorKeepsAnExistingFile) {
+  HeartbeatStorage first(".keep", logger_);
+  ASSERT_TRUE(first.WriteStored(kRecord));
+  HeartbeatStorage second(".keep", logger_);
+  StoredHeartbeats read;
+  ASSERT_TRUE(second.ReadStored(&read));
+  EXPECT_EQ(read, kRecord);
+}
+
+TEST_F(HeartbeatStorageTest, WriteThenReadGivesTheSameRecord) {
+  HeartbeatStorage storage(".round-trip", logger_);
+  for (const StoredHeartbeats& record :
+       {kRecord, StoredHeartbeats(), StoredHeartbeats{"", {{"", {""}}}}}) {
+    ASSERT_TRUE(storage.WriteStored(record));
+    StoredHeartbeats read;
+    ASSERT_TRUE(storage.ReadStored(&read));
+    EXPECT_EQ(read, record);
+  }
+  EXPECT_THAT(TemporaryFilesLeft(), IsEmpty());
+}
+
+TEST_F(HeartbeatStorageTest, SizeLimitAndDamagedContent) {
+  HeartbeatStorage storage(".sizes", logger_);
+  const std::string valid = [&] {
+    EXPECT_TRUE(storage.WriteStored(kRecord));
+    return ReadTextFile(storage.storage_path());
+  }();
+  std::mt19937 random(7);
+  std::string noise(4096, '\0');
+  for (char& c : noise) c = static_cast<char>(random());
+  const struct {
+    const char* name;
+    std::string content;
+    bool read;
+    StoredHeartbeats expected;
+  } cases[] = {
+      {"valid padded to the limit", valid + std::string(512000 - valid.size(), '\0'), true,
+       kRecord},
+      {"one byte over the limit", valid + std::string(512001 - valid.size(), '\0'), false, {}},
+      {"random bytes", noise, true, {}},
+      {"four bytes", std::string("\x04\0\0\0", 4), true, {}},
+      {"root offset past the end", std::string("\xff\0\0\0\0\0\0\0", 8), true, {}},
+      {"truncated valid file", valid.substr(0, valid.size() / 2), true, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_.Clear();
+    ASSERT_TRUE(WriteTextFile(storage.storage_path(), c.content));
+    StoredHeartbeats read = kRecord;
+    read.last_recorded_date = "untouched";
+    EXPECT_EQ(storage.ReadStored(&read), c.read);
+    if (c.read) {
+      EXPECT_EQ(read, c.expected);
+      EXPECT_THAT(log_.messages(), IsEmpty());
+    } else {
+      EXPECT_EQ(read.last_recorded_date, "untouched");
+      EXPECT_THAT(log_.messages(kLogLevelError),
+                  ElementsAre("'" + storage.storage_path() + "' is too large to read."));
+    }
+  }
+}
+
+TEST_F(HeartbeatStorageTest, RandomBytesAreReplacedByTheNextWrite) {
+  HeartbeatStorage storage(".random", logger_);
+  ASSERT_TRUE(WriteTextFile(storage.storage_path(), std::string(300, '\xa5')));
+  StoredHeartbeats read;
+  ASSERT_TRUE(storage.ReadStored(&read));
+  read.last_recorded_date = "2024-01-01";
+  read.agents["a/1"].push_back("2024-01-01");
+  ASSERT_TRUE(storage.WriteStored(read));
+  StoredHeartbeats again;
+  ASSERT_TRUE(storage.ReadStored(&again));
+  EXPECT_EQ(again, read);
+}
+
+// A write that cannot complete is logged and leaves the old record in place.
+TEST_F(HeartbeatStorageTest, FailedWriteKeepsTheOldRecord) {
+  HeartbeatStorage storage(".blocked", logger_);
+  ASSERT_TRUE(storage.WriteStored(kRecord));
+  {
+    FileSizeLimit no_room(0);
+    EXPECT_FALSE(storage.WriteStored(StoredHeartbeats()));
+  }
+  EXPECT_THAT(log_.messages(kLogLevelError),
+              ElementsAre("Unable to write '" + storage.storage_path() + "'."));
+  EXPECT_THAT(TemporaryFilesLeft(), IsEmpty());
+  StoredHeartbeats read;
+  ASSERT_TRUE(storage.ReadStored(&read));
+  EXPECT_EQ(read, kRecord);
+}
+
+TEST_F(HeartbeatStorageTest, AppIdThatIsNotUtf8Throws) {
+  try {
+    HeartbeatStorage storage(std::string(".bad\xc3"), logger_);
+    FAIL() << "no exception";
+  } catch (const std::range_error& error) {
+    EXPECT_STREQ(error.what(), "bad conversion");
+  }
+}
+
+// With no usable application-data folder every operation fails, logged, and nothing is written.
+TEST_F(HeartbeatStorageTest, NoDataFolder) {
+  TempFolder home;
+  const std::string saved = DataHome();
+  ASSERT_TRUE(SetDataHomeForTesting(home.path()));
+  ASSERT_TRUE(WriteTextFile(home.File("firebase-heartbeat"), "a plain file"));
+  {
+    HeartbeatStorage storage(".nowhere", logger_);
+    EXPECT_EQ(storage.storage_path(), "");
+    StoredHeartbeats read;
+    EXPECT_FALSE(storage.ReadStored(&read));
+    EXPECT_FALSE(storage.WriteStored(kRecord));
+  }
+  ASSERT_TRUE(SetDataHomeForTesting(saved));
+  EXPECT_THAT(log_.messages(kLogLevelError),
+              ElementsAre("Could not create directory " + home.File("firebase-heartbeat") +
+                              ": non-directory already exists",
+                          "Unable to open ''.", "Unable to open '' for reading.",
+                          "Unable to open '' for writing."));
+  EXPECT_EQ(ReadTextFile(home.File("firebase-heartbeat")), "a plain file");
+  EXPECT_FALSE(fs::exists(".tmp"));
+}
+
+// Points the application-data folder at a folder of its own while alive.
+class ScopedDataHome {
+ public:
+  ScopedDataHome() : saved_(DataHome()) { EXPECT_TRUE(SetDataHomeForTesting(home_.path())); }
+  ~ScopedDataHome() { EXPECT_TRUE(SetDataHomeForTesting(saved_)); }
+
+ private:
+  const std::string saved_;
+  TempFolder home_;
+};
+
+// Makes permission bits bind the calling thread even when it runs as root, while alive, by
+// lowering the thread's effective capabilities (they stay permitted and come back afterwards).
+class WithoutCapabilities {
+ public:
+  WithoutCapabilities() {
+    syscall(SYS_capget, &header_, saved_);
+    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+    lowered[0].effective = lowered[1].effective = 0;
+    syscall(SYS_capset, &header_, lowered);
+  }
+  ~WithoutCapabilities() { syscall(SYS_capset, &header_, saved_); }
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2] = {};
+};
+
+// Two running instances of the program record into one file: each write replaces the whole file
+// in one step, so neither ever reads a partial record, and no stored day is lost.
+TEST_F(HeartbeatStorageTest, TwoWriterProcessesLoseNoStoredDay) {
+  constexpr int kWritesPerProcess = 1000;
+  const StoredHeartbeats stored = {
+      "2024-05-31", {{"a/1", {"2024-05-29", "2024-05-30", "2024-05-31"}}, {"b/2", {"2024-05-01"}}}};
+  ASSERT_TRUE(HeartbeatStorage(".shared", logger_).WriteStored(stored));
+  enum Outcome { kKept, kReadFailed, kReadChanged, kWriteFailed };
+  // Both start together: each waits until every write end of `start` is closed.
+  int start[2];
+  ASSERT_EQ(pipe(start), 0);
+  const auto rewrite = [&] {
+    close(start[1]);
+    char ignored;
+    while (read(start[0], &ignored, 1) > 0) {
+    }
+    HeartbeatStorage storage(".shared", logger_);
+    for (int i = 0; i < kWritesPerProcess; ++i) {
+      StoredHeartbeats read;
+      if (!storage.ReadStored(&read)) return kReadFailed;
+      if (!(read == stored)) return kReadChanged;
+      if (!storage.WriteStored(read)) return kWriteFailed;
+    }
+    return kKept;
+  };
+  ChildProcess first(rewrite);
+  ChildProcess second(rewrite);
+  close(start[1]);
+  close(start[0]);
+  EXPECT_EQ(first.Wait(std::chrono::seconds(120)), kKept);
+  EXPECT_EQ(second.Wait(std::chrono::seconds(120)), kKept);
+  StoredHeartbeats read;
+  ASSERT_TRUE(HeartbeatStorage(".shared", logger_).ReadStored(&read));
+  EXPECT_EQ(read, stored);
+  EXPECT_THAT(TemporaryFilesLeft(), IsEmpty());
+}
+
+// The temporary file's name does not grow with the storage file's: names up to the longest a
+// folder allows (255 bytes) are written.
+TEST_F(HeartbeatStorageTest, LongestFileNamesAreWritten) {
+  const std::string prefix = "heartbeats-";
+  for (size_t length = 252; length <= 255; ++length) {
+    SCOPED_TRACE(length);
+    HeartbeatStorage storage("." + std::string(length - prefix.size(), 'n'), logger_);
+    ASSERT_EQ(fs::path(storage.storage_path()).filename().string().size(), length);
+    ASSERT_TRUE(fs::is_regular_file(storage.storage_path()));
+    EXPECT_TRUE(storage.WriteStored(kRecord));
+    StoredHeartbeats read;
+    ASSERT_TRUE(storage.ReadStored(&read));
+    EXPECT_EQ(read, kRecord);
+  }
+  EXPECT_THAT(log_.messages(), IsEmpty());
+  EXPECT_THAT(TemporaryFilesLeft(), IsEmpty());
+}
+
+// Where no temporary file can be made beside a writable storage file, the file is written in
+// place.
+TEST_F(HeartbeatStorageTest, ReadOnlyFolderWithAWritableFileIsWrittenInPlace) {
+  ScopedDataHome home;
+  HeartbeatStorage storage(".read-only", logger_);
+  ASSERT_EQ(chmod(StorageFolder().c_str(), 0555), 0);
+  {
+    WithoutCapabilities bound_by_permissions;
+    if (WriteTextFile(StorageFolder() + "/probe", "")) {
+      fs::remove(StorageFolder() + "/probe");
+      chmod(StorageFolder().c_str(), 0755);
+      GTEST_SKIP() << "the folder stays writable to this process";
+    }
+    EXPECT_TRUE(storage.WriteStored(kRecord));
+    StoredHeartbeats read;
+    EXPECT_TRUE(storage.ReadStored(&read));
+    EXPECT_EQ(read, kRecord);
+  }
+  chmod(StorageFolder().c_str(), 0755);
+  EXPECT_THAT(log_.messages(), IsEmpty());
+}
+
+// A file that opens and reports a size but cannot be read whole (here: a system file that holds
+// fewer bytes than its size says) is reported as unreadable, not as unopenable.
+TEST_F(HeartbeatStorageTest, FailedReadOfAnOpenedFileHasItsOwnMessage) {
+  const char kShortSystemFile[] = "/sys/devices/system/cpu/online";
+  if (!fs::exists(kShortSystemFile)) GTEST_SKIP() << "no " << kShortSystemFile;
+  HeartbeatStorage storage(".short-read", logger_);
+  fs::remove(storage.storage_path());
+  fs::create_symlink(kShortSystemFile, storage.storage_path());
+  StoredHeartbeats read = kRecord;
+  EXPECT_FALSE(storage.ReadStored(&read));
+  EXPECT_EQ(read, kRecord);
+  EXPECT_THAT(log_.messages(kLogLevelError),
+              ElementsAre("Unable to read '" + storage.storage_path() + "'."));
+  fs::remove(storage.storage_path());
+}
+
+}  // namespace
+}  // namespace heartbeat
+}  // namespace firebase

@@ -1,0 +1,46 @@
+#include "host/flutter_window.h"
+
+#include <optional>
+
+#include "host/plugin_registrant.h"
+
+FlutterWindow::FlutterWindow(const flutter::ProjectDescription& project) : project_(project) {}
+
+FlutterWindow::~FlutterWindow() = default;
+
+bool FlutterWindow::OnCreate() {
+  if (!Win32Window::OnCreate()) return false;
+
+  const RECT frame = GetClientArea();
+  // The client area's size in physical pixels.
+  flutter_controller_ = std::make_unique<flutter::FlutterViewController>(
+      frame.right - frame.left, frame.bottom - frame.top, project_);
+  if (flutter_controller_->GetEngine() == nullptr || flutter_controller_->GetView() == nullptr) {
+    return false;
+  }
+  RegisterPlugins(flutter_controller_->GetEngine());
+  SetChildContent(flutter_controller_->GetView()->GetHWND());
+
+  // Shown only once the engine has something to show.
+  flutter_controller_->GetEngine()->SetNextFrameCallback([this] { Show(); });
+  flutter_controller_->ForceRedraw();
+  return true;
+}
+
+void FlutterWindow::OnDestroy() {
+  flutter_controller_.reset();
+  Win32Window::OnDestroy();
+}
+
+LRESULT FlutterWindow::HandleWindowMessage(HWND window, UINT message, WPARAM wparam,
+                                           LPARAM lparam) noexcept {
+  if (flutter_controller_ != nullptr) {
+    const std::optional<LRESULT> result =
+        flutter_controller_->HandleTopLevelWindowProc(window, message, wparam, lparam);
+    if (result) return *result;
+  }
+  if (message == WM_FONTCHANGE && flutter_controller_ != nullptr) {
+    flutter_controller_->GetEngine()->ReloadSystemFonts();
+  }
+  return Win32Window::HandleWindowMessage(window, message, wparam, lparam);
+}

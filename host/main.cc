@@ -1,0 +1,45 @@
+// The program's entry: prepares the process, opens the top-level window with the engine inside
+// it and runs the message loop on the main thread (the platform thread) until the window is
+// closed. Exit code 0 after a normal close, 1 when the window or the engine's view could not be
+// created.
+
+// <windows.h> comes first: the other Windows headers rely on it.
+// clang-format off
+#include <windows.h>
+#include <objbase.h>
+// clang-format on
+
+#include <cstdlib>
+
+#include "client_wrapper/project_description.h"
+#include "host/command_line.h"
+#include "host/debug_console.h"
+#include "host/flutter_window.h"
+
+int APIENTRY wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous_instance*/,
+                      wchar_t* /*command_line*/, int /*show_command*/) {
+  // Started from a console, output goes there; under a debugger without one, to a new console.
+  if (!AttachConsole(ATTACH_PARENT_PROCESS) && IsDebuggerPresent()) AttachDebugConsole();
+
+  // The result is not checked: nothing here needs COM, plugins may.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+
+  flutter::ProjectDescription project(L"data");
+  project.entry_point_arguments = ReadCommandLineArguments();
+
+  FlutterWindow window(project);
+  const Win32Window::Point origin(10, 10);
+  const Win32Window::Size size(1440, 900);
+  if (!window.Create(L"Tavrolin", origin, size)) return EXIT_FAILURE;
+  window.SetQuitOnClose(true);
+
+  MSG message;
+  // Only the quit message ends the loop; an error result (-1) does not.
+  while (GetMessageW(&message, nullptr, 0, 0) != 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+
+  CoUninitialize();
+  return EXIT_SUCCESS;
+}

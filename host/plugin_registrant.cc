@@ -1,0 +1,3 @@
+#include "host/plugin_registrant.h"
+
+void RegisterPlugins(flutter::PluginRegistry* /*registry*/) {}

@@ -1,0 +1,204 @@
+#include "tools/channel_trace_reader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <map>
+#include <system_error>
+
+namespace codec_text {
+namespace {
+
+// A flat JSON object whose values are strings, integers or null (an empty optional).
+using FlatObject = std::map<std::string, std::optional<std::string>>;
+
+class FlatObjectParser {
+ public:
+  explicit FlatObjectParser(const std::string& text) : text_(text) {}
+
+  bool Parse(FlatObject* object, std::string* error) {
+    if (!ParseObject(object)) {
+      *error = "at offset " + std::to_string(position_) + ": " + error_;
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  bool ParseObject(FlatObject* object) {
+    if (!Expect('{')) return false;
+    SkipSpace();
+    if (Peek() == '}') return Finish();
+    while (true) {
+      std::string key;
+      SkipSpace();
+      if (!ParseString(&key) || !Expect(':')) return false;
+      SkipSpace();
+      std::optional<std::string> value;
+      if (Peek() == '"') {
+        value.emplace();
+        if (!ParseString(&*value)) return false;
+      } else if (text_.compare(position_, 4, "null") == 0) {
+        position_ += 4;
+      } else {
+        const size_t start = position_;
+        if (Peek() == '-') ++position_;
+        while (std::isdigit(static_cast<unsigned char>(Peek()))) ++position_;
+        if (position_ == start) return Fail("expected a string, a number or null");
+        value = text_.substr(start, position_ - start);
+      }
+      (*object)[key] = std::move(value);
+      SkipSpace();
+      if (Peek() == '}') return Finish();
+      if (!Expect(',')) return false;
+    }
+  }
+
+  bool Finish() {
+    ++position_;
+    SkipSpace();
+    return position_ == text_.size() || Fail("unexpected text after the object");
+  }
+
+  bool ParseString(std::string* out) {
+    if (!Expect('"')) return false;
+    while (position_ < text_.size()) {
+      const char c = text_[position_++];
+      if (c == '"') return true;
+      if (c != '\\') {
+        out->push_back(c);
+        continue;
+      }
+      const char escape = Peek();
+      ++position_;
+      switch (escape) {
+        case '"':
+        case '\\':
+        case '/':
+          out->push_back(escape);
+          break;
+        case 'n':
+          out->push_back('\n');
+          break;
+        case 'r':
+          out->push_back('\r');
+          break;
+        case 't':
+          out->push_back('\t');
+          break;
+        case 'u': {
+          unsigned code = 0;
+          const char* first = text_.data() + position_;
+          const auto result = std::from_chars(
+              first, first + std::min<size_t>(4, text_.size() - position_), code, 16);
+          // The engine escapes control characters only; wider code points are taken as UTF-8.
+          if (result.ec != std::errc() || result.ptr != first + 4 || code >= 0x80) {
+            return Fail("unsupported \\u escape");
+          }
+          position_ += 4;
+          out->push_back(static_cast<char>(code));
+          break;
+        }
+        default:
+          return Fail("unknown escape");
+      }
+    }
+    return Fail("unterminated string");
+  }
+
+  bool Expect(char c) {
+    SkipSpace();
+    if (Peek() != c) return Fail(std::string("expected '") + c + "'");
+    ++position_;
+    return true;
+  }
+
+  char Peek() const { return position_ < text_.size() ? text_[position_] : '\0'; }
+
+  void SkipSpace() {
+    while (std::isspace(static_cast<unsigned char>(Peek()))) ++position_;
+  }
+
+  bool Fail(const std::string& message) {
+    if (error_.empty()) error_ = message;
+    return false;
+  }
+
+  const std::string& text_;
+  size_t position_ = 0;
+  std::string error_;
+};
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Reads `key` of `object` into `out` with `read`; false with `error` set when it is missing.
+template <typename Read>
+bool Field(const FlatObject& object, const char* key, std::string* error, Read read) {
+  auto it = object.find(key);
+  if (it == object.end() || !read(it->second)) {
+    *error = std::string("missing or malformed \"") + key + "\"";
+    return false;
+  }
+  return true;
+}
+
+bool ReadInteger(const std::optional<std::string>& value, int64_t* out) {
+  if (!value.has_value()) return false;
+  const auto result = std::from_chars(value->data(), value->data() + value->size(), *out);
+  return result.ec == std::errc() && result.ptr == value->data() + value->size();
+}
+
+}  // namespace
+
+bool BytesFromHex(const std::string& hex, std::vector<uint8_t>* bytes) {
+  if (hex.size() % 2 != 0) return false;
+  bytes->clear();
+  bytes->reserve(hex.size() / 2);
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    const int high = HexDigit(hex[i]);
+    const int low = HexDigit(hex[i + 1]);
+    if (high < 0 || low < 0) return false;
+    bytes->push_back(static_cast<uint8_t>(high * 16 + low));
+  }
+  return true;
+}
+
+bool ParseTraceLine(const std::string& line, TracedMessage* message, std::string* error) {
+  FlatObject object;
+  if (!FlatObjectParser(line).Parse(&object, error)) return false;
+  auto string_into = [](std::string* out) {
+    return [out](const std::optional<std::string>& value) {
+      if (value.has_value()) *out = *value;
+      return value.has_value();
+    };
+  };
+  auto bytes_into = [](std::vector<uint8_t>* out) {
+    return [out](const std::optional<std::string>& value) {
+      return value.has_value() && BytesFromHex(*value, out);
+    };
+  };
+  if (!Field(object, "time_us", error,
+             [message](const auto& value) { return ReadInteger(value, &message->time_us); }) ||
+      !Field(object, "direction", error, string_into(&message->direction)) ||
+      !Field(object, "channel", error, string_into(&message->channel)) ||
+      !Field(object, "hex", error, bytes_into(&message->message))) {
+    return false;
+  }
+  auto reply = object.find("reply_hex");
+  if (reply == object.end() || !reply->second.has_value()) {
+    message->reply.reset();
+    return true;
+  }
+  message->reply.emplace();
+  return Field(object, "reply_hex", error, bytes_into(&*message->reply)) &&
+         Field(object, "reply_time_us", error, [message](const auto& value) {
+           return ReadInteger(value, &message->reply_time_us);
+         });
+}
+
+}  // namespace codec_text

@@ -1,0 +1,32 @@
+// Reads the lines of a channel trace (the JSON lines the engine writes under
+// TAVROLIN_TRACE_CHANNELS; keys in engine/channel_trace.h). Keys it does not know are skipped, so
+// that later fields do not break older readers. Pure functions; any thread.
+#ifndef TOOLS_CHANNEL_TRACE_READER_H_
+#define TOOLS_CHANNEL_TRACE_READER_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace codec_text {
+
+struct TracedMessage {
+  int64_t time_us = 0;
+  std::string direction;
+  std::string channel;
+  std::vector<uint8_t> message;
+  // None when the message was never answered.
+  std::optional<std::vector<uint8_t>> reply;
+  int64_t reply_time_us = 0;
+};
+
+// Reads one line. On failure returns false and sets `error` to what is wrong with it.
+bool ParseTraceLine(const std::string& line, TracedMessage* message, std::string* error);
+
+// Bytes from hex digits with nothing between the pairs; false on anything else.
+bool BytesFromHex(const std::string& hex, std::vector<uint8_t>* bytes);
+
+}  // namespace codec_text
+
+#endif  // TOOLS_CHANNEL_TRACE_READER_H_
