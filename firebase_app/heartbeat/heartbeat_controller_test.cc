@@ -16,7 +16,7 @@
 #include "firebase_app/heartbeat/date_provider.h"
 #include "firebase_app/heartbeat/heartbeat_controller_test_peer.h"
 #include "firebase_app/heartbeat/heartbeat_payload.h"
-#include "firebase_app/testing/file_size_limit.h"
+#include "firebase_app/testing/failing_writes.h"
 #include "firebase_app/testing/log_recorder.h"
 #include "firebase_app/testing/temp_folder.h"
 
@@ -152,7 +152,7 @@ TEST_F(HeartbeatControllerTest, UnreadableOrDamagedFiles) {
 
 TEST_F(HeartbeatControllerTest, FailedWriteIsRetriedByTheNextRecording) {
   {
-    FileSizeLimit no_room(0);
+    FailingWrites failing(StoragePath());
     RecordOn(Date(0));
   }
   EXPECT_EQ(Stored(), StoredHeartbeats());

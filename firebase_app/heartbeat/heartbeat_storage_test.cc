@@ -2,21 +2,26 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#ifdef __linux__
 #include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#endif
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "firebase_app/testing/child_process.h"
 #include "firebase_app/testing/data_home.h"
-#include "firebase_app/testing/file_size_limit.h"
+#include "firebase_app/testing/failing_writes.h"
 #include "firebase_app/testing/log_recorder.h"
+#include "firebase_app/testing/running_under_wine.h"
 #include "firebase_app/testing/temp_folder.h"
 
 namespace firebase {
@@ -156,7 +161,7 @@ TEST_F(HeartbeatStorageTest, FailedWriteKeepsTheOldRecord) {
   HeartbeatStorage storage(".blocked", logger_);
   ASSERT_TRUE(storage.WriteStored(kRecord));
   {
-    FileSizeLimit no_room(0);
+    FailingWrites failing(storage.storage_path());
     EXPECT_FALSE(storage.WriteStored(StoredHeartbeats()));
   }
   EXPECT_THAT(log_.messages(kLogLevelError),
@@ -199,6 +204,63 @@ TEST_F(HeartbeatStorageTest, NoDataFolder) {
   EXPECT_FALSE(fs::exists(".tmp"));
 }
 
+// Two running instances of the program record into one file: each write replaces the whole file
+// in one step, so neither ever reads a partial record, and no stored day is lost.
+TEST_F(HeartbeatStorageTest, TwoWriterProcessesLoseNoStoredDay) {
+  if (RunningUnderWine()) {
+    // A write renames over the file while the other writer may hold it open for reading, which
+    // Windows allows with POSIX-semantics renames (firebase_app/files/file_io_windows.cc).
+    GTEST_SKIP() << "Wine cannot rename over an open file (no POSIX-semantics rename)";
+  }
+  constexpr int kWritesPerProcess = 1000;
+  const StoredHeartbeats stored = {
+      "2024-05-31", {{"a/1", {"2024-05-29", "2024-05-30", "2024-05-31"}}, {"b/2", {"2024-05-01"}}}};
+  ASSERT_TRUE(HeartbeatStorage(".shared", logger_).WriteStored(stored));
+  enum Outcome { kKept, kReadFailed, kReadChanged, kWriteFailed };
+  // Both start together: each waits until the file `start` exists.
+  TempFolder gate;
+  const std::string start = gate.File("start");
+  const auto rewrite = [&] {
+    while (!fs::exists(start)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    HeartbeatStorage storage(".shared", logger_);
+    for (int i = 0; i < kWritesPerProcess; ++i) {
+      StoredHeartbeats read;
+      if (!storage.ReadStored(&read)) return kReadFailed;
+      if (!(read == stored)) return kReadChanged;
+      if (!storage.WriteStored(read)) return kWriteFailed;
+    }
+    return kKept;
+  };
+  ChildProcess first(rewrite);
+  ChildProcess second(rewrite);
+  ASSERT_TRUE(WriteTextFile(start, ""));
+  EXPECT_EQ(first.Wait(std::chrono::seconds(120)), kKept);
+  EXPECT_EQ(second.Wait(std::chrono::seconds(120)), kKept);
+  StoredHeartbeats read;
+  ASSERT_TRUE(HeartbeatStorage(".shared", logger_).ReadStored(&read));
+  EXPECT_EQ(read, stored);
+  EXPECT_THAT(TemporaryFilesLeft(), IsEmpty());
+}
+
+// The temporary file's name does not grow with the storage file's: names up to the longest a
+// folder allows (255 bytes) are written.
+TEST_F(HeartbeatStorageTest, LongestFileNamesAreWritten) {
+  const std::string prefix = "heartbeats-";
+  for (size_t length = 252; length <= 255; ++length) {
+    SCOPED_TRACE(length);
+    HeartbeatStorage storage("." + std::string(length - prefix.size(), 'n'), logger_);
+    ASSERT_EQ(fs::path(storage.storage_path()).filename().string().size(), length);
+    ASSERT_TRUE(fs::is_regular_file(storage.storage_path()));
+    EXPECT_TRUE(storage.WriteStored(kRecord));
+    StoredHeartbeats read;
+    ASSERT_TRUE(storage.ReadStored(&read));
+    EXPECT_EQ(read, kRecord);
+  }
+  EXPECT_THAT(log_.messages(), IsEmpty());
+  EXPECT_THAT(TemporaryFilesLeft(), IsEmpty());
+}
+
+#ifdef __linux__
 // Points the application-data folder at a folder of its own while alive.
 class ScopedDataHome {
  public:
@@ -227,61 +289,6 @@ class WithoutCapabilities {
   __user_cap_data_struct saved_[2] = {};
 };
 
-// Two running instances of the program record into one file: each write replaces the whole file
-// in one step, so neither ever reads a partial record, and no stored day is lost.
-TEST_F(HeartbeatStorageTest, TwoWriterProcessesLoseNoStoredDay) {
-  constexpr int kWritesPerProcess = 1000;
-  const StoredHeartbeats stored = {
-      "2024-05-31", {{"a/1", {"2024-05-29", "2024-05-30", "2024-05-31"}}, {"b/2", {"2024-05-01"}}}};
-  ASSERT_TRUE(HeartbeatStorage(".shared", logger_).WriteStored(stored));
-  enum Outcome { kKept, kReadFailed, kReadChanged, kWriteFailed };
-  // Both start together: each waits until every write end of `start` is closed.
-  int start[2];
-  ASSERT_EQ(pipe(start), 0);
-  const auto rewrite = [&] {
-    close(start[1]);
-    char ignored;
-    while (read(start[0], &ignored, 1) > 0) {
-    }
-    HeartbeatStorage storage(".shared", logger_);
-    for (int i = 0; i < kWritesPerProcess; ++i) {
-      StoredHeartbeats read;
-      if (!storage.ReadStored(&read)) return kReadFailed;
-      if (!(read == stored)) return kReadChanged;
-      if (!storage.WriteStored(read)) return kWriteFailed;
-    }
-    return kKept;
-  };
-  ChildProcess first(rewrite);
-  ChildProcess second(rewrite);
-  close(start[1]);
-  close(start[0]);
-  EXPECT_EQ(first.Wait(std::chrono::seconds(120)), kKept);
-  EXPECT_EQ(second.Wait(std::chrono::seconds(120)), kKept);
-  StoredHeartbeats read;
-  ASSERT_TRUE(HeartbeatStorage(".shared", logger_).ReadStored(&read));
-  EXPECT_EQ(read, stored);
-  EXPECT_THAT(TemporaryFilesLeft(), IsEmpty());
-}
-
-// The temporary file's name does not grow with the storage file's: names up to the longest a
-// folder allows (255 bytes) are written.
-TEST_F(HeartbeatStorageTest, LongestFileNamesAreWritten) {
-  const std::string prefix = "heartbeats-";
-  for (size_t length = 252; length <= 255; ++length) {
-    SCOPED_TRACE(length);
-    HeartbeatStorage storage("." + std::string(length - prefix.size(), 'n'), logger_);
-    ASSERT_EQ(fs::path(storage.storage_path()).filename().string().size(), length);
-    ASSERT_TRUE(fs::is_regular_file(storage.storage_path()));
-    EXPECT_TRUE(storage.WriteStored(kRecord));
-    StoredHeartbeats read;
-    ASSERT_TRUE(storage.ReadStored(&read));
-    EXPECT_EQ(read, kRecord);
-  }
-  EXPECT_THAT(log_.messages(), IsEmpty());
-  EXPECT_THAT(TemporaryFilesLeft(), IsEmpty());
-}
-
 // Where no temporary file can be made beside a writable storage file, the file is written in
 // place.
 TEST_F(HeartbeatStorageTest, ReadOnlyFolderWithAWritableFileIsWrittenInPlace) {
@@ -303,10 +310,20 @@ TEST_F(HeartbeatStorageTest, ReadOnlyFolderWithAWritableFileIsWrittenInPlace) {
   chmod(StorageFolder().c_str(), 0755);
   EXPECT_THAT(log_.messages(), IsEmpty());
 }
+#else
+TEST_F(HeartbeatStorageTest, ReadOnlyFolderWithAWritableFileIsWrittenInPlace) {
+  // Windows folders refuse new files through their access control lists, which Wine does not
+  // enforce; the Linux suites check the in-place write.
+  GTEST_SKIP() << "needs a folder that refuses new files to this process (Linux permissions)";
+}
+#endif  // __linux__
 
 // A file that opens and reports a size but cannot be read whole (here: a system file that holds
 // fewer bytes than its size says) is reported as unreadable, not as unopenable.
 TEST_F(HeartbeatStorageTest, FailedReadOfAnOpenedFileHasItsOwnMessage) {
+#ifndef __linux__
+  GTEST_SKIP() << "needs a file whose size overstates its content (a Linux system file)";
+#else
   const char kShortSystemFile[] = "/sys/devices/system/cpu/online";
   if (!fs::exists(kShortSystemFile)) GTEST_SKIP() << "no " << kShortSystemFile;
   HeartbeatStorage storage(".short-read", logger_);
@@ -318,6 +335,7 @@ TEST_F(HeartbeatStorageTest, FailedReadOfAnOpenedFileHasItsOwnMessage) {
   EXPECT_THAT(log_.messages(kLogLevelError),
               ElementsAre("Unable to read '" + storage.storage_path() + "'."));
   fs::remove(storage.storage_path());
+#endif  // __linux__
 }
 
 }  // namespace
