@@ -13,7 +13,8 @@
 namespace firebase {
 
 // `std::fopen` for a UTF-8 path with a byte-mode `mode` ("rb", "wb", "ab"). Returns the open
-// stream, owned by the caller (close it with `std::fclose`), or null on failure.
+// stream, owned by the caller (close it with `std::fclose`), or null on failure, with `errno`
+// set as `std::fopen` sets it (ENOENT for a missing file) on every platform.
 std::FILE* OpenFileUtf8(const std::string& path, const char* mode);
 
 // Creates a new file, with a short name that no other file has, in the folder of the file at

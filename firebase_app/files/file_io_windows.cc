@@ -2,6 +2,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,22 @@
 namespace firebase {
 namespace {
 
+// Sets errno as _wfopen would for the system error of a failed CreateFileW.
+void SetErrnoFromLastError() {
+  switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      errno = ENOENT;
+      break;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+      errno = EACCES;
+      break;
+    default:
+      errno = EIO;
+  }
+}
+
 // Opens `path` for reading in byte mode, sharing read, write and delete access: a stored file is
 // replaced by a rename (MoveFileExW) while a reader, in this or another process, holds it open,
 // and the rename fails with a sharing violation against any handle that does not allow delete.
@@ -21,7 +38,10 @@ std::FILE* OpenSharedForReading(const std::wstring& path) {
   const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  if (handle == INVALID_HANDLE_VALUE) {
+    SetErrnoFromLastError();
+    return nullptr;
+  }
   const int descriptor =
       _open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_RDONLY | _O_BINARY);
   if (descriptor == -1) {
@@ -61,7 +81,10 @@ bool ReplaceWithPosixSemantics(const std::wstring& from, const std::wstring& to)
 std::FILE* OpenFileUtf8(const std::string& path, const char* mode) {
   const std::wstring wide_path = Utf8ToNative(path);
   const std::wstring wide_mode = Utf8ToNative(mode);
-  if (wide_path.empty() || wide_mode.empty()) return nullptr;
+  if (wide_path.empty() || wide_mode.empty()) {
+    errno = EINVAL;
+    return nullptr;
+  }
   if (std::strcmp(mode, "rb") == 0) return OpenSharedForReading(wide_path);
   return _wfopen(wide_path.c_str(), wide_mode.c_str());
 }

@@ -1,10 +1,27 @@
 #include <windows.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "plugins/testing/library_exports.h"
 
 namespace plugins_testing {
+namespace {
+
+// An imported function's address taken in a static initializer is the importing module's stub,
+// `jmp qword ptr [rip + offset]` through its import table: the function is where that jumps.
+const void* ThroughImportStub(const void* function) {
+  const auto* code = static_cast<const unsigned char*>(function);
+  if (code[0] != 0xff || code[1] != 0x25) return function;
+  std::int32_t offset = 0;
+  std::memcpy(&offset, code + 2, sizeof(offset));
+  return *reinterpret_cast<const void* const*>(code + 6 + offset);
+}
+
+}  // namespace
 
 LibraryExports ExportsOfLibraryHolding(const void* function) {
+  function = ThroughImportStub(function);
   LibraryExports exports;
   HMODULE module = nullptr;
   if (!GetModuleHandleExA(
