@@ -11,7 +11,8 @@ packages=(
   libbenchmark-dev
   libmsgpack-dev
   clang-14 libclang-rt-14-dev clang-format
-  g++-mingw-w64-x86-64 libz-mingw-w64-dev
+  g++-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev
+  wine wine64 xvfb xauth
   gzip
 )
 
@@ -28,3 +29,7 @@ if ((${#missing[@]})); then
   $sudo apt-get update -qq
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# The Windows build's FlatBuffers: Debian's source package, fetched into the windows preset's
+# build tree through a private apt configuration.
+"$(dirname "$0")/scripts/fetch-flatbuffers-source.sh" "$(dirname "$0")/build/windows"

@@ -1,6 +1,5 @@
 // The sample application module in the real engine, with platform-side handlers standing in for
 // the Firebase core plugin.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -49,10 +48,10 @@ std::string Quoted(const std::string& text) {
 // the module loaded, as it would be until the process ends.
 class ModuleKeptLoaded : public ::testing::Environment {
  public:
-  void SetUp() override { handle_ = dlopen(SAMPLE_APP_PATH, RTLD_NOW | RTLD_LOCAL); }
+  void SetUp() override { module_ = LoadLibraryA(SAMPLE_APP_PATH); }
 
  private:
-  void* handle_ = nullptr;
+  HMODULE module_ = nullptr;
 };
 const auto* const kModuleKeptLoaded = ::testing::AddGlobalTestEnvironment(new ModuleKeptLoaded());
 

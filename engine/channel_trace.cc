@@ -18,7 +18,8 @@ struct TraceOutput {
 
 TraceOutput OpenOutput(const std::string& path) {
   TraceOutput output;
-  output.file = path == "-" ? stderr : std::fopen(path.c_str(), "w");
+  // Binary: every line ends in "\n" alone, on Windows too.
+  output.file = path == "-" ? stderr : std::fopen(path.c_str(), "wb");
   if (output.file == nullptr) {
     std::fprintf(stderr, "Failed to open the channel trace file %s.\n", path.c_str());
   }

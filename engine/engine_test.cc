@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/testing/monitor_dpi.h"
 #include "engine/testing/running_engine.h"
-#include "win32/headless_settings.h"
 
 namespace {
 
@@ -401,10 +401,15 @@ TEST(EngineTest, PlatformTaskRunningAMessageLoopGetsTheModulesAnswer) {
 }
 
 TEST(EngineTest, MonitorDpiComesFromTheWindowSystem) {
-  win32::SetMonitorDpi(144);
+  if (!engine_testing::SetMonitorDpiForTesting(144)) {
+    GTEST_SKIP() << "the monitor DPI is the user's display setting here; a test cannot set it";
+  }
   EXPECT_EQ(FlutterDesktopGetDpiForMonitor(MonitorFromPoint(POINT{10, 10}, 0)), 144u);
-  win32::SetMonitorDpi(96);
+  engine_testing::SetMonitorDpiForTesting(96);
   EXPECT_EQ(FlutterDesktopGetDpiForMonitor(MonitorFromPoint(POINT{10, 10}, 0)), 96u);
+}
+
+TEST(EngineTest, NoMonitorMeans96Dpi) {
   EXPECT_EQ(FlutterDesktopGetDpiForMonitor(nullptr), 96u);
   FlutterDesktopResyncOutputStreams();
 }

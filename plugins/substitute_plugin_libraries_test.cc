@@ -1,16 +1,14 @@
 // The eleven plugin libraries as the host sees them: linked at load time, each entered only
 // through its one exported registration function.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "client_wrapper/testing/engine_test_support.h"
 #include "plugins/substitute_plugin.h"
 #include "plugins/substitute_plugins.h"
+#include "plugins/testing/library_exports.h"
 
 namespace plugins {
 namespace {
@@ -22,57 +20,41 @@ struct PluginLibrary {
   const char* registrar_name;
   const char* function_name;
   void (*function)(FlutterDesktopPluginRegistrarRef);
-  const char* file_name;
+  const char* file_name;  // without prefix and suffix
 };
 
 #define PLUGIN_LIBRARY(name, file) \
   PluginLibrary { #name, #name "RegisterWithRegistrar", name##RegisterWithRegistrar, file }
 
+// A library's file name is lib<name>.so on Linux, lib<name>.dll on Windows (mingw-w64).
+constexpr char kLibraryPrefix[] = "lib";
+#ifdef _WIN32
+constexpr char kLibrarySuffix[] = ".dll";
+#else
+constexpr char kLibrarySuffix[] = ".so";
+#endif
+
 const PluginLibrary kLibraries[] = {
-    PLUGIN_LIBRARY(AudioplayersWindowsPlugin, "libaudioplayers_windows_plugin.so"),
-    PLUGIN_LIBRARY(FileSelectorWindows, "libfile_selector_windows_plugin.so"),
-    PLUGIN_LIBRARY(FlutterInappwebviewWindowsPluginCApi,
-                   "libflutter_inappwebview_windows_plugin.so"),
-    PLUGIN_LIBRARY(FlutterSecureStorageWindowsPlugin,
-                   "libflutter_secure_storage_windows_plugin.so"),
-    PLUGIN_LIBRARY(GalPluginCApi, "libgal_plugin.so"),
-    PLUGIN_LIBRARY(PermissionHandlerWindowsPlugin, "libpermission_handler_windows_plugin.so"),
-    PLUGIN_LIBRARY(PrintBluetoothThermalPluginCApi, "libprint_bluetooth_thermal_plugin.so"),
-    PLUGIN_LIBRARY(PrintingPlugin, "libprinting_plugin.so"),
-    PLUGIN_LIBRARY(SharePlusWindowsPluginCApi, "libshare_plus_plugin.so"),
-    PLUGIN_LIBRARY(UrlLauncherWindows, "liburl_launcher_windows_plugin.so"),
-    PLUGIN_LIBRARY(WindowsPrinterPluginCApi, "libwindows_printer_plugin.so"),
+    PLUGIN_LIBRARY(AudioplayersWindowsPlugin, "audioplayers_windows_plugin"),
+    PLUGIN_LIBRARY(FileSelectorWindows, "file_selector_windows_plugin"),
+    PLUGIN_LIBRARY(FlutterInappwebviewWindowsPluginCApi, "flutter_inappwebview_windows_plugin"),
+    PLUGIN_LIBRARY(FlutterSecureStorageWindowsPlugin, "flutter_secure_storage_windows_plugin"),
+    PLUGIN_LIBRARY(GalPluginCApi, "gal_plugin"),
+    PLUGIN_LIBRARY(PermissionHandlerWindowsPlugin, "permission_handler_windows_plugin"),
+    PLUGIN_LIBRARY(PrintBluetoothThermalPluginCApi, "print_bluetooth_thermal_plugin"),
+    PLUGIN_LIBRARY(PrintingPlugin, "printing_plugin"),
+    PLUGIN_LIBRARY(SharePlusWindowsPluginCApi, "share_plus_plugin"),
+    PLUGIN_LIBRARY(UrlLauncherWindows, "url_launcher_windows_plugin"),
+    PLUGIN_LIBRARY(WindowsPrinterPluginCApi, "windows_printer_plugin"),
 };
-
-// The path of the loaded library that holds `function`.
-std::string LibraryPath(void (*function)(FlutterDesktopPluginRegistrarRef)) {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(function), &info) == 0 || info.dli_fname == nullptr) {
-    return "";
-  }
-  return info.dli_fname;
-}
-
-// The names of the symbols `path` defines in its dynamic symbol table.
-std::vector<std::string> ExportedSymbols(const std::string& path) {
-  std::vector<std::string> symbols;
-  const std::string command = "nm -D --defined-only --format=posix '" + path + "'";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (pipe == nullptr) return symbols;
-  char line[4096];
-  while (std::fgets(line, sizeof(line), pipe.get()) != nullptr) {
-    const std::string text(line);
-    symbols.push_back(text.substr(0, text.find(' ')));
-  }
-  return symbols;
-}
 
 TEST(SubstitutePluginLibrariesTest, EachExportsOnlyItsRegistrationFunction) {
   for (const PluginLibrary& library : kLibraries) {
     SCOPED_TRACE(library.registrar_name);
-    const std::string path = LibraryPath(library.function);
-    EXPECT_EQ(path.substr(path.rfind('/') + 1), library.file_name);
-    EXPECT_EQ(ExportedSymbols(path), std::vector<std::string>{library.function_name});
+    const plugins_testing::LibraryExports exports =
+        plugins_testing::ExportsOfLibraryHolding(reinterpret_cast<const void*>(library.function));
+    EXPECT_EQ(exports.file_name, std::string(kLibraryPrefix) + library.file_name + kLibrarySuffix);
+    EXPECT_EQ(exports.names, std::vector<std::string>{library.function_name});
   }
 }
 

@@ -1,15 +1,15 @@
 // A process that ends while its apps' heartbeats are being recorded ends cleanly, and every
 // heartbeat file holds either nothing yet (just created) or a complete record.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <string>
 
 #include "firebase_app/heartbeat/date_provider.h"
 #include "firebase_app/heartbeat/heartbeat_storage.h"
+#include "firebase_app/testing/data_home.h"
 #include "firebase_app/testing/log_recorder.h"
+#include "firebase_app/testing/run_program.h"
 #include "firebase_app/testing/temp_folder.h"
 
 namespace firebase {
@@ -21,17 +21,15 @@ constexpr int kRuns = 12;
 TEST(AppExitTest, ExitDuringRecordingIsClean) {
   LogRecorder log;
   Logger logger(&SystemLogger::Get());
-  const std::string saved_home = getenv("XDG_DATA_HOME");
+  const std::string saved_home = DataHomeForTesting();
   for (int run = 0; run < kRuns; ++run) {
     SCOPED_TRACE(run);
     TempFolder home;
-    setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+    ASSERT_TRUE(SetDataHomeForTesting(home.path()));
     // Exits from at once to a few milliseconds after the apps were created.
-    const std::string command = std::string("timeout 60 ") + APP_EXIT_CHILD + " " +
-                                std::to_string(kApps) + " " + std::to_string(run * 400);
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(
+        RunProgramForTesting(APP_EXIT_CHILD, {std::to_string(kApps), std::to_string(run * 400)}),
+        0);
     const std::string today = heartbeat::DateProviderImpl().CurrentDate();
     for (int i = 0; i < kApps; ++i) {
       heartbeat::HeartbeatStorage storage(".exit-" + std::to_string(i), logger);
@@ -42,7 +40,7 @@ TEST(AppExitTest, ExitDuringRecordingIsClean) {
       EXPECT_EQ(record.agents.size(), 1u);
     }
   }
-  setenv("XDG_DATA_HOME", saved_home.c_str(), 1);
+  ASSERT_TRUE(SetDataHomeForTesting(saved_home));
 }
 
 }  // namespace

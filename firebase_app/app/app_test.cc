@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <cstring>
@@ -20,6 +19,7 @@
 #include "firebase_app/heartbeat/heartbeat_controller_test_peer.h"
 #include "firebase_app/heartbeat/heartbeat_storage.h"
 #include "firebase_app/testing/child_process.h"
+#include "firebase_app/testing/data_home.h"
 #include "firebase_app/testing/log_recorder.h"
 #include "firebase_app/testing/temp_folder.h"
 
@@ -58,7 +58,7 @@ AppOptions CompleteOptions(const char* api_key = "AIzaSyExampleKey1234") {
 }
 
 std::string HeartbeatFile(const std::string& file_name) {
-  return std::string(getenv("XDG_DATA_HOME")) + "/firebase-heartbeat/" + file_name;
+  return DataHomeForTesting() + "/firebase-heartbeat/" + file_name;
 }
 
 heartbeat::StoredHeartbeats StoredFor(const std::string& app_id) {

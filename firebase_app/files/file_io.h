@@ -1,8 +1,9 @@
 // The few file operations the app core needs, over UTF-8 paths, one implementation per platform.
 //
 // Paths are UTF-8 on every platform; the Windows implementation converts them to UTF-16 for the
-// wide file interfaces. Files are opened without any sharing restriction. Any thread may call;
-// nothing here logs, callers report failures in their own words.
+// wide file interfaces. A file open for reading never stands in the way of ReplaceFileUtf8 (on
+// Windows it shares read, write and delete access). Any thread may call; nothing here logs,
+// callers report failures in their own words.
 #ifndef FIREBASE_APP_FILES_FILE_IO_H_
 #define FIREBASE_APP_FILES_FILE_IO_H_
 
@@ -12,7 +13,8 @@
 namespace firebase {
 
 // `std::fopen` for a UTF-8 path with a byte-mode `mode` ("rb", "wb", "ab"). Returns the open
-// stream, owned by the caller (close it with `std::fclose`), or null on failure.
+// stream, owned by the caller (close it with `std::fclose`), or null on failure, with `errno`
+// set as `std::fopen` sets it (ENOENT for a missing file) on every platform.
 std::FILE* OpenFileUtf8(const std::string& path, const char* mode);
 
 // Creates a new file, with a short name that no other file has, in the folder of the file at

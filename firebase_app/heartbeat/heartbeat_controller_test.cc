@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@
 #include "firebase_app/heartbeat/date_provider.h"
 #include "firebase_app/heartbeat/heartbeat_controller_test_peer.h"
 #include "firebase_app/heartbeat/heartbeat_payload.h"
-#include "firebase_app/testing/file_size_limit.h"
+#include "firebase_app/testing/failing_writes.h"
 #include "firebase_app/testing/log_recorder.h"
 #include "firebase_app/testing/temp_folder.h"
 
@@ -151,7 +152,7 @@ TEST_F(HeartbeatControllerTest, UnreadableOrDamagedFiles) {
 
 TEST_F(HeartbeatControllerTest, FailedWriteIsRetriedByTheNextRecording) {
   {
-    FileSizeLimit no_room(0);
+    FailingWrites failing(StoragePath());
     RecordOn(Date(0));
   }
   EXPECT_EQ(Stored(), StoredHeartbeats());
@@ -240,7 +241,8 @@ TEST(DateProviderTest, UtcDates) {
                {951868799, "2000-02-29"}, {kMay31st2024, "2024-05-31"}, {4102444800, "2100-01-01"}};
   for (const auto& c : cases) EXPECT_EQ(FormatUtcDate(c.time), c.date) << c.time;
   const std::string today = DateProviderImpl().CurrentDate();
-  EXPECT_THAT(today, ::testing::MatchesRegex("[0-9]{4}-[0-9]{2}-[0-9]{2}"));
+  // std::regex: GoogleTest's own regular expressions are a reduced dialect on Windows.
+  EXPECT_TRUE(std::regex_match(today, std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2}"))) << today;
 }
 
 }  // namespace

@@ -2,21 +2,26 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#ifdef __linux__
 #include <linux/capability.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#endif
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "firebase_app/testing/child_process.h"
-#include "firebase_app/testing/file_size_limit.h"
+#include "firebase_app/testing/data_home.h"
+#include "firebase_app/testing/failing_writes.h"
 #include "firebase_app/testing/log_recorder.h"
+#include "firebase_app/testing/running_under_wine.h"
 #include "firebase_app/testing/temp_folder.h"
 
 namespace firebase {
@@ -27,7 +32,7 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-std::string DataHome() { return getenv("XDG_DATA_HOME"); }
+std::string DataHome() { return DataHomeForTesting(); }
 
 std::string StorageFolder() { return DataHome() + "/firebase-heartbeat"; }
 
@@ -63,7 +68,7 @@ TEST_F(HeartbeatStorageTest, FileNameDropsReservedCharacters) {
     SCOPED_TRACE(c.app_id);
     HeartbeatStorage storage(c.app_id, logger_);
     EXPECT_EQ(storage.storage_path(), StorageFolder() + "/" + c.file_name);
-    EXPECT_TRUE(fs::is_regular_file(storage.storage_path()));
+    EXPECT_TRUE(fs::is_regular_file(fs::u8path(storage.storage_path())));
   }
   EXPECT_THAT(log_.messages(), IsEmpty());
 }
@@ -156,7 +161,7 @@ TEST_F(HeartbeatStorageTest, FailedWriteKeepsTheOldRecord) {
   HeartbeatStorage storage(".blocked", logger_);
   ASSERT_TRUE(storage.WriteStored(kRecord));
   {
-    FileSizeLimit no_room(0);
+    FailingWrites failing(storage.storage_path());
     EXPECT_FALSE(storage.WriteStored(StoredHeartbeats()));
   }
   EXPECT_THAT(log_.messages(kLogLevelError),
@@ -180,7 +185,7 @@ TEST_F(HeartbeatStorageTest, AppIdThatIsNotUtf8Throws) {
 TEST_F(HeartbeatStorageTest, NoDataFolder) {
   TempFolder home;
   const std::string saved = DataHome();
-  setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+  ASSERT_TRUE(SetDataHomeForTesting(home.path()));
   ASSERT_TRUE(WriteTextFile(home.File("firebase-heartbeat"), "a plain file"));
   {
     HeartbeatStorage storage(".nowhere", logger_);
@@ -189,7 +194,7 @@ TEST_F(HeartbeatStorageTest, NoDataFolder) {
     EXPECT_FALSE(storage.ReadStored(&read));
     EXPECT_FALSE(storage.WriteStored(kRecord));
   }
-  setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  ASSERT_TRUE(SetDataHomeForTesting(saved));
   EXPECT_THAT(log_.messages(kLogLevelError),
               ElementsAre("Could not create directory " + home.File("firebase-heartbeat") +
                               ": non-directory already exists",
@@ -199,50 +204,24 @@ TEST_F(HeartbeatStorageTest, NoDataFolder) {
   EXPECT_FALSE(fs::exists(".tmp"));
 }
 
-// Points $XDG_DATA_HOME at a folder of its own while alive.
-class ScopedDataHome {
- public:
-  ScopedDataHome() : saved_(DataHome()) { setenv("XDG_DATA_HOME", home_.path().c_str(), 1); }
-  ~ScopedDataHome() { setenv("XDG_DATA_HOME", saved_.c_str(), 1); }
-
- private:
-  const std::string saved_;
-  TempFolder home_;
-};
-
-// Makes permission bits bind the calling thread even when it runs as root, while alive, by
-// lowering the thread's effective capabilities (they stay permitted and come back afterwards).
-class WithoutCapabilities {
- public:
-  WithoutCapabilities() {
-    syscall(SYS_capget, &header_, saved_);
-    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-    lowered[0].effective = lowered[1].effective = 0;
-    syscall(SYS_capset, &header_, lowered);
-  }
-  ~WithoutCapabilities() { syscall(SYS_capset, &header_, saved_); }
-
- private:
-  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct saved_[2] = {};
-};
-
 // Two running instances of the program record into one file: each write replaces the whole file
 // in one step, so neither ever reads a partial record, and no stored day is lost.
 TEST_F(HeartbeatStorageTest, TwoWriterProcessesLoseNoStoredDay) {
+  if (RunningUnderWine()) {
+    // A write renames over the file while the other writer may hold it open for reading, which
+    // Windows allows with POSIX-semantics renames (firebase_app/files/file_io_windows.cc).
+    GTEST_SKIP() << "Wine cannot rename over an open file (no POSIX-semantics rename)";
+  }
   constexpr int kWritesPerProcess = 1000;
   const StoredHeartbeats stored = {
       "2024-05-31", {{"a/1", {"2024-05-29", "2024-05-30", "2024-05-31"}}, {"b/2", {"2024-05-01"}}}};
   ASSERT_TRUE(HeartbeatStorage(".shared", logger_).WriteStored(stored));
   enum Outcome { kKept, kReadFailed, kReadChanged, kWriteFailed };
-  // Both start together: each waits until every write end of `start` is closed.
-  int start[2];
-  ASSERT_EQ(pipe(start), 0);
+  // Both start together: each waits until the file `start` exists.
+  TempFolder gate;
+  const std::string start = gate.File("start");
   const auto rewrite = [&] {
-    close(start[1]);
-    char ignored;
-    while (read(start[0], &ignored, 1) > 0) {
-    }
+    while (!fs::exists(start)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     HeartbeatStorage storage(".shared", logger_);
     for (int i = 0; i < kWritesPerProcess; ++i) {
       StoredHeartbeats read;
@@ -254,8 +233,7 @@ TEST_F(HeartbeatStorageTest, TwoWriterProcessesLoseNoStoredDay) {
   };
   ChildProcess first(rewrite);
   ChildProcess second(rewrite);
-  close(start[1]);
-  close(start[0]);
+  ASSERT_TRUE(WriteTextFile(start, ""));
   EXPECT_EQ(first.Wait(std::chrono::seconds(120)), kKept);
   EXPECT_EQ(second.Wait(std::chrono::seconds(120)), kKept);
   StoredHeartbeats read;
@@ -282,6 +260,35 @@ TEST_F(HeartbeatStorageTest, LongestFileNamesAreWritten) {
   EXPECT_THAT(TemporaryFilesLeft(), IsEmpty());
 }
 
+#ifdef __linux__
+// Points the application-data folder at a folder of its own while alive.
+class ScopedDataHome {
+ public:
+  ScopedDataHome() : saved_(DataHome()) { EXPECT_TRUE(SetDataHomeForTesting(home_.path())); }
+  ~ScopedDataHome() { EXPECT_TRUE(SetDataHomeForTesting(saved_)); }
+
+ private:
+  const std::string saved_;
+  TempFolder home_;
+};
+
+// Makes permission bits bind the calling thread even when it runs as root, while alive, by
+// lowering the thread's effective capabilities (they stay permitted and come back afterwards).
+class WithoutCapabilities {
+ public:
+  WithoutCapabilities() {
+    syscall(SYS_capget, &header_, saved_);
+    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+    lowered[0].effective = lowered[1].effective = 0;
+    syscall(SYS_capset, &header_, lowered);
+  }
+  ~WithoutCapabilities() { syscall(SYS_capset, &header_, saved_); }
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2] = {};
+};
+
 // Where no temporary file can be made beside a writable storage file, the file is written in
 // place.
 TEST_F(HeartbeatStorageTest, ReadOnlyFolderWithAWritableFileIsWrittenInPlace) {
@@ -303,10 +310,20 @@ TEST_F(HeartbeatStorageTest, ReadOnlyFolderWithAWritableFileIsWrittenInPlace) {
   chmod(StorageFolder().c_str(), 0755);
   EXPECT_THAT(log_.messages(), IsEmpty());
 }
+#else
+TEST_F(HeartbeatStorageTest, ReadOnlyFolderWithAWritableFileIsWrittenInPlace) {
+  // Windows folders refuse new files through their access control lists, which Wine does not
+  // enforce; the Linux suites check the in-place write.
+  GTEST_SKIP() << "needs a folder that refuses new files to this process (Linux permissions)";
+}
+#endif  // __linux__
 
 // A file that opens and reports a size but cannot be read whole (here: a system file that holds
 // fewer bytes than its size says) is reported as unreadable, not as unopenable.
 TEST_F(HeartbeatStorageTest, FailedReadOfAnOpenedFileHasItsOwnMessage) {
+#ifndef __linux__
+  GTEST_SKIP() << "needs a file whose size overstates its content (a Linux system file)";
+#else
   const char kShortSystemFile[] = "/sys/devices/system/cpu/online";
   if (!fs::exists(kShortSystemFile)) GTEST_SKIP() << "no " << kShortSystemFile;
   HeartbeatStorage storage(".short-read", logger_);
@@ -318,6 +335,7 @@ TEST_F(HeartbeatStorageTest, FailedReadOfAnOpenedFileHasItsOwnMessage) {
   EXPECT_THAT(log_.messages(kLogLevelError),
               ElementsAre("Unable to read '" + storage.storage_path() + "'."));
   fs::remove(storage.storage_path());
+#endif  // __linux__
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Test helper program: creates apps, whose heartbeat workers start recording at once, and ends
 // the process while they may still be at work. Usage: app_exit_child <apps> <microseconds>.
-// The heartbeat files go to the folder that $XDG_DATA_HOME names.
+// The heartbeat files go to the local application-data folder ($XDG_DATA_HOME in the tests).
 #include <chrono>
 #include <cstdlib>
 #include <string>

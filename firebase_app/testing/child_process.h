@@ -1,38 +1,42 @@
-// Test helper: runs a function in a forked child process, so that a test can bound a run that
-// may hang (a deadlock fails the test instead of hanging it) or run several writers as separate
-// processes. POSIX only.
+// Test helper: runs a function apart from the test, with a time limit, so that a test can bound a
+// run that may hang (a deadlock fails the test instead of hanging it) or run several writers at
+// once.
 //
-// Ownership: one owner; the destructor kills a child still running and reaps it. Fork only from
-// a test's thread while no other thread can hold a lock the child needs (no app or worker alive).
-// The child ends with `_exit`, so no exit handler or test-framework teardown runs in it; it
-// reports through its exit status only.
+// POSIX: the function runs in a forked child process. Windows has no fork: there it runs on a
+// thread of its own, in this process; a run that does not end in time ends the whole test
+// process with a failure, since a thread cannot be stopped.
+//
+// Ownership: one owner; the destructor ends a run still going (POSIX: kills and reaps the child).
+// Start only from a test's thread while no other thread can hold a lock the run needs (no app or
+// worker alive). A POSIX child ends with `_exit`, so no exit handler or test-framework teardown
+// runs in it; the run reports through its result only.
 #ifndef FIREBASE_APP_TESTING_CHILD_PROCESS_H_
 #define FIREBASE_APP_TESTING_CHILD_PROCESS_H_
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <functional>
+#include <memory>
 
 namespace firebase {
 
 class ChildProcess {
  public:
-  // Status of a child that did not exit by itself in time, or was ended by a signal.
+  // Result of a run that did not end by itself in time, or was ended by a signal.
   static constexpr int kDidNotExit = -1;
 
-  // Forks; the child runs `body` and exits with its result (0 to 255).
+  // Starts `body`; its result (0 to 255) is the run's exit status.
   explicit ChildProcess(const std::function<int()>& body);
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
-  // Waits up to `limit` for the child to end and returns its exit status, or kDidNotExit (a child
-  // still running is killed). Returns the same status again when called after the child ended.
+  // Waits up to `limit` for the run to end and returns its exit status, or kDidNotExit (a run
+  // still going is ended). Returns the same status again when called after the run ended.
   int Wait(std::chrono::seconds limit);
 
  private:
-  pid_t pid_;
+  struct Run;  // the platform's handle on the run
+  std::unique_ptr<Run> run_;
   int status_ = kDidNotExit;
 };
 

@@ -1,22 +1,25 @@
 #include "firebase_app/testing/temp_folder.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <system_error>
-#include <vector>
 
 namespace firebase {
 
 TempFolder::TempFolder(const std::string& parent) {
   const std::filesystem::path base =
       parent.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(parent);
-  std::string pattern = (base / "tavrolin-XXXXXX").string();
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (mkdtemp(buffer.data())) path_ = buffer.data();
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  // A fresh name: create_directory is false when the folder already exists.
+  for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+    const std::filesystem::path candidate = base / ("tavrolin-" + std::to_string(random()));
+    std::error_code error;
+    if (std::filesystem::create_directory(candidate, error)) path_ = candidate.string();
+    if (error) break;
+  }
 }
 
 TempFolder::~TempFolder() {

@@ -1,0 +1,71 @@
+#include "firebase_app/files/file_io.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "firebase_app/testing/running_under_wine.h"
+#include "firebase_app/testing/temp_folder.h"
+
+namespace firebase {
+namespace {
+
+using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// A stored file held open for reading by a second instance of the program or a virus scanner,
+// through OpenFileUtf8: the writer must still be able to store new content.
+class FileHeldOpenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(folder_.path().empty());
+    ASSERT_TRUE(WriteTextFile(stored_, "old"));
+    reader_.reset(OpenFileUtf8(stored_, "rb"));
+    ASSERT_NE(reader_, nullptr);
+  }
+
+  // The reader keeps reading the content it opened.
+  void ExpectReaderSeesOldContent() {
+    char opened[4] = {};
+    EXPECT_EQ(std::fread(opened, 1, 3, reader_.get()), 3u);
+    EXPECT_STREQ(opened, "old");
+  }
+
+  TempFolder folder_;
+  const std::string stored_ = folder_.File("stored");
+  FilePtr reader_{nullptr, &std::fclose};
+};
+
+TEST_F(FileHeldOpenTest, ReplaceByRenameSucceeds) {
+  if (RunningUnderWine()) {
+    // Windows 10 1709 and later replace a file that is open with delete sharing when asked for
+    // POSIX semantics (FILE_RENAME_FLAG_POSIX_SEMANTICS), which ReplaceFileUtf8 does first.
+    // Wine 8 offers no POSIX-semantics rename and, like MoveFileExW on Windows, refuses to
+    // rename over an open file.
+    GTEST_SKIP() << "Wine cannot rename over an open file (no POSIX-semantics rename)";
+  }
+  const std::string replacement = folder_.File("stored.new");
+  ASSERT_TRUE(WriteTextFile(replacement, "new"));
+  EXPECT_TRUE(ReplaceFileUtf8(replacement, stored_));
+  ExpectReaderSeesOldContent();
+  EXPECT_EQ(ReadTextFile(stored_), "new");
+}
+
+TEST_F(FileHeldOpenTest, RewriteInPlaceSucceeds) {
+  FilePtr writer(OpenFileUtf8(stored_, "wb"), &std::fclose);
+  ASSERT_NE(writer, nullptr);
+  EXPECT_EQ(std::fwrite("new", 1, 3, writer.get()), 3u);
+  writer.reset();
+  EXPECT_EQ(ReadTextFile(stored_), "new");
+}
+
+TEST_F(FileHeldOpenTest, RemoveSucceeds) {
+  RemoveFileUtf8(stored_);
+  reader_.reset();  // Windows removes the name when the last handle closes
+  FilePtr reopened(OpenFileUtf8(stored_, "rb"), &std::fclose);
+  EXPECT_EQ(reopened, nullptr);
+}
+
+}  // namespace
+}  // namespace firebase

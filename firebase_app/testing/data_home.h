@@ -1,0 +1,26 @@
+// Test helper: points the local application-data folder that the app core uses (AppDataDir) at
+// another folder, so tests never touch the user's real data.
+//
+// POSIX: sets $XDG_DATA_HOME for this process. Windows: sets the user's "Local AppData" shell
+// folder, which every process of the user sees; this is done only under Wine, in the build
+// tree's own prefix (elsewhere SetDataHomeForTesting fails), and CTest runs such tests one at a
+// time (RESOURCE_LOCK, cmake/targets.cmake). Call from one thread while no app core code runs.
+#ifndef FIREBASE_APP_DATA_HOME_H_
+#define FIREBASE_APP_DATA_HOME_H_
+
+#include <string>
+
+namespace firebase {
+
+// Makes `folder` (UTF-8, absolute) the local application-data folder. False on failure.
+bool SetDataHomeForTesting(const std::string& folder);
+
+// Gives the user back the folder they had before the first SetDataHomeForTesting.
+void RestoreDataHomeForTesting();
+
+// The folder the last successful SetDataHomeForTesting set ("" when none is set).
+std::string DataHomeForTesting();
+
+}  // namespace firebase
+
+#endif  // FIREBASE_APP_DATA_HOME_H_

@@ -1,0 +1,17 @@
+// Test helper: runs another program of the build as a child process and waits for it.
+// Any thread may call. Failure to start, a crash or a run past the time limit is reported as -1.
+#ifndef FIREBASE_APP_RUN_PROGRAM_H_
+#define FIREBASE_APP_RUN_PROGRAM_H_
+
+#include <string>
+#include <vector>
+
+namespace firebase {
+
+// Runs `program` with `arguments` (plain words: no spaces or quotes), for at most 60 seconds.
+// Returns its exit code, or -1.
+int RunProgramForTesting(const std::string& program, const std::vector<std::string>& arguments);
+
+}  // namespace firebase
+
+#endif  // FIREBASE_APP_RUN_PROGRAM_H_

@@ -1,0 +1,31 @@
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "firebase_app/files/text_conversion.h"
+#include "firebase_app/testing/run_program.h"
+
+namespace firebase {
+
+int RunProgramForTesting(const std::string& program, const std::vector<std::string>& arguments) {
+  std::string command_line = "\"" + program + "\"";
+  for (const std::string& argument : arguments) command_line += " " + argument;
+  std::wstring wide_command_line = Utf8ToNative(command_line);
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessW(nullptr, wide_command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      nullptr, &startup, &process)) {
+    return -1;
+  }
+  CloseHandle(process.hThread);
+  DWORD exit_code = 0;
+  const bool ended = WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0 &&
+                     GetExitCodeProcess(process.hProcess, &exit_code);
+  if (!ended) TerminateProcess(process.hProcess, 1);
+  CloseHandle(process.hProcess);
+  return ended ? static_cast<int>(exit_code) : -1;
+}
+
+}  // namespace firebase
