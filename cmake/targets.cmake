@@ -41,7 +41,11 @@ function(tavrolin_add_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock_main Threads::Threads)
-  set(properties LABELS "${ARG_LABELS}")
+  # Only properties with values: an empty one would swallow the next property's name.
+  set(properties)
+  if(ARG_LABELS)
+    list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
   tavrolin_links_firebase_app_testing(isolated ${ARG_LIBS})
   if(WIN32 AND isolated)
     # On Windows the test's application-data folder is the user's, which every process of the

@@ -273,8 +273,10 @@ TEST_F(AppTest, DeletingAnAppUnderTheRegistryLockDoesNotDeadlock) {
           return kInitResultSuccess;
         },
         nullptr);
-    const App* adding = App::Create(CompleteOptions(), "adding");
-    return adding != nullptr && App::GetInstance("deleted") == nullptr ? 0 : 1;
+    App* adding = App::Create(CompleteOptions(), "adding");
+    const bool deleted = adding != nullptr && App::GetInstance("deleted") == nullptr;
+    delete adding;  // while its initializer lives (on Windows the run shares this process)
+    return deleted ? 0 : 1;
   });
   EXPECT_EQ(child.Wait(std::chrono::seconds(60)), 0);
 }
