@@ -26,11 +26,13 @@ struct PluginLibrary {
 #define PLUGIN_LIBRARY(name, file) \
   PluginLibrary { #name, #name "RegisterWithRegistrar", name##RegisterWithRegistrar, file }
 
-// A library's file name is lib<name>.so on Linux, lib<name>.dll on Windows (mingw-w64).
-constexpr char kLibraryPrefix[] = "lib";
+// A library's file name is lib<name>.so on Linux and <name>.dll on Windows, as the
+// application's plugin table names it.
 #ifdef _WIN32
+constexpr char kLibraryPrefix[] = "";
 constexpr char kLibrarySuffix[] = ".dll";
 #else
+constexpr char kLibraryPrefix[] = "lib";
 constexpr char kLibrarySuffix[] = ".so";
 #endif
 
