@@ -1,6 +1,6 @@
 #include "bench/codec_floor.h"
 
-#include <cstring>
+#include "bench/floor_byte_reader.h"
 
 namespace codec_floor {
 
@@ -68,9 +68,9 @@ void Write(const Node& node, std::vector<uint8_t>* out) {
   }
 }
 
-class Reader {
+class Reader : public bench_floor::ByteReader {
  public:
-  Reader(const uint8_t* bytes, size_t size) : bytes_(bytes), size_(size) {}
+  Reader(const uint8_t* bytes, size_t size) : ByteReader(bytes, size) {}
 
   bool Read(Node* node) {
     uint8_t tag;
@@ -130,41 +130,6 @@ class Reader {
         return false;
     }
   }
-
- private:
-  bool Byte(uint8_t* byte) { return Copy(byte, 1); }
-
-  bool Copy(void* destination, size_t length) {
-    if (length > size_ - position_) return false;
-    std::memcpy(destination, bytes_ + position_, length);
-    position_ += length;
-    return true;
-  }
-
-  bool Size(size_t* size) {
-    uint8_t first;
-    if (!Byte(&first)) return false;
-    if (first < 254) {
-      *size = first;
-      return true;
-    }
-    uint32_t value = 0;
-    if (!Copy(&value, first == 254 ? 2 : 4)) return false;
-    *size = value;
-    return true;
-  }
-
-  bool String(std::string* text) {
-    size_t length;
-    if (!Size(&length) || length > size_ - position_) return false;
-    text->assign(reinterpret_cast<const char*>(bytes_ + position_), length);
-    position_ += length;
-    return true;
-  }
-
-  const uint8_t* bytes_;
-  size_t size_;
-  size_t position_ = 0;
 };
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "bench/floor_byte_reader.h"
+
 namespace codec_model_floor {
 
 namespace {
@@ -13,9 +15,9 @@ using flutter::EncodableList;
 using flutter::EncodableMap;
 using flutter::EncodableValue;
 
-class Reader {
+class Reader : public bench_floor::ByteReader {
  public:
-  Reader(const uint8_t* bytes, size_t size) : bytes_(bytes), size_(size) {}
+  Reader(const uint8_t* bytes, size_t size) : ByteReader(bytes, size) {}
 
   bool Read(EncodableValue* value) {
     uint8_t tag;
@@ -75,39 +77,6 @@ class Reader {
         return false;
     }
   }
-
- private:
-  bool Copy(void* destination, size_t length) {
-    if (length > size_ - position_) return false;
-    std::memcpy(destination, bytes_ + position_, length);
-    position_ += length;
-    return true;
-  }
-
-  bool Size(size_t* size) {
-    uint8_t first;
-    if (!Copy(&first, 1)) return false;
-    if (first < 254) {
-      *size = first;
-      return true;
-    }
-    uint32_t wide = 0;
-    if (!Copy(&wide, first == 254 ? 2 : 4)) return false;
-    *size = wide;
-    return true;
-  }
-
-  bool String(std::string* text) {
-    size_t length;
-    if (!Size(&length) || length > size_ - position_) return false;
-    text->assign(reinterpret_cast<const char*>(bytes_ + position_), length);
-    position_ += length;
-    return true;
-  }
-
-  const uint8_t* bytes_;
-  size_t size_;
-  size_t position_ = 0;
 };
 
 }  // namespace
