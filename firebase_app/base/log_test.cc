@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "firebase_app/base/debug_output_posix.h"
+#include "firebase_app/base/debug_output.h"
 #include "firebase_app/testing/log_recorder.h"
 
 namespace firebase {

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "firebase_app/base/debug_output_posix.h"
+#include "firebase_app/base/debug_output.h"
 
 namespace firebase {
 namespace {
