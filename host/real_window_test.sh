@@ -30,11 +30,12 @@ if [ $# -ne 5 ]; then
     "<artifacts folder>" >&2
   exit 2
 fi
-wine_run=$1
-bundle=$2
-config=$3
-work=$4
-artifacts=$5
+# Absolute: the program runs from a folder of its own.
+wine_run=$(realpath -e "$1")
+bundle=$(realpath -e "$2")
+config=$(realpath -e "$3")
+work=$(realpath -m "$4")
+artifacts=$(realpath -m "$5")
 
 # What the host and the sample application draw, in logical pixels (host/main.cc,
 # engine/frame_painter.h, app/app_status.h).
