@@ -111,8 +111,13 @@ rm -f "$xvfb_display_file"
 # number when it is ready.
 Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp 3>"$xvfb_display_file" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-wait_for 20 "Xvfb display" test -s "$xvfb_display_file"
-export DISPLAY=":$(cat "$xvfb_display_file")"
+xvfb_ready() {
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended: $(cat "$work/xvfb.log")"
+  test -s "$xvfb_display_file"
+}
+wait_for 20 "Xvfb display" xvfb_ready
+DISPLAY=":$(cat "$xvfb_display_file")"
+export DISPLAY
 
 run_folder="$work/run"
 rm -rf "$run_folder"
@@ -135,10 +140,9 @@ for dpi in 96 144; do
   read -r client_x client_y client_width client_height < <(
     xwininfo -id "$window" | awk '/Absolute upper-left X:/ {x = $NF} /Absolute upper-left Y:/ {y = $NF}
       /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}')
-  frame_x=$((origin * dpi / 96))
-  frame_y=$((origin * dpi / 96))
-  border=$((client_x - frame_x))
-  top=$((client_y - frame_y))
+  frame_origin=$((origin * dpi / 96))
+  border=$((client_x - frame_origin))
+  top=$((client_y - frame_origin))
   check "left border" "$border" 1 $((8 * dpi / 96))
   check "caption with top border" "$top" "$border" $((48 * dpi / 96))
   frame_width=$((client_width + 2 * border))
@@ -164,7 +168,7 @@ for dpi in 96 144; do
   program_pid=""
   ((status == 0)) || fail "exit code $status after the close request at $dpi DPI: $(cat "$log")"
 
-  echo "real-window: $dpi DPI: frame ${frame_width}x${frame_height} at $frame_x,$frame_y," \
+  echo "real-window: $dpi DPI: frame ${frame_width}x${frame_height} at $frame_origin,$frame_origin," \
     "client ${client_width}x${client_height}, text $text_box, exit code 0," \
     "$((SECONDS - start)) s"
   echo "real-window: screenshot $screenshot"
