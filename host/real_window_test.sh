@@ -12,12 +12,16 @@
 # Xvfb, the program and the prefix's Wine server end on every exit path.
 #
 # Wine 8 takes the DPI from the REG_DWORD LogPixels under HKCU\Control Panel\Desktop when a
-# program starts, and honours the executable's manifest (per-monitor aware): GetDpiForMonitor,
-# which the host scales by, returns that DPI, so the host itself computes the scaled frame.
+# program starts. GetDpiForMonitor, which the host scales the frame and the engine the text by,
+# returns it, so the host itself computes the scaled frame, as on Windows. Unlike Windows, Wine
+# returns it to programs that are not DPI-aware too and does not scale their windows: this test
+# cannot tell whether the manifest's per-monitor awareness, which Windows needs, is in effect.
 # Without a window manager Wine maps only the client area as the X window and leaves the frame
 # (borders, caption) undrawn: the frame is the X window grown by the borders, which the window's
 # place on the screen shows (left border = x - frame x; caption and top border = y - frame y;
-# right and bottom borders as wide as the left one).
+# right and bottom borders as wide as the left one). Wine's borders and caption (4 and 23 pixels
+# at 96 DPI, 5 and 33 at 144) are not Windows' sizes, so the client area is Wine's own; the host
+# relies only on the frame's size, which Windows' and Wine's CreateWindowExW both take as given.
 #
 # Usage: real_window_test.sh <wine-run> <bundle folder> <google-services.json> <work folder>
 #        <artifacts folder>
