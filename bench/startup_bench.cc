@@ -45,9 +45,10 @@
 // to wWinMain 3.0 ms, about the floor's whole run; wWinMain to the view controller 0.12 ms, to
 // plugin registration 0.77 (view, UI thread start, module load), to the module's first send
 // 0.12, to its reply 0.22 (two thread hops). Exit, first run of a day: the loop's end to the
-// process's end 0.59 ms (p25..p75 0.48..0.71), of which the flush still under way 0.24 and,
-// after the flush, the file's rename and the worker's end 0.17, the join's wake-up and the exit
-// handlers 0.10, the libraries' finalisers 0.07.
+// process's end 0.59 ms (p25..p75 0.48..0.71; in 91 of 98 runs the flush was still under way
+// when the loop ended), of which the rest of the flush 0.24 and, after it, the file's rename and
+// the worker's end 0.17, the join's wake-up and the exit handlers 0.10, the libraries'
+// finalisers 0.07.
 // Changes behind the figures:
 //   - The engine starts its UI thread before it creates the view and loads the module, and
 //     waits for it only when it posts the module's entry: a new thread on a busy machine first
