@@ -1,18 +1,71 @@
-// Start-up to exit of the program: the bundle's executable spawned and waited for, as
+// Start-up and exit of the program: the bundle's executable spawned and waited for, as
 // scripts/run.sh runs it (in a folder with the example configuration file, so that the default
 // app is created, listed and its heartbeat recorded), against two floors spawned and waited for
 // in the same way, interleaved with it (bench/startup_floor.cc): the exit floor, a program linked
 // against the same libraries that exits at once, and the window floor, the same program creating
 // and destroying the host's window.
 //   BM_WindowFloor            the window floor itself
-//   BM_DefaultRun             the default run, today's heartbeat already stored (every run of a
-//                             day but the first)
-//   BM_DefaultRunFirstOfDay   the default run with an empty data folder: the heartbeat file is
+//   BM_DefaultRun             spawn to exit, today's heartbeat already stored (every run of a day
+//                             but the first)
+//   BM_DefaultRunFirstOfDay   spawn to exit with an empty data folder: the heartbeat file is
 //                             created, written and synced to disk before the exit
-// Each reports its p50 and p90 in microseconds, the floors' p50 and its p50 as a ratio of each.
+//   BM_FirstReply             spawn to the first reply on a core channel: the moment the sample
+//                             module's first reply line ("reply: [[]]", initializeCore) arrives
+//                             on the pipe the benchmark reads the program's output from
+//   BM_ExitFirstOfDay         the end of the message loop to the exit (waitpid's return), with
+//                             the first heartbeat write of the day in flight; the end of the loop
+//                             is taken as the arrival of the channel trace's last "destroyed"
+//                             registrar line (the trace written to a pipe the benchmark reads),
+//                             which the engine writes in WM_DESTROY just before the quit message
+//                             is posted (no system call lies between them), so the figure bounds
+//                             the loop's end to the exit from above
+// Spawn-to-something benchmarks report their p50 and p90 in microseconds, the floors' p50 and
+// their p50 as a ratio of each; BM_ExitFirstOfDay reports its p50, p90 and maximum.
+//
+// Figures: release preset, a 2-core VM shared with other builds; five runs of the binary, each
+// benchmark's p50, given as min..max over the runs. "Before" is the program before the changes
+// listed below, its runs interleaved with these.
+//   BM_FirstReply       1.16..1.20x the exit floor (2.5..3.4 ms; floor 2.1..2.8 ms); before
+//                       1.20..1.23x. Goal: under 2x. While other builds load the machine both
+//                       rise (up to 1.71x; before, up to 2.11x): every thread hop then waits.
+//   BM_ExitFirstOfDay   p50 0.95..1.17 ms, p90 1.4..3.8 ms, maximum 4.9..13 ms (a slow flush);
+//                       before p50 1.15..1.29 ms. Goal: under 5 ms.
+//   BM_DefaultRun       1.73..1.84x the exit floor (before 1.65..2.03x; the floor is faster too).
+//
+// Where the time goes. CPU of 200 default runs (perf record -e cpu-clock -g), by kind, before ->
+// after; samples per run -13%, the floor's -19%:
+//   kernel: exec, mappings, page faults, threads, exit     41% -> 42%   (floor 48% -> 41%)
+//   dynamic loader: symbol lookup and relocation           24% -> 19%   (floor 25% -> 20%)
+//   loader's and libgcc's CPU feature probing (cpuid,
+//   which traps to the hypervisor on this VM)              18% -> 20%   (floor 20% -> 30%)
+//   libc and libstdc++                                      8% ->  8%
+//   the program's own code (executable, engine, Win32
+//   layer, plugins, module)                                 6% ->  7%
+// Wall time after, p50 from uprobes on a quiet machine (perf makes thread starts slower): exec
+// to wWinMain 3.0 ms, about the floor's whole run; wWinMain to the view controller 0.12 ms, to
+// plugin registration 0.77 (view, UI thread start, module load), to the module's first send
+// 0.12, to its reply 0.22 (two thread hops). Exit, first run of a day: the loop's end to the
+// process's end 0.59 ms (p25..p75 0.48..0.71; in 91 of 98 runs the flush was still under way
+// when the loop ended), of which the rest of the flush 0.24 and, after it, the file's rename and
+// the worker's end 0.17, the join's wake-up and the exit handlers 0.10, the libraries'
+// finalisers 0.07.
+// Changes behind the figures:
+//   - The engine starts its UI thread before it creates the view and loads the module, and
+//     waits for it only when it posts the module's entry: a new thread on a busy machine first
+//     runs after the threads already runnable, and the platform thread used to wait idle.
+//   - The bundle's files carry the run path $ORIGIN alone: the loader searched three build-tree
+//     folders, each with its hardware-capability subfolders (some 150 failed stat and open
+//     calls), for every system library. The floor loads the bundle's files the same way.
+//   - The executable (and the floor) names the C and C++ runtimes first among its libraries
+//     (cmake/library_lookup_order.cmake): lookups no longer pass the eleven plugin libraries,
+//     the engine and the Win32 layer first; the loader's lookup samples fell by a third.
+// Left: the loader's CPU feature probing and exec itself (the floor's cost too), and the flush
+// already under way at exit, which exit waits for by design (firebase_app/app/app.h).
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -41,7 +94,7 @@ class RunFolders {
     fs::create_directories(work());
     fs::copy_file(TAVROLIN_EXAMPLE_DIR "/google-services.json", work() / "google-services.json");
     setenv("XDG_DATA_HOME", data().c_str(), 1);
-    // Output goes to /dev/null: not started from a console, no debugger, no trace.
+    // Not started from a console, no debugger, no trace unless a run asks for one.
     setenv("TAVROLIN_PARENT_CONSOLE", "0", 1);
     setenv("TAVROLIN_DEBUGGER_PRESENT", "0", 1);
     unsetenv("TAVROLIN_TRACE_CHANNELS");
@@ -60,26 +113,150 @@ RunFolders& Folders() {
   return folders;
 }
 
-// Spawns `program` in the work folder with its output on /dev/null and waits for it; returns the
-// time from the spawn to the end of the wait, or a negative time when it failed or did not exit 0.
-double RunMicros(const char* program, const char* argument) {
+struct Program {
+  const char* path;
+  const char* argument;  // none, or the one argument
+  bool traced;           // the channel trace on, written to a pipe the benchmark reads
+};
+
+constexpr Program kExitFloor{STARTUP_FLOOR, nullptr, false};
+constexpr Program kWindowFloor{STARTUP_FLOOR, "--window", false};
+constexpr Program kDefaultRun{TAVROLIN_BUNDLE_DIR "/tavrolin", nullptr, false};
+constexpr Program kTracedDefaultRun{TAVROLIN_BUNDLE_DIR "/tavrolin", nullptr, true};
+
+// The descriptor the traced program writes its channel trace to.
+constexpr int kTraceDescriptor = 3;
+// A run that takes longer is killed and counts as failed.
+constexpr auto kRunTimeLimit = std::chrono::seconds(10);
+
+// What one run showed, in microseconds from its spawn; negative where it was not seen.
+struct RunTimes {
+  double first_reply = -1;     // the first reply line of the sample module's output
+  double engine_stopped = -1;  // the channel trace's last "destroyed" registrar line
+  double exit = -1;            // waitpid returned with exit code 0
+};
+
+bool IsReplyLine(const std::string& line) {
+  // The three forms of the sample module's reply line (app/reply_text.h).
+  for (const char* start : {"reply: ", "error: ", "no reply: "}) {
+    if (line.rfind(start, 0) == 0) return true;
+  }
+  return false;
+}
+
+// One pipe read to its end, line by line, each line timed when the read that completed it
+// returned.
+class TimedLines {
+ public:
+  using LineHandler = void (*)(const std::string& line, double micros, RunTimes* times);
+
+  TimedLines(int descriptor, LineHandler handler) : descriptor_(descriptor), handler_(handler) {}
+  ~TimedLines() {
+    if (descriptor_ >= 0) close(descriptor_);
+  }
+  TimedLines(const TimedLines&) = delete;
+  TimedLines& operator=(const TimedLines&) = delete;
+
+  bool open() const { return descriptor_ >= 0; }
+  int descriptor() const { return descriptor_; }
+
+  // Reads what is there; closes the pipe at its end.
+  void Read(Clock::time_point spawned_at, RunTimes* times) {
+    char buffer[4096];
+    const ssize_t got = read(descriptor_, buffer, sizeof(buffer));
+    if (got <= 0) {
+      close(descriptor_);
+      descriptor_ = -1;
+      return;
+    }
+    const double micros =
+        std::chrono::duration<double, std::micro>(Clock::now() - spawned_at).count();
+    pending_.append(buffer, static_cast<size_t>(got));
+    size_t end;
+    while ((end = pending_.find('\n')) != std::string::npos) {
+      handler_(pending_.substr(0, end), micros, times);
+      pending_.erase(0, end + 1);
+    }
+  }
+
+ private:
+  int descriptor_;
+  LineHandler handler_;
+  std::string pending_;
+};
+
+void OnOutputLine(const std::string& line, double micros, RunTimes* times) {
+  if (times->first_reply < 0 && IsReplyLine(line)) times->first_reply = micros;
+}
+
+void OnTraceLine(const std::string& line, double micros, RunTimes* times) {
+  if (line.find("\"event\":\"destroyed\"") != std::string::npos) times->engine_stopped = micros;
+}
+
+// The benchmark's environment, with the trace sent to kTraceDescriptor when `traced`.
+std::vector<std::string> Environment(bool traced) {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
+  if (traced) {
+    environment.push_back("TAVROLIN_TRACE_CHANNELS=/dev/fd/" + std::to_string(kTraceDescriptor));
+  }
+  return environment;
+}
+
+// Spawns `program` in the work folder, its output on a pipe, its errors on /dev/null and, when
+// traced, its channel trace on a second pipe; reads both until the program closes them and waits
+// for it. Only exit code 0 sets `exit`.
+RunTimes Run(const Program& program) {
+  RunTimes times;
+  int output[2];
+  int trace[2] = {-1, -1};
+  if (pipe2(output, O_CLOEXEC) != 0) return times;
+  if (program.traced && pipe2(trace, O_CLOEXEC) != 0) {
+    close(output[0]);
+    close(output[1]);
+    return times;
+  }
+  TimedLines output_lines(output[0], OnOutputLine);
+  TimedLines trace_lines(trace[0], OnTraceLine);
+
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  if (program.traced) posix_spawn_file_actions_adddup2(&actions, trace[1], kTraceDescriptor);
   const std::string work = Folders().work().string();
   posix_spawn_file_actions_addchdir_np(&actions, work.c_str());
-  char* argv[] = {const_cast<char*>(program), const_cast<char*>(argument), nullptr};
-  if (argument == nullptr) argv[1] = nullptr;
-  const Clock::time_point start = Clock::now();
+  char* argv[] = {const_cast<char*>(program.path), const_cast<char*>(program.argument), nullptr};
+  const std::vector<std::string> environment = Environment(program.traced);
+  std::vector<char*> envp;
+  for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+  envp.push_back(nullptr);
+
+  const Clock::time_point spawned_at = Clock::now();
   pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
-  int status = 0;
-  const bool ok = spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-                  WEXITSTATUS(status) == 0;
-  const double micros = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+  const int spawned = posix_spawn(&pid, program.path, &actions, nullptr, argv, envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  return ok ? micros : -1;
+  close(output[1]);
+  if (trace[1] >= 0) close(trace[1]);
+  if (spawned != 0) return times;
+
+  const Clock::time_point deadline = spawned_at + kRunTimeLimit;
+  while (output_lines.open() || trace_lines.open()) {
+    pollfd fds[2] = {{output_lines.descriptor(), POLLIN, 0}, {trace_lines.descriptor(), POLLIN, 0}};
+    if (Clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      break;
+    }
+    if (poll(fds, 2, 100) <= 0) continue;
+    if (fds[0].revents != 0) output_lines.Read(spawned_at, &times);
+    if (fds[1].revents != 0) trace_lines.Read(spawned_at, &times);
+  }
+  int status = 0;
+  const bool exited = waitpid(pid, &status, 0) == pid;
+  const double micros =
+      std::chrono::duration<double, std::micro>(Clock::now() - spawned_at).count();
+  if (exited && WIFEXITED(status) && WEXITSTATUS(status) == 0) times.exit = micros;
+  return times;
 }
 
 double Percentile(std::vector<double> values, double fraction) {
@@ -87,31 +264,38 @@ double Percentile(std::vector<double> values, double fraction) {
   return values[static_cast<size_t>(fraction * static_cast<double>(values.size() - 1))];
 }
 
-struct Program {
-  const char* path;
-  const char* argument;  // none, or the one argument
-};
+// What a benchmark times in a run, in microseconds; negative when the run did not show it.
+using Span = double (*)(const RunTimes& times);
 
-constexpr Program kExitFloor{STARTUP_FLOOR, nullptr};
-constexpr Program kWindowFloor{STARTUP_FLOOR, "--window"};
-constexpr Program kDefaultRun{TAVROLIN_BUNDLE_DIR "/tavrolin", nullptr};
+double SpawnToExit(const RunTimes& times) { return times.exit; }
 
-// Times `measured` once per iteration, each time right after one run of each floor, so that the
-// ratios compare runs made under the same load of the machine (the floors' runs are not part of
-// the benchmark's time). `before_each` runs untimed before the measured program. Reports the p50
-// and p90 of `measured`, the floors' p50 and the ratios of the p50s.
-template <typename BeforeEach>
-void TimeAgainstFloors(benchmark::State& state, const Program& measured, BeforeEach before_each) {
+double SpawnToFirstReply(const RunTimes& times) { return times.exit < 0 ? -1 : times.first_reply; }
+
+double LoopEndToExit(const RunTimes& times) {
+  if (times.exit < 0 || times.engine_stopped < 0) return -1;
+  return times.exit - times.engine_stopped;
+}
+
+void Nothing() {}
+
+void RemoveDataFolder() { fs::remove_all(Folders().data()); }
+
+// Times `span` of `measured` once per iteration, each time right after one run of each floor, so
+// that the ratios compare runs made under the same load of the machine (the floors' runs are not
+// part of the benchmark's time). `before_each` runs untimed before the measured program. Reports
+// the p50, p90 and maximum of `span` and the floors' p50; with `as_ratio`, the ratios of the p50s.
+void TimeAgainstFloors(benchmark::State& state, const Program& measured, Span span,
+                       void (*before_each)(), bool as_ratio) {
   std::vector<double> runs;
   std::vector<double> exit_floor;
   std::vector<double> window_floor;
   for (auto _ : state) {
-    exit_floor.push_back(RunMicros(kExitFloor.path, kExitFloor.argument));
-    window_floor.push_back(RunMicros(kWindowFloor.path, kWindowFloor.argument));
+    exit_floor.push_back(Run(kExitFloor).exit);
+    window_floor.push_back(Run(kWindowFloor).exit);
     before_each();
-    const double micros = RunMicros(measured.path, measured.argument);
+    const double micros = span(Run(measured));
     if (micros < 0 || exit_floor.back() < 0 || window_floor.back() < 0) {
-      state.SkipWithError("a program failed or did not exit with 0");
+      state.SkipWithError("a program failed, did not exit with 0 or did not show the span");
       return;
     }
     state.SetIterationTime(micros / 1e6);
@@ -120,30 +304,48 @@ void TimeAgainstFloors(benchmark::State& state, const Program& measured, BeforeE
   const double p50 = Percentile(runs, 0.5);
   state.counters["p50_us"] = p50;
   state.counters["p90_us"] = Percentile(runs, 0.9);
+  state.counters["max_us"] = Percentile(runs, 1.0);
   state.counters["exit_floor_p50_us"] = Percentile(exit_floor, 0.5);
   state.counters["window_floor_p50_us"] = Percentile(window_floor, 0.5);
+  if (!as_ratio) return;
   state.counters["x_exit_floor"] = p50 / Percentile(exit_floor, 0.5);
   state.counters["x_window_floor"] = p50 / Percentile(window_floor, 0.5);
 }
 
-void Nothing() {}
+// Stores today's heartbeat before the timed runs.
+bool StoreTodaysHeartbeat(benchmark::State& state) {
+  if (Run(kDefaultRun).exit >= 0) return true;
+  state.SkipWithError("the first run failed");
+  return false;
+}
 
-void BM_WindowFloor(benchmark::State& state) { TimeAgainstFloors(state, kWindowFloor, Nothing); }
+void BM_WindowFloor(benchmark::State& state) {
+  TimeAgainstFloors(state, kWindowFloor, SpawnToExit, Nothing, true);
+}
 
 void BM_DefaultRun(benchmark::State& state) {
-  // Stores today's heartbeat before the timed runs.
-  if (RunMicros(kDefaultRun.path, kDefaultRun.argument) < 0) {
-    state.SkipWithError("the first run failed");
-  }
-  TimeAgainstFloors(state, kDefaultRun, Nothing);
+  if (StoreTodaysHeartbeat(state))
+    TimeAgainstFloors(state, kDefaultRun, SpawnToExit, Nothing, true);
 }
 
 void BM_DefaultRunFirstOfDay(benchmark::State& state) {
-  TimeAgainstFloors(state, kDefaultRun, [] { fs::remove_all(Folders().data()); });
+  TimeAgainstFloors(state, kDefaultRun, SpawnToExit, RemoveDataFolder, true);
+}
+
+void BM_FirstReply(benchmark::State& state) {
+  if (StoreTodaysHeartbeat(state)) {
+    TimeAgainstFloors(state, kDefaultRun, SpawnToFirstReply, Nothing, true);
+  }
+}
+
+void BM_ExitFirstOfDay(benchmark::State& state) {
+  TimeAgainstFloors(state, kTracedDefaultRun, LoopEndToExit, RemoveDataFolder, false);
 }
 
 BENCHMARK(BM_WindowFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_DefaultRun)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_DefaultRunFirstOfDay)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_FirstReply)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_ExitFirstOfDay)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
 
 }  // namespace

@@ -71,15 +71,22 @@ FlutterDesktopEngine::~FlutterDesktopEngine() {
 
 bool FlutterDesktopEngine::Run(int width, int height) {
   if (running_) return false;
+  // Started first: the thread's start overlaps the view's creation and the module's load. On any
+  // failure below it is stopped again before it ran a task.
+  ui_thread_ = engine::UiThread::Start();
   view_ = FlutterDesktopView::Create(width, height);
   if (view_ == nullptr) {
+    ui_thread_.reset();
     std::fprintf(stderr, "Failed to create the engine's view.\n");
     return false;
   }
   module_ = engine::LoadedAppModule::Load(aot_library_path_, entry_point_);
-  if (module_ == nullptr) return false;
-  ui_thread_ = engine::UiThread::Start();
-  if (ui_thread_ == nullptr) {
+  if (module_ == nullptr) {
+    ui_thread_.reset();
+    return false;
+  }
+  if (!ui_thread_->WaitUntilReady()) {
+    ui_thread_.reset();
     std::fprintf(stderr, "Failed to start the engine's UI thread.\n");
     return false;
   }

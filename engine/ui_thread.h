@@ -2,6 +2,7 @@
 #define ENGINE_UI_THREAD_H_
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -10,10 +11,13 @@
 namespace engine {
 
 // The engine's UI thread: a thread of its own running a message loop that serves its task
-// runner. The application module runs here. Created and stopped on the platform thread.
+// runner. The application module runs here. Created, waited for and stopped on the platform
+// thread.
 class UiThread {
  public:
-  // Starts the thread; returns once its task runner exists, or none when it could not be made.
+  // Starts the thread and returns at once: the thread makes its task runner while the caller
+  // goes on, so that a thread's start (which a busy machine can delay by a scheduling period)
+  // overlaps the caller's work. Throws std::system_error when no thread can be started.
   static std::unique_ptr<UiThread> Start();
 
   // Stops the thread (see Stop) if that has not happened yet.
@@ -22,7 +26,11 @@ class UiThread {
   UiThread(const UiThread&) = delete;
   UiThread& operator=(const UiThread&) = delete;
 
-  // Posting is thread-safe; see TaskRunner.
+  // Waits until the thread has made its task runner; false when it could not (the thread has
+  // ended then).
+  bool WaitUntilReady();
+
+  // Only once WaitUntilReady has returned true. Posting is thread-safe; see TaskRunner.
   TaskRunner& task_runner() { return *task_runner_; }
 
   // Runs `last_task` on the thread after every task queued before it, ends the thread and joins
@@ -33,7 +41,8 @@ class UiThread {
   UiThread() = default;
 
   std::thread thread_;
-  TaskRunner* task_runner_ = nullptr;  // Owned by the thread; valid until it ends.
+  std::future<TaskRunner*> runner_made_;  // Taken by the first WaitUntilReady.
+  TaskRunner* task_runner_ = nullptr;     // Owned by the thread; valid until it ends.
 };
 
 }  // namespace engine
