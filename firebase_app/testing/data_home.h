@@ -9,6 +9,7 @@
 #ifndef FIREBASE_APP_DATA_HOME_H_
 #define FIREBASE_APP_DATA_HOME_H_
 
+#include <map>
 #include <string>
 
 namespace firebase {
@@ -21,6 +22,12 @@ void RestoreDataHomeForTesting();
 
 // The folder the last successful SetDataHomeForTesting set ("" when none is set).
 std::string DataHomeForTesting();
+
+// Adds to *environment the variable that gives a process started with it `folder` (UTF-8,
+// absolute) as its local application-data folder. False when that cannot be done (Windows: off
+// Wine); *environment is then unchanged.
+bool AddDataHomeForTesting(const std::string& folder,
+                           std::map<std::string, std::string>* environment);
 
 }  // namespace firebase
 

@@ -15,6 +15,7 @@ constexpr wchar_t kShellFolders[] =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
 constexpr wchar_t kLocalAppData[] = L"Local AppData";
 constexpr wchar_t kEnvironmentName[] = L"LOCALAPPDATA";
+constexpr char kEnvironmentNameUtf8[] = "LOCALAPPDATA";
 // Wine expands the shell folder with the asking process's environment each time it is asked.
 constexpr wchar_t kPerProcessFolder[] = L"%LOCALAPPDATA%";
 
@@ -89,5 +90,12 @@ void RestoreDataHomeForTesting() {
 }
 
 std::string DataHomeForTesting() { return CurrentDataHome(); }
+
+bool AddDataHomeForTesting(const std::string& folder,
+                           std::map<std::string, std::string>* environment) {
+  if (!RunningUnderWine() || !UsePerProcessFolder()) return false;
+  (*environment)[kEnvironmentNameUtf8] = folder;
+  return true;
+}
 
 }  // namespace firebase
