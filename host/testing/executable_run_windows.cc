@@ -1,10 +1,10 @@
 #include <windows.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <thread>
 
 #include "host/testing/executable_run.h"
 
@@ -108,12 +108,15 @@ std::string UnixLineEnds(const std::string& text) {
   return result;
 }
 
-// Reads `pipe` to its end into *sink.
-void Drain(HANDLE pipe, std::string* sink) {
-  char buffer[4096];
-  DWORD got = 0;
-  while (::ReadFile(pipe, buffer, sizeof(buffer), &got, nullptr) && got > 0)
-    sink->append(buffer, got);
+// Moves what `pipe` holds now into *sink, without waiting for more.
+void ReadAvailable(HANDLE pipe, std::string* sink) {
+  DWORD available = 0;
+  while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
+    std::string buffer(available, '\0');
+    DWORD got = 0;
+    if (!::ReadFile(pipe, &buffer[0], available, &got, nullptr) || got == 0) return;
+    sink->append(buffer.data(), got);
+  }
 }
 
 struct Pipe {
@@ -167,18 +170,23 @@ RunResult RunExecutable(const std::string& executable, const std::vector<std::st
   out.CloseWrite();
   err.CloseWrite();
 
-  // Both pipes are read at once, so that a program filling one never blocks.
-  std::thread out_reader(Drain, out.read, &run.out);
-  std::thread err_reader(Drain, err.read, &run.err);
+  // Both pipes are read while the program runs, so that a program filling one never blocks, and
+  // once more after it ended. The end of the pipes is not waited for: a process the program
+  // started (Wine's desktop process, for one) may hold them open for longer.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  DWORD wait = WAIT_TIMEOUT;
+  do {
+    wait = WaitForSingleObject(process.hProcess, 10);
+    ReadAvailable(out.read, &run.out);
+    ReadAvailable(err.read, &run.err);
+  } while (wait == WAIT_TIMEOUT && std::chrono::steady_clock::now() < deadline);
   DWORD exit_code = 0;
-  const bool ended = WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0 &&
-                     GetExitCodeProcess(process.hProcess, &exit_code);
-  // A program still running after a minute is ended; its pipes then close.
-  if (!ended) TerminateProcess(process.hProcess, 1);
-  out_reader.join();
-  err_reader.join();
+  if (wait == WAIT_OBJECT_0 && GetExitCodeProcess(process.hProcess, &exit_code)) {
+    run.exit_code = static_cast<int>(exit_code);
+  } else {
+    TerminateProcess(process.hProcess, 1);  // a hang fails the test instead of blocking it
+  }
   CloseHandle(process.hProcess);
-  if (ended) run.exit_code = static_cast<int>(exit_code);
   run.out = UnixLineEnds(run.out);
   run.err = UnixLineEnds(run.err);
   return run;
