@@ -1,35 +1,5 @@
 # Helpers that give every test, benchmark and fuzz target the same shape.
 
-# tavrolin_links_firebase_app_testing(<result> <library>...)
-# Sets <result> to TRUE when one of the libraries is, or links, firebase_app_testing (whose
-# isolated data home every test binary that links it carries). Libraries not yet defined count
-# by name only.
-function(tavrolin_links_firebase_app_testing result)
-  set(found FALSE)
-  set(pending ${ARGN})
-  set(seen)
-  while(pending AND NOT found)
-    list(POP_FRONT pending library)
-    if(library STREQUAL "firebase_app_testing")
-      set(found TRUE)
-    elseif(TARGET ${library} AND NOT library IN_LIST seen)
-      list(APPEND seen ${library})
-      get_target_property(type ${library} TYPE)
-      set(linked)
-      if(NOT type STREQUAL "INTERFACE_LIBRARY")
-        get_target_property(linked ${library} LINK_LIBRARIES)
-      endif()
-      get_target_property(interface ${library} INTERFACE_LINK_LIBRARIES)
-      foreach(next IN LISTS linked interface)
-        if(next)
-          list(APPEND pending ${next})
-        endif()
-      endforeach()
-    endif()
-  endwhile()
-  set(${result} ${found} PARENT_SCOPE)
-endfunction()
-
 # tavrolin_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...])
 # A GoogleTest binary whose cases are registered with CTest one by one. Cross-compiled, CTest
 # runs it through CMAKE_CROSSCOMPILING_EMULATOR (Wine for Windows). Tests named in
@@ -45,12 +15,6 @@ function(tavrolin_add_test name)
   set(properties)
   if(ARG_LABELS)
     list(APPEND properties LABELS "${ARG_LABELS}")
-  endif()
-  tavrolin_links_firebase_app_testing(isolated ${ARG_LIBS})
-  if(WIN32 AND isolated)
-    # On Windows the test's application-data folder is the user's, which every process of the
-    # Wine prefix sees (firebase_app/testing/data_home.h): such tests run one at a time.
-    list(APPEND properties RESOURCE_LOCK local_app_data)
   endif()
   gtest_discover_tests(${name} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -61,13 +61,6 @@ if(TAVROLIN_BUILD_TESTS)
   set(TAVROLIN_TESTS_NOT_FOR_THIS_PLATFORM
     firebase_app_encodings_interop_test  # Python's base64/gzip/json and the gzip tool
     heartbeat_interop_test               # flatc and Python
-    # Not yet ported: it checks the XDG rules and POSIX folder modes; a Windows twin for the
-    # known folder is still to be written.
-    firebase_app_app_data_dir_test
-    # Not yet ported: its window cases read the Linux window layer's inspection and settings
-    # (win32/headless_*.h) and its executable cases start the program with posix_spawn; most
-    # can ask the real Win32 API instead, case by case.
-    host_test
   )
   # Test cases are listed when CTest runs, through Wine, rather than at build time.
   set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)

@@ -1,17 +1,13 @@
+// Text conversion of the command line's arguments. Reading the process's own command line is
+// checked in command_line_headless_test.cc (Linux: the test sets the command line) and, on every
+// platform, through the executable (tavrolin_executable_test.cc).
 #include "host/command_line.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
-
-#include "win32/headless_settings.h"
 
 namespace {
-
-using ::testing::ElementsAreArray;
-using ::testing::IsEmpty;
 
 TEST(Utf16ToUtf8Test, ConvertsValidTextAndEmptiesTheRest) {
   const wchar_t lone_surrogate[] = {L'a', static_cast<wchar_t>(0xD800), L'b', 0};
@@ -32,32 +28,6 @@ TEST(Utf16ToUtf8Test, ConvertsValidTextAndEmptiesTheRest) {
     // The string holds no terminator of its own.
     EXPECT_EQ(converted.find('\0'), std::string::npos);
   }
-}
-
-TEST(ReadCommandLineArgumentsTest, ArgumentsAfterTheProgramNameInUtf8) {
-  const wchar_t lone_surrogate_line[] = {
-      L'a', L'p', L'p', L' ', L'x', L' ', static_cast<wchar_t>(0xDC80), L' ', L'y', 0};
-  const struct {
-    const wchar_t* command_line;
-    std::vector<std::string> arguments;
-  } cases[] = {
-      {L"app", {}},
-      {L"\"C:\\Program Files\\Tavrolin\\tavrolin.exe\" --flag", {"--flag"}},
-      {L"app \"with spaces\" \"\" \u00e9", {"with spaces", "", "\xc3\xa9"}},
-      // An argument that is not valid UTF-16 keeps its place, empty.
-      {lone_surrogate_line, {"x", "", "y"}},
-  };
-  for (const auto& c : cases) {
-    win32::SetCommandLine(c.command_line);
-    EXPECT_THAT(ReadCommandLineArguments(), ElementsAreArray(c.arguments));
-  }
-  win32::SetCommandLine(nullptr);
-}
-
-TEST(ReadCommandLineArgumentsTest, EmptyCommandLineGivesNoArguments) {
-  win32::SetCommandLine(L"");
-  EXPECT_THAT(ReadCommandLineArguments(), IsEmpty());
-  win32::SetCommandLine(nullptr);
 }
 
 }  // namespace

@@ -1,23 +1,24 @@
 // The program end to end: the bundle's executable runs as a subprocess from a fresh folder, with
 // its application-data folder in another, and the tests check what its user sees: the exit code,
-// the application's printed exchanges, the heartbeat file, and the channel trace of the run.
+// the application's printed exchanges, the heartbeat file, and the channel trace of the run. The
+// heartbeat file's content is decoded with flatc in end_to_end_flatc_test.cc.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "host/testing/end_to_end_fixture.h"
 #include "host/testing/executable_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using ::host_testing::EndToEndTest;
 using ::host_testing::ReadFile;
 using ::host_testing::RunExecutable;
 using ::host_testing::RunResult;
@@ -25,7 +26,6 @@ using ::testing::AllOf;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-using ::testing::MatchesRegex;
 using ::testing::Not;
 
 constexpr char kCoreChannelPrefix[] = "dev.flutter.pigeon.firebase_core_platform_interface.";
@@ -44,49 +44,6 @@ const std::vector<std::string> kRegistrarNames = {
     "SharePlusWindowsPluginCApi",
     "UrlLauncherWindows",
     "WindowsPrinterPluginCApi",
-};
-
-// The folder a run starts in (its current directory) and the application-data folder it gets,
-// both fresh for each test.
-class EndToEndTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "end_to_end_XXXXXX";
-    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-    root_ = pattern;
-    work_ = root_ / "work";
-    data_home_ = root_ / "data_home";
-    fs::create_directories(work_);
-    fs::create_directories(data_home_);
-  }
-
-  void TearDown() override { fs::remove_all(root_); }
-
-  // Runs `executable` (the bundle's by default) from the work folder.
-  RunResult Run(const std::vector<std::string>& arguments,
-                std::map<std::string, std::string> environment = {},
-                const std::string& executable = TAVROLIN_BUNDLE_DIR "/tavrolin") {
-    environment.emplace("XDG_DATA_HOME", data_home_.string());
-    environment.emplace("TAVROLIN_TRACE_CHANNELS", "");
-    return RunExecutable(executable, arguments, environment, work_.string());
-  }
-
-  void PlaceExampleConfiguration() {
-    fs::copy_file(TAVROLIN_EXAMPLE_DIR "/google-services.json", work_ / "google-services.json");
-  }
-
-  // Every file below the application-data folder.
-  std::vector<fs::path> DataFiles() const {
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(data_home_)) {
-      if (entry.is_regular_file()) files.push_back(entry.path());
-    }
-    return files;
-  }
-
-  fs::path root_;
-  fs::path work_;
-  fs::path data_home_;
 };
 
 // The trace's lines for registrars, in order: "<name> <event>".
@@ -119,27 +76,11 @@ TEST_F(EndToEndTest, DefaultRunCreatesTheAppFromTheConfigurationFile) {
   EXPECT_THAT(run.out, HasSubstr("reply: [" + listed_app + "]\n"));
   EXPECT_THAT(run.out, HasSubstr("reply: [[" + listed_app + "]]\n"));
 
-  // The heartbeat file, complete: the run ended after its worker had written it.
+  // The heartbeat file, and nothing else, in the application-data folder.
   const std::vector<fs::path> files = DataFiles();
   ASSERT_EQ(files.size(), 1u);
-  EXPECT_EQ(files[0], data_home_ / "firebase-heartbeat" / "heartbeats-__FIRAPP_DEFAULT");
-  const RunResult flatc = RunExecutable(
-      FLATC_EXECUTABLE,
-      {"--json", "--raw-binary", "-o", root_.string(), HEARTBEAT_SCHEMA, "--", files[0].string()});
-  ASSERT_EQ(flatc.exit_code, 0) << flatc.err;
-  const std::string json = ReadFile((root_ / "heartbeats-__FIRAPP_DEFAULT.json").string());
-  EXPECT_THAT(json, MatchesRegex(R"(\{
-  last_recorded_date: "[0-9]{4}-[0-9]{2}-[0-9]{2}",
-  agents: \[
-    \{
-      agent: ".*fire-cpp/.*",
-      dates: \[
-        "[0-9]{4}-[0-9]{2}-[0-9]{2}"
-      \]
-    \}
-  \]
-\}
-?)"));
+  EXPECT_EQ(files[0], DefaultAppHeartbeatFile());
+  EXPECT_GT(fs::file_size(files[0]), 0u);
 }
 
 TEST_F(EndToEndTest, WithoutConfigurationOrOptionsTheAppIsNotCreated) {
@@ -153,7 +94,7 @@ TEST_F(EndToEndTest, WithoutConfigurationOrOptionsTheAppIsNotCreated) {
 }
 
 TEST_F(EndToEndTest, TwelvePluginsRegisterInOrderAnswerAndAreDestroyed) {
-  const std::string trace = (root_ / "trace.jsonl").string();
+  const std::string trace = (root_ / "trace.jsonl").u8string();
   std::vector<std::string> arguments;
   for (const std::string& name : kRegistrarNames) {
     if (name == "FirebaseCorePluginCApi") continue;
@@ -183,7 +124,7 @@ TEST_F(EndToEndTest, MissingApplicationModuleExitsWithOne) {
   const fs::path bundle = root_ / "bundle";
   fs::copy(TAVROLIN_BUNDLE_DIR, bundle, fs::copy_options::recursive);
   ASSERT_TRUE(fs::remove(bundle / "data" / "app.so"));
-  const RunResult run = Run({}, {}, (bundle / "tavrolin").string());
+  const RunResult run = Run({}, {}, (bundle / TAVROLIN_EXECUTABLE_NAME).u8string());
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_THAT(run.err, HasSubstr("Failed to create view controller.\n"));
 }
@@ -210,7 +151,7 @@ TEST_F(EndToEndTest, MalformedMessageOnACoreChannelGetsAnErrorReply) {
 
 TEST_F(EndToEndTest, TraceOfARunDecodes) {
   PlaceExampleConfiguration();
-  const std::string trace = (root_ / "trace.jsonl").string();
+  const std::string trace = (root_ / "trace.jsonl").u8string();
   const RunResult run = Run({}, {{"TAVROLIN_TRACE_CHANNELS", trace}});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const RunResult decoded = RunExecutable(CODEC_TOOL_EXECUTABLE, {"trace", trace});

@@ -1,90 +1,29 @@
+// The Flutter window on the window system the platform has. Cases that read what only the
+// headless window system records are in flutter_window_headless_test.cc.
 #include "host/flutter_window.h"
 
-#include <flutter_windows.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
 
-#include "client_wrapper/flutter_engine.h"
-#include "client_wrapper/plugin_registry.h"
 #include "engine/testing/running_engine.h"
-#include "host/plugin_registrant.h"
-#include "win32/headless_inspection.h"
-#include "win32/headless_settings.h"
+#include "host/testing/flutter_window_fixture.h"
 
+namespace host_testing {
 namespace {
-
-// What the window did when it registered the plugins.
-struct Registration {
-  int calls = 0;
-  flutter::FlutterEngine* engine = nullptr;
-  HWND view_parent_at_call = nullptr;
-};
-Registration registration;
-
-// A plugin's registrar, which sees the engine go down.
-struct EngineShutdownRecord {
-  bool registrar_destroyed = false;
-  bool quit_posted_before = false;
-};
-EngineShutdownRecord shutdown_record;
-
-void OnRegistrarDestroyed(FlutterDesktopPluginRegistrarRef /*registrar*/) {
-  shutdown_record.registrar_destroyed = true;
-  MSG quit{};
-  shutdown_record.quit_posted_before = PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE);
-}
-
-}  // namespace
-
-// The test stands in for the program's plugin registrant.
-void RegisterPlugins(flutter::PluginRegistry* registry) {
-  ++registration.calls;
-  registration.engine = dynamic_cast<flutter::FlutterEngine*>(registry);
-  FlutterDesktopPluginRegistrarRef registrar = registry->GetPluginRegistrar("HostTestPlugin");
-  HWND view = FlutterDesktopViewGetHWND(FlutterDesktopPluginRegistrarGetView(registrar));
-  registration.view_parent_at_call = GetParent(view);
-  FlutterDesktopPluginRegistrarSetDestructionHandler(registrar, &OnRegistrarDestroyed);
-}
-
-namespace {
-
-std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
-
-// A project running the host test module (host/testing/host_test_module.cc) from `entry`.
-flutter::ProjectDescription TestModuleProject(const char* entry) {
-  flutter::ProjectDescription project(L"data");
-  project.aot_library_path = Widen(HOST_TEST_MODULE_PATH);
-  project.entry_point = entry;
-  return project;
-}
-
-flutter::ProjectDescription StayOpenProject() { return TestModuleProject("StayOpenMain"); }
-
-class FlutterWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    registration = Registration();
-    shutdown_record = EngineShutdownRecord();
-    win32::SetMonitorDpi(96);
-  }
-
-  bool Create(FlutterWindow* window) {
-    return window->Create(L"Tavrolin", Win32Window::Point(10, 10), Win32Window::Size(1440, 900));
-  }
-};
 
 TEST_F(FlutterWindowTest, StartsTheEngineInTheHiddenWindowAndShowsItAfterTheFirstFrame) {
   FlutterWindow window(StayOpenProject());
   ASSERT_TRUE(Create(&window));
   HWND handle = window.GetHandle();
 
-  // Plugins were registered once, with the engine, before the view was embedded.
+  // Plugins were registered once, with the engine, before the view was embedded (until then
+  // the view has no parent, or on Windows the root of the message-only windows).
   EXPECT_EQ(registration.calls, 1);
   ASSERT_NE(registration.engine, nullptr);
-  EXPECT_EQ(registration.view_parent_at_call, nullptr);
+  EXPECT_NE(registration.view_parent_at_call, handle);
 
   // The view fills the client area and has the focus.
   RECT client{};
@@ -99,13 +38,6 @@ TEST_F(FlutterWindowTest, StartsTheEngineInTheHiddenWindowAndShowsItAfterTheFirs
 
   EXPECT_FALSE(IsWindowVisible(handle));
   EXPECT_TRUE(engine_testing::PumpUntil([handle] { return IsWindowVisible(handle) != FALSE; }));
-  // Shown, the view paints the module's frame.
-  ASSERT_TRUE(
-      engine_testing::PumpUntil([view] { return win32::PaintedContent(view).paint_count > 0; }));
-  const win32::WindowPainting painting = win32::PaintedContent(view);
-  EXPECT_EQ(painting.background, RGB(0x20, 0x20, 0x20));
-  ASSERT_EQ(painting.texts.size(), 1u);
-  EXPECT_EQ(painting.texts[0].text, "host test module");
 }
 
 TEST_F(FlutterWindowTest, WindowOfAModuleThatNeverDrawsStaysHidden) {
@@ -142,7 +74,7 @@ TEST_F(FlutterWindowTest, ViewThatCannotBeCreatedFailsCreation) {
   EXPECT_FALSE(IsWindowVisible(handle));
 }
 
-TEST_F(FlutterWindowTest, FontChangeReachesTheModuleAndGetsDefaultProcessing) {
+TEST_F(FlutterWindowTest, FontChangeReachesTheModule) {
   FlutterWindow window(StayOpenProject());
   ASSERT_TRUE(Create(&window));
   bool fonts_changed = false;
@@ -153,7 +85,6 @@ TEST_F(FlutterWindowTest, FontChangeReachesTheModuleAndGetsDefaultProcessing) {
         reply(nullptr, 0);
       });
   SendMessageW(window.GetHandle(), WM_FONTCHANGE, 0, 0);
-  EXPECT_EQ(win32::LastDefaultMessage(window.GetHandle()), static_cast<UINT>(WM_FONTCHANGE));
   EXPECT_TRUE(engine_testing::PumpUntil([&fonts_changed] { return fonts_changed; }));
 }
 
@@ -178,7 +109,8 @@ TEST_F(FlutterWindowTest, DestroyingTheObjectShutsTheEngineDown) {
   }
   EXPECT_TRUE(shutdown_record.registrar_destroyed);
   WNDCLASSW found{};
-  EXPECT_FALSE(GetClassInfoW(nullptr, L"FLUTTER_RUNNER_WIN32_WINDOW", &found));
+  EXPECT_FALSE(GetClassInfoW(GetModuleHandleW(nullptr), L"FLUTTER_RUNNER_WIN32_WINDOW", &found));
 }
 
 }  // namespace
+}  // namespace host_testing

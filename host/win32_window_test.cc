@@ -1,37 +1,24 @@
+// The host window on the window system the platform has: the headless one on Linux, the real
+// one on Windows. Cases that need a setting only the headless system can fake, or state only it
+// records, are in win32_window_headless_test.cc.
 #include "host/win32_window.h"
 
+#include <flutter_windows.h>
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 
+#include "engine/testing/monitor_dpi.h"
 #include "host/resources/resource.h"
-#include "win32/headless_inspection.h"
-#include "win32/headless_settings.h"
+#include "host/testing/win32_window_fixture.h"
+#include "host/testing/window_geometry.h"
 
+namespace host_testing {
 namespace {
 
 constexpr wchar_t kClassName[] = L"FLUTTER_RUNNER_WIN32_WINDOW";
-constexpr wchar_t kChildClass[] = L"HostTestChild";
-
-// A window that counts the calls of its virtual operations.
-class TestWindow : public Win32Window {
- public:
-  explicit TestWindow(bool accept_creation = true) : accept_creation_(accept_creation) {}
-
-  int created = 0;
-  int destroyed = 0;
-
- protected:
-  bool OnCreate() override {
-    ++created;
-    return accept_creation_;
-  }
-  void OnDestroy() override { ++destroyed; }
-
- private:
-  const bool accept_creation_;
-};
 
 bool ClassRegistered() {
   WNDCLASSW found{};
@@ -50,16 +37,9 @@ RECT ClientRect(HWND window) {
   return rect;
 }
 
-// The child's rectangle in its parent's client area.
-RECT ChildRect(HWND child) {
-  RECT rect = WindowRect(child);
-  const RECT parent = WindowRect(GetParent(child));
-  return RECT{rect.left - parent.left, rect.top - parent.top, rect.right - parent.left,
-              rect.bottom - parent.top};
-}
-
-bool SameRect(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+// The DPI of the monitor nearest to `point`, as the window's creation asks for it.
+UINT MonitorDpi(POINT point) {
+  return FlutterDesktopGetDpiForMonitor(MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST));
 }
 
 // Takes a quit message from the queue; its code in *exit_code.
@@ -69,35 +49,6 @@ bool TakeQuitMessage(WPARAM* exit_code) {
   if (exit_code != nullptr) *exit_code = message.wParam;
   return message.message == WM_QUIT;
 }
-
-class Win32WindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    win32::SetMonitorDpi(96);
-    win32::RemoveAppsUseLightTheme();
-    WNDCLASSW child_class{};
-    child_class.lpfnWndProc = &DefWindowProcW;
-    child_class.lpszClassName = kChildClass;
-    RegisterClassW(&child_class);
-  }
-  void TearDown() override {
-    win32::SetMonitorDpi(96);
-    UnregisterClassW(kChildClass, nullptr);
-  }
-
-  // A window at 10, 10 sized 1440 by 900 logical pixels.
-  std::unique_ptr<TestWindow> MakeWindow() {
-    auto window = std::make_unique<TestWindow>();
-    EXPECT_TRUE(window->Create(L"Test", Win32Window::Point(10, 10), Win32Window::Size(1440, 900)));
-    return window;
-  }
-
-  // A child window to embed, created under `parent` as the engine's view is.
-  HWND CreateChild() {
-    return CreateWindowExW(0, kChildClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 1, 1, HWND_MESSAGE,
-                           nullptr, nullptr, nullptr);
-  }
-};
 
 TEST_F(Win32WindowTest, CreatedHiddenAtTheDpiScaledRectangle) {
   const struct {
@@ -110,19 +61,31 @@ TEST_F(Win32WindowTest, CreatedHiddenAtTheDpiScaledRectangle) {
       // Scale 1.1458...: 11.46 and 1031.25 truncate.
       {110, {11, 11, 11 + 1650, 11 + 1031}},
   };
+  int checked = 0;
   for (const auto& c : cases) {
-    win32::SetMonitorDpi(c.dpi);
+    // Windows: only the display's own DPI can be checked; a test does not change it.
+    if (!engine_testing::SetMonitorDpiForTesting(c.dpi) && MonitorDpi(POINT{10, 10}) != c.dpi) {
+      continue;
+    }
+    ++checked;
     std::unique_ptr<TestWindow> window = MakeWindow();
     HWND handle = window->GetHandle();
     ASSERT_NE(handle, nullptr) << c.dpi;
+    // A display smaller than the window limits it (Windows as Wine; the CI display is 1280 by
+    // 1024 pixels).
+    const WindowSize largest = LargestTopLevelWindow();
+    const RECT expected{
+        c.expected.left, c.expected.top,
+        c.expected.left + std::min(c.expected.right - c.expected.left, largest.width),
+        c.expected.top + std::min(c.expected.bottom - c.expected.top, largest.height)};
     const RECT rect = WindowRect(handle);
-    EXPECT_TRUE(SameRect(rect, c.expected))
+    EXPECT_TRUE(SameRect(rect, expected))
         << c.dpi << ": " << rect.left << "," << rect.top << " " << rect.right << "," << rect.bottom;
     EXPECT_FALSE(IsWindowVisible(handle));
     EXPECT_EQ(GetWindowLongPtrW(handle, GWL_STYLE) & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
-    EXPECT_TRUE(win32::UsesNonClientDpiScaling(handle));
     EXPECT_EQ(window->created, 1);
   }
+  EXPECT_GT(checked, 0) << "the display's DPI is none of the cases";
 }
 
 TEST_F(Win32WindowTest, ClassRegisteredAsTheProgramsWindowClass) {
@@ -130,9 +93,13 @@ TEST_F(Win32WindowTest, ClassRegisteredAsTheProgramsWindowClass) {
   WNDCLASSW found{};
   ASSERT_TRUE(GetClassInfoW(GetModuleHandleW(nullptr), kClassName, &found));
   EXPECT_EQ(found.style, static_cast<UINT>(CS_HREDRAW | CS_VREDRAW));
-  EXPECT_EQ(found.hIcon, LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APP_ICON)));
+  const HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APP_ICON));
+  EXPECT_NE(icon, nullptr);
+  EXPECT_EQ(found.hIcon, icon);
   EXPECT_EQ(found.hCursor, LoadCursorW(nullptr, IDC_ARROW));
   EXPECT_EQ(found.hbrBackground, nullptr);
+  EXPECT_EQ(found.cbClsExtra, 0);
+  EXPECT_EQ(found.cbWndExtra, 0);
 }
 
 TEST_F(Win32WindowTest, RefusedCreationFailsAndLeavesTheHiddenWindow) {
@@ -157,44 +124,6 @@ TEST_F(Win32WindowTest, ShowReportsEarlierVisibility) {
   EXPECT_TRUE(window->Show());
 }
 
-TEST_F(Win32WindowTest, TitleBarFollowsTheThemeValueAtCreation) {
-  const struct {
-    const char* name;
-    void (*set)();
-    bool dark;
-  } cases[] = {
-      {"dark", [] { win32::SetAppsUseLightTheme(0); }, true},
-      {"light", [] { win32::SetAppsUseLightTheme(1); }, false},
-      {"missing", [] { win32::RemoveAppsUseLightTheme(); }, false},
-      {"not a number", [] { win32::SetAppsUseLightThemeText(L"0"); }, false},
-  };
-  for (const auto& c : cases) {
-    c.set();
-    std::unique_ptr<TestWindow> window = MakeWindow();
-    EXPECT_EQ(win32::UsesDarkTitleBar(window->GetHandle()), c.dark) << c.name;
-  }
-}
-
-TEST_F(Win32WindowTest, ThemeSwitchWhileOpenAppliesOnTheColorizationMessage) {
-  win32::SetAppsUseLightTheme(1);
-  std::unique_ptr<TestWindow> window = MakeWindow();
-  HWND handle = window->GetHandle();
-
-  win32::SetAppsUseLightTheme(0);
-  EXPECT_FALSE(win32::UsesDarkTitleBar(handle));
-  SendMessageW(HWND_BROADCAST, WM_DWMCOLORIZATIONCOLORCHANGED, 0, 0);
-  EXPECT_TRUE(win32::UsesDarkTitleBar(handle));
-
-  // An unreadable value leaves the title bar as it is.
-  win32::RemoveAppsUseLightTheme();
-  SendMessageW(HWND_BROADCAST, WM_DWMCOLORIZATIONCOLORCHANGED, 0, 0);
-  EXPECT_TRUE(win32::UsesDarkTitleBar(handle));
-
-  win32::SetAppsUseLightTheme(1);
-  SendMessageW(HWND_BROADCAST, WM_DWMCOLORIZATIONCOLORCHANGED, 0, 0);
-  EXPECT_FALSE(win32::UsesDarkTitleBar(handle));
-}
-
 TEST_F(Win32WindowTest, ChildFillsTheClientAreaAfterEveryResize) {
   std::unique_ptr<TestWindow> window = MakeWindow();
   HWND handle = window->GetHandle();
@@ -202,30 +131,25 @@ TEST_F(Win32WindowTest, ChildFillsTheClientAreaAfterEveryResize) {
   window->SetChildContent(child);
   EXPECT_EQ(GetParent(child), handle);
   EXPECT_EQ(GetFocus(), child);
-  EXPECT_TRUE(SameRect(ChildRect(child), ClientRect(handle)));
+  EXPECT_TRUE(SameRect(ChildRectInParent(child), ClientRect(handle)));
 
   const POINT sizes[] = {{800, 600}, {1, 1}, {3000, 2000}};
   for (const POINT& size : sizes) {
     SetWindowPos(handle, nullptr, 0, 0, size.x, size.y, SWP_NOMOVE | SWP_NOZORDER);
-    EXPECT_TRUE(SameRect(ChildRect(child), ClientRect(handle))) << size.x << "x" << size.y;
+    EXPECT_TRUE(SameRect(ChildRectInParent(child), ClientRect(handle))) << size.x << "x" << size.y;
   }
 }
 
-TEST_F(Win32WindowTest, DpiChangeTakesTheSuggestedRectangle) {
+TEST_F(Win32WindowTest, DpiChangeMessageTakesTheSuggestedRectangle) {
   std::unique_ptr<TestWindow> window = MakeWindow();
   HWND handle = window->GetHandle();
   HWND child = CreateChild();
   window->SetChildContent(child);
 
-  win32::ChangeMonitorDpi(144);
-  EXPECT_TRUE(SameRect(WindowRect(handle), RECT{10, 10, 10 + 2160, 10 + 1350}));
-  EXPECT_TRUE(SameRect(ChildRect(child), ClientRect(handle)));
-
-  // A suggestion that moves the window too.
   RECT suggested{100, 50, 700, 450};
   SendMessageW(handle, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&suggested));
   EXPECT_TRUE(SameRect(WindowRect(handle), suggested));
-  EXPECT_TRUE(SameRect(ChildRect(child), ClientRect(handle)));
+  EXPECT_TRUE(SameRect(ChildRectInParent(child), ClientRect(handle)));
 }
 
 TEST_F(Win32WindowTest, ActivationFocusesTheChild) {
@@ -288,3 +212,4 @@ TEST_F(Win32WindowTest, ClassUnregisteredWhenTheLastWindowObjectGoes) {
 }
 
 }  // namespace
+}  // namespace host_testing

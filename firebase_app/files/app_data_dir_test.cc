@@ -1,115 +1,95 @@
+// AppDataDir below a local application-data folder of the test's own (SetDataHomeForTesting):
+// the cases every platform shares. The platform's own lookup rules are checked beside it
+// (app_data_dir_xdg_test.cc, app_data_dir_known_folder_test.cc).
 #include "firebase_app/files/app_data_dir.h"
 
 #include <gtest/gtest.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "firebase_app/testing/data_home.h"
+#include "firebase_app/testing/temp_folder.h"
 
 namespace firebase {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Sets an environment variable for the lifetime of the object (unset when `value` is null).
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    Set(value);
+// Paths of the tests are UTF-8, as the app core's are.
+fs::path Path(const std::string& utf8) { return fs::u8path(utf8); }
+
+// The names of the entries of the folder `utf8`, in UTF-8.
+std::vector<std::string> EntryNames(const std::string& utf8) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(Path(utf8))) {
+    names.push_back(entry.path().filename().u8string());
   }
-  ~ScopedEnv() { Set(old_ ? old_->c_str() : nullptr); }
+  return names;
+}
 
- private:
-  void Set(const char* value) {
-    if (value != nullptr) {
-      setenv(name_, value, 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-// Points $XDG_DATA_HOME at a fresh temporary folder, removed afterwards.
+// Points the application-data folder at a fresh folder while the test runs.
 class AppDataDirTest : public testing::Test {
  protected:
-  AppDataDirTest() : data_home_(MakeTemporaryFolder()), xdg_("XDG_DATA_HOME", data_home_.c_str()) {}
-  ~AppDataDirTest() override { fs::remove_all(data_home_); }
-
-  static std::string MakeTemporaryFolder() {
-    std::string pattern = (fs::temp_directory_path() / "app_data_dir_test.XXXXXX").string();
-    EXPECT_NE(mkdtemp(&pattern[0]), nullptr);
-    return pattern;
+  void SetUp() override {
+    ASSERT_FALSE(home_.path().empty());
+    saved_ = DataHomeForTesting();
+    ASSERT_TRUE(SetDataHomeForTesting(home_.path()));
   }
+  void TearDown() override { EXPECT_TRUE(SetDataHomeForTesting(saved_)); }
 
-  static bool IsPrivateFolder(const std::string& path) {
-    struct stat status;
-    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
-           (status.st_mode & 0777) == 0700;
-  }
+  const std::string& data_home() const { return home_.path(); }
 
-  const std::string data_home_;
-  ScopedEnv xdg_;
+ private:
+  TempFolder home_;
+  std::string saved_;
 };
 
 TEST_F(AppDataDirTest, CreatesNestedFoldersAndFindsThemAgain) {
   for (const char* name : {"a/b", "a//b/", "/a/b"}) {
     std::string error = "untouched";
-    EXPECT_EQ(AppDataDir(name, true, &error), data_home_ + "/a/b") << name;
+    EXPECT_EQ(AppDataDir(name, true, &error), data_home() + "/a/b") << name;
     EXPECT_EQ(error, "untouched") << name;
   }
-  EXPECT_TRUE(IsPrivateFolder(data_home_ + "/a"));
-  EXPECT_TRUE(IsPrivateFolder(data_home_ + "/a/b"));
+  EXPECT_TRUE(fs::is_directory(Path(data_home() + "/a/b")));
 }
 
-TEST_F(AppDataDirTest, NonAsciiNamesAreCreatedAsUtf8) {
+TEST_F(AppDataDirTest, NonAsciiNamesAreCreatedUnderTheirOwnName) {
   const std::string name = "Caf\xC3\xA9/\xE6\x97\xA5\xE6\x9C\xAC";  // Café/日本
   std::string error = "untouched";
-  EXPECT_EQ(AppDataDir(name.c_str(), true, &error), data_home_ + "/" + name);
+  EXPECT_EQ(AppDataDir(name.c_str(), true, &error), data_home() + "/" + name);
   EXPECT_EQ(error, "untouched");
-  EXPECT_TRUE(IsPrivateFolder(data_home_ + "/" + name));
+  EXPECT_EQ(EntryNames(data_home()), std::vector<std::string>{"Caf\xC3\xA9"});
+  EXPECT_EQ(EntryNames(data_home() + "/Caf\xC3\xA9"),
+            std::vector<std::string>{"\xE6\x97\xA5\xE6\x9C\xAC"});
+}
+
+// A user whose name is not ASCII has such a data folder.
+TEST_F(AppDataDirTest, NonAsciiDataFolderRoundTrips) {
+  const std::string user_folder = data_home() + "/Zo\xC3\xAB \xE5\xB1\xB1";  // Zoë 山
+  ASSERT_TRUE(fs::create_directory(Path(user_folder)));
+  ASSERT_TRUE(SetDataHomeForTesting(user_folder));
+  std::string error = "untouched";
+  EXPECT_EQ(AppDataDir("app", true, &error), user_folder + "/app");
+  EXPECT_EQ(AppDataDir("later", false, &error), user_folder + "/later");
+  EXPECT_EQ(error, "untouched");
+  EXPECT_TRUE(fs::is_directory(Path(user_folder + "/app")));
 }
 
 TEST_F(AppDataDirTest, PlainFileInTheWayIsAnError) {
-  std::ofstream(data_home_ + "/blocked") << "not a folder";
+  ASSERT_TRUE(WriteTextFile(data_home() + "/blocked", "not a folder"));
   std::string error;
   EXPECT_EQ(AppDataDir("blocked/inner", true, &error), "");
   EXPECT_EQ(error,
-            "Could not create directory " + data_home_ + "/blocked: non-directory already exists");
-}
-
-TEST_F(AppDataDirTest, MissingDataHomeIsCreatedPrivate) {
-  const std::string missing = data_home_ + "/fresh/share";
-  ScopedEnv fresh_account("XDG_DATA_HOME", missing.c_str());
-  std::string error = "untouched";
-  EXPECT_EQ(AppDataDir("app", true, &error), missing + "/app");
-  EXPECT_EQ(error, "untouched");
-  EXPECT_TRUE(IsPrivateFolder(data_home_ + "/fresh"));
-  EXPECT_TRUE(IsPrivateFolder(missing));
-}
-
-TEST_F(AppDataDirTest, OtherCreationFailuresNameThePath) {
-  std::ofstream(data_home_ + "/file") << "not a folder";
-  ScopedEnv unusable("XDG_DATA_HOME", (data_home_ + "/file/share").c_str());
-  std::string error;
-  EXPECT_EQ(AppDataDir("app", true, &error), "");
-  EXPECT_EQ(error, "Could not create directory " + data_home_ + "/file/share/app");
+            "Could not create directory " + data_home() + "/blocked: non-directory already exists");
 }
 
 TEST_F(AppDataDirTest, WithoutCreateNothingIsTouchedAndTheNameIsKept) {
   std::string error = "untouched";
-  EXPECT_EQ(AppDataDir("x//y/", false, &error), data_home_ + "/x//y/");
+  EXPECT_EQ(AppDataDir("x//y/", false, &error), data_home() + "/x//y/");
   EXPECT_EQ(error, "untouched");
-  EXPECT_FALSE(fs::exists(data_home_ + "/x"));
+  EXPECT_TRUE(fs::is_empty(Path(data_home())));
 }
 
 TEST_F(AppDataDirTest, BadNamesAreRejected) {
@@ -128,26 +108,7 @@ TEST_F(AppDataDirTest, BadNamesAreRejected) {
       EXPECT_EQ(error, test_case.error);
     }
   }
-  EXPECT_TRUE(fs::is_empty(data_home_));
-}
-
-TEST_F(AppDataDirTest, FallsBackToHomeWhenXdgDataHomeIsNotAbsolute) {
-  ScopedEnv home("HOME", "/home/someone");
-  for (const char* xdg : {static_cast<const char*>(nullptr), "", "relative/data"}) {
-    ScopedEnv data_home("XDG_DATA_HOME", xdg);
-    EXPECT_EQ(AppDataDir("app", false), "/home/someone/.local/share/app");
-  }
-}
-
-TEST_F(AppDataDirTest, FallsBackToThePasswordDatabaseWithoutHome) {
-  const passwd* entry = getpwuid(getuid());
-  if (entry == nullptr) GTEST_SKIP() << "no password database entry for this user";
-  const std::string expected = std::string(entry->pw_dir) + "/.local/share/app";
-  ScopedEnv no_data_home("XDG_DATA_HOME", nullptr);
-  for (const char* home : {static_cast<const char*>(nullptr), "", "relative"}) {
-    ScopedEnv scoped_home("HOME", home);
-    EXPECT_EQ(AppDataDir("app", false), expected);
-  }
+  EXPECT_TRUE(fs::is_empty(Path(data_home())));
 }
 
 TEST(SplitOnSeparatorTest, SkipsEmptyParts) {

@@ -1,13 +1,15 @@
 // Test helper: points the local application-data folder that the app core uses (AppDataDir) at
 // another folder, so tests never touch the user's real data.
 //
-// POSIX: sets $XDG_DATA_HOME for this process. Windows: sets the user's "Local AppData" shell
-// folder, which every process of the user sees; this is done only under Wine, in the build
-// tree's own prefix (elsewhere SetDataHomeForTesting fails), and CTest runs such tests one at a
-// time (RESOURCE_LOCK, cmake/targets.cmake). Call from one thread while no app core code runs.
+// The folder belongs to this process and the processes it starts, so tests run in parallel.
+// POSIX: sets $XDG_DATA_HOME. Windows: sets %LOCALAPPDATA%, after making the user's "Local
+// AppData" shell folder read "%LOCALAPPDATA%", which the known-folder lookup expands with the
+// asking process's environment; this is done only under Wine, in the build tree's own prefix
+// (elsewhere SetDataHomeForTesting fails). Call from one thread while no app core code runs.
 #ifndef FIREBASE_APP_DATA_HOME_H_
 #define FIREBASE_APP_DATA_HOME_H_
 
+#include <map>
 #include <string>
 
 namespace firebase {
@@ -20,6 +22,12 @@ void RestoreDataHomeForTesting();
 
 // The folder the last successful SetDataHomeForTesting set ("" when none is set).
 std::string DataHomeForTesting();
+
+// Adds to *environment the variable that gives a process started with it `folder` (UTF-8,
+// absolute) as its local application-data folder. False when that cannot be done (Windows: off
+// Wine); *environment is then unchanged.
+bool AddDataHomeForTesting(const std::string& folder,
+                           std::map<std::string, std::string>* environment);
 
 }  // namespace firebase
 

@@ -32,6 +32,12 @@ void RestoreDataHomeForTesting() {
   }
 }
 
+bool AddDataHomeForTesting(const std::string& folder,
+                           std::map<std::string, std::string>* environment) {
+  (*environment)["XDG_DATA_HOME"] = folder;
+  return true;
+}
+
 std::string DataHomeForTesting() {
   const char* folder = getenv("XDG_DATA_HOME");
   return folder != nullptr ? folder : "";

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,16 +14,29 @@ namespace {
 constexpr wchar_t kShellFolders[] =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
 constexpr wchar_t kLocalAppData[] = L"Local AppData";
+constexpr wchar_t kEnvironmentName[] = L"LOCALAPPDATA";
+constexpr char kEnvironmentNameUtf8[] = "LOCALAPPDATA";
+// Wine expands the shell folder with the asking process's environment each time it is asked.
+constexpr wchar_t kPerProcessFolder[] = L"%LOCALAPPDATA%";
 
-// The user's own "Local AppData" value, as it was before the first redirection.
-struct SavedValue {
-  bool saved = false;
-  DWORD type = REG_NONE;
-  std::vector<BYTE> data;
-};
+// The process's own value of kEnvironmentName, or nullopt when it has none.
+std::optional<std::wstring> ReadEnvironment() {
+  std::vector<wchar_t> value(MAX_PATH);
+  for (;;) {
+    const DWORD needed =
+        GetEnvironmentVariableW(kEnvironmentName, value.data(), static_cast<DWORD>(value.size()));
+    if (needed == 0) {
+      if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+      return std::wstring();
+    }
+    if (needed < value.size()) return std::wstring(value.data(), needed);
+    value.resize(needed);
+  }
+}
 
-SavedValue& Saved() {
-  static SavedValue value;
+// kEnvironmentName as it was before the first SetDataHomeForTesting.
+const std::optional<std::wstring>& Saved() {
+  static const std::optional<std::wstring> value = ReadEnvironment();
   return value;
 }
 
@@ -31,36 +45,39 @@ std::string& CurrentDataHome() {
   return folder;
 }
 
-bool WriteValue(DWORD type, const BYTE* data, DWORD size) {
+// Makes the prefix's local application-data folder the per-process kPerProcessFolder. The value
+// is the same for every process, so parallel tests may write it at once; it is never put back,
+// since a process whose LOCALAPPDATA is the user's (Wine sets it so in every new session) gets
+// the user's folder from it, as before.
+bool UsePerProcessFolder() {
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_CURRENT_USER, kShellFolders, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key) !=
       ERROR_SUCCESS) {
     return false;
   }
-  SavedValue& saved = Saved();
-  if (!saved.saved) {
-    DWORD saved_size = 0;
-    if (RegQueryValueExW(key, kLocalAppData, nullptr, &saved.type, nullptr, &saved_size) ==
-        ERROR_SUCCESS) {
-      saved.data.resize(saved_size);
-      saved.saved = RegQueryValueExW(key, kLocalAppData, nullptr, &saved.type, saved.data.data(),
-                                     &saved_size) == ERROR_SUCCESS;
-    }
+  wchar_t current[MAX_PATH] = L"";
+  DWORD size = sizeof(current);
+  DWORD type = REG_NONE;
+  bool ready = RegQueryValueExW(key, kLocalAppData, nullptr, &type,
+                                reinterpret_cast<BYTE*>(current), &size) == ERROR_SUCCESS &&
+               type == REG_EXPAND_SZ && std::wstring(current) == kPerProcessFolder;
+  if (!ready) {
+    ready = RegSetValueExW(key, kLocalAppData, 0, REG_EXPAND_SZ,
+                           reinterpret_cast<const BYTE*>(kPerProcessFolder),
+                           sizeof(kPerProcessFolder)) == ERROR_SUCCESS;
   }
-  const bool written =
-      saved.saved && RegSetValueExW(key, kLocalAppData, 0, type, data, size) == ERROR_SUCCESS;
   RegCloseKey(key);
-  return written;
+  return ready;
 }
 
 }  // namespace
 
 bool SetDataHomeForTesting(const std::string& folder) {
   if (!RunningUnderWine()) return false;
+  Saved();
   const std::wstring wide_folder = Utf8ToNative(folder);
-  if (wide_folder.empty()) return false;
-  if (!WriteValue(REG_SZ, reinterpret_cast<const BYTE*>(wide_folder.c_str()),
-                  static_cast<DWORD>((wide_folder.size() + 1) * sizeof(wchar_t)))) {
+  if (wide_folder.empty() || !UsePerProcessFolder() ||
+      !SetEnvironmentVariableW(kEnvironmentName, wide_folder.c_str())) {
     return false;
   }
   CurrentDataHome() = folder;
@@ -68,13 +85,17 @@ bool SetDataHomeForTesting(const std::string& folder) {
 }
 
 void RestoreDataHomeForTesting() {
-  const SavedValue& saved = Saved();
-  if (saved.saved) {
-    WriteValue(saved.type, saved.data.data(), static_cast<DWORD>(saved.data.size()));
-  }
+  SetEnvironmentVariableW(kEnvironmentName, Saved() ? Saved()->c_str() : nullptr);
   CurrentDataHome().clear();
 }
 
 std::string DataHomeForTesting() { return CurrentDataHome(); }
+
+bool AddDataHomeForTesting(const std::string& folder,
+                           std::map<std::string, std::string>* environment) {
+  if (!RunningUnderWine() || !UsePerProcessFolder()) return false;
+  (*environment)[kEnvironmentNameUtf8] = folder;
+  return true;
+}
 
 }  // namespace firebase

@@ -1,5 +1,6 @@
 // Runs a program as a subprocess for the tests that check what a user of the executable sees:
-// its exit code and everything it writes. Test-only, POSIX only so far (executable_run_posix.cc);
+// its exit code and everything it writes. Test-only (executable_run_posix.cc: posix_spawn;
+// executable_run_windows.cc: CreateProcessW with pipes);
 // any thread. A program that cannot be started, or is killed, has exit code -1.
 #ifndef HOST_TESTING_EXECUTABLE_RUN_H_
 #define HOST_TESTING_EXECUTABLE_RUN_H_
@@ -12,6 +13,8 @@ namespace host_testing {
 
 struct RunResult {
   int exit_code = -1;  // -1 when the program did not exit by itself
+  // What the program wrote; Windows line ends ("\r\n", which the standard streams write in
+  // text mode) are read as "\n", so that tests compare the same text on every platform.
   std::string out;
   std::string err;
 };

@@ -1,0 +1,86 @@
+// AppDataDir on Windows: the folder is the known folder FOLDERID_LocalAppData as the shell
+// reports it, and the shell's failures and the file system's name rules reach the caller as
+// errors.
+#include <windows.h>
+// Windows headers first: the shell headers rely on them.
+#include <gtest/gtest.h>
+#include <knownfolders.h>
+#include <objbase.h>
+#include <shlobj.h>
+
+#include <string>
+
+#include "firebase_app/files/app_data_dir.h"
+#include "firebase_app/files/text_conversion.h"
+#include "firebase_app/testing/data_home.h"
+#include "firebase_app/testing/temp_folder.h"
+
+namespace firebase {
+namespace {
+
+// FOLDERID_LocalAppData in UTF-8, or "" when the shell has none.
+std::string KnownLocalAppData() {
+  PWSTR path = nullptr;
+  std::string folder;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &path))) {
+    folder = NativeToUtf8(path, static_cast<int32_t>(wcslen(path)));
+  }
+  CoTaskMemFree(path);
+  return folder;
+}
+
+// Makes `folder` the application-data folder while alive.
+class ScopedLocalAppData {
+ public:
+  explicit ScopedLocalAppData(const std::string& folder) : saved_(DataHomeForTesting()) {
+    EXPECT_TRUE(SetDataHomeForTesting(folder));
+  }
+  ~ScopedLocalAppData() { EXPECT_TRUE(SetDataHomeForTesting(saved_)); }
+
+ private:
+  const std::string saved_;
+};
+
+TEST(AppDataDirKnownFolderTest, FolderIsTheUsersLocalAppData) {
+  // The user's own folder, only looked up: nothing is created.
+  const std::string isolated = DataHomeForTesting();
+  RestoreDataHomeForTesting();
+  const std::string user_folder = KnownLocalAppData();
+  const std::string found = AppDataDir("app/name", false);
+  ASSERT_TRUE(SetDataHomeForTesting(isolated));
+  ASSERT_FALSE(user_folder.empty());
+  EXPECT_EQ(found, user_folder + "/app/name");
+
+  TempFolder home;
+  ScopedLocalAppData redirected(home.path());
+  EXPECT_EQ(KnownLocalAppData(), home.path());
+  EXPECT_EQ(AppDataDir("app", true), home.path() + "/app");
+}
+
+TEST(AppDataDirKnownFolderTest, ShellFailureIsReportedWithItsResultCode) {
+  TempFolder home;
+  ScopedLocalAppData missing(home.File("missing"));
+  PWSTR path = nullptr;
+  const HRESULT result = SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &path);
+  CoTaskMemFree(path);
+  ASSERT_TRUE(FAILED(result));
+  EXPECT_LT(result, 0);
+  for (bool should_create : {false, true}) {
+    std::string error;
+    EXPECT_EQ(AppDataDir("app", should_create, &error), "");
+    // Failure codes are negative: the number is written with its sign.
+    EXPECT_EQ(error, "Failed to find the local application data directory (error code: " +
+                         std::to_string(static_cast<long>(result)) + ")");
+  }
+}
+
+TEST(AppDataDirKnownFolderTest, NameTheFileSystemRefusesIsAnError) {
+  TempFolder home;
+  ScopedLocalAppData redirected(home.path());
+  std::string error;
+  EXPECT_EQ(AppDataDir("app/bad|name", true, &error), "");
+  EXPECT_EQ(error, "Could not create directory " + home.path() + "/app/bad|name");
+}
+
+}  // namespace
+}  // namespace firebase
