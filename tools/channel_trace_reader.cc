@@ -1,10 +1,12 @@
 #include "tools/channel_trace_reader.h"
 
-#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <map>
+#include <string_view>
 #include <system_error>
+
+#include "tools/hex_digits.h"
 
 namespace codec_text {
 namespace {
@@ -88,11 +90,8 @@ class FlatObjectParser {
           break;
         case 'u': {
           unsigned code = 0;
-          const char* first = text_.data() + position_;
-          const auto result = std::from_chars(
-              first, first + std::min<size_t>(4, text_.size() - position_), code, 16);
           // The engine escapes control characters only; wider code points are taken as UTF-8.
-          if (result.ec != std::errc() || result.ptr != first + 4 || code >= 0x80) {
+          if (!ReadHexDigits(std::string_view(text_).substr(position_), 4, &code) || code >= 0x80) {
             return Fail("unsupported \\u escape");
           }
           position_ += 4;
@@ -128,13 +127,6 @@ class FlatObjectParser {
   size_t position_ = 0;
   std::string error_;
 };
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // Reads `key` of `object` into `out` with `read`; false with `error` set when it is missing.
 template <typename Read>
@@ -178,10 +170,9 @@ bool BytesFromHex(const std::string& hex, std::vector<uint8_t>* bytes) {
   bytes->clear();
   bytes->reserve(hex.size() / 2);
   for (size_t i = 0; i < hex.size(); i += 2) {
-    const int high = HexDigit(hex[i]);
-    const int low = HexDigit(hex[i + 1]);
-    if (high < 0 || low < 0) return false;
-    bytes->push_back(static_cast<uint8_t>(high * 16 + low));
+    unsigned byte = 0;
+    if (!ReadHexDigits(std::string_view(hex).substr(i), 2, &byte)) return false;
+    bytes->push_back(static_cast<uint8_t>(byte));
   }
   return true;
 }

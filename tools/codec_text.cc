@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "client_wrapper/standard_codec_serializer.h"
+#include "tools/hex_digits.h"
 
 namespace codec_text {
 
@@ -414,10 +415,7 @@ class Parser {
           break;
         case 'x': {
           unsigned byte = 0;
-          const char* first = text_.data() + position_;
-          const auto result = std::from_chars(
-              first, first + std::min<size_t>(2, text_.size() - position_), byte, 16);
-          if (result.ec != std::errc() || result.ptr != first + 2) {
+          if (!ReadHexDigits(std::string_view(text_).substr(position_), 2, &byte)) {
             return Fail("expected two hex digits after \\x");
           }
           position_ += 2;

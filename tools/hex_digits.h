@@ -1,0 +1,25 @@
+// Reading a fixed number of hex digits, shared by the text readers in tools/ (string escapes and
+// hex byte strings) so that each grammar keeps its own escapes but reads digits one way. Pure
+// functions; any thread. Failure is a false return.
+#ifndef TOOLS_HEX_DIGITS_H_
+#define TOOLS_HEX_DIGITS_H_
+
+#include <charconv>
+#include <cstddef>
+#include <string_view>
+#include <system_error>
+
+namespace codec_text {
+
+// The value of the first `count` characters of `text` read as hex digits (either case, no sign
+// or prefix); false when `text` is shorter or one of them is not a hex digit.
+inline bool ReadHexDigits(std::string_view text, size_t count, unsigned* value) {
+  if (text.size() < count) return false;
+  const char* last = text.data() + count;
+  const std::from_chars_result result = std::from_chars(text.data(), last, *value, 16);
+  return result.ec == std::errc() && result.ptr == last;
+}
+
+}  // namespace codec_text
+
+#endif  // TOOLS_HEX_DIGITS_H_
