@@ -37,10 +37,7 @@ int Decode(const std::string& input) {
   }
   std::vector<uint8_t> bytes;
   if (!codec_text::BytesFromHex(digits, &bytes)) return Fail("odd number of hex digits");
-  // An empty message is still a message (not a missing one): the codec reports the failed read.
-  const uint8_t none = 0;
-  std::cout << codec_text::MessageText(bytes.empty() ? &none : bytes.data(), bytes.size())
-            << std::endl;
+  std::cout << codec_text::MessageText(bytes.data(), bytes.size()) << std::endl;
   return 0;
 }
 
