@@ -92,13 +92,8 @@ class Reader : public bench_floor::ByteReader {
         return true;
       }
       case 11: {
-        size_t count;
-        if (!Size(&count)) return false;
-        position_ = (position_ + 7) & ~size_t{7};
-        if (position_ > size_ || count > (size_ - position_) / 8) return false;
-        std::vector<double> doubles(reinterpret_cast<const double*>(bytes_ + position_),
-                                    reinterpret_cast<const double*>(bytes_ + position_) + count);
-        position_ += count * 8;
+        std::vector<double> doubles;
+        if (!Doubles(&doubles)) return false;
         node->value = std::move(doubles);
         return true;
       }

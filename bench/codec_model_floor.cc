@@ -1,6 +1,5 @@
 #include "bench/codec_model_floor.h"
 
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,13 +38,8 @@ class Reader : public bench_floor::ByteReader {
         return true;
       }
       case 11: {
-        size_t count;
-        if (!Size(&count)) return false;
-        position_ = (position_ + 7) & ~size_t{7};
-        if (position_ > size_ || count > (size_ - position_) / 8) return false;
-        std::vector<double> doubles(count);
-        std::memcpy(doubles.data(), bytes_ + position_, count * 8);
-        position_ += count * 8;
+        std::vector<double> doubles;
+        if (!Doubles(&doubles)) return false;
         *value = std::move(doubles);
         return true;
       }

@@ -1,7 +1,7 @@
-// The byte reading both hand-written decoding floors share: bounds-checked copies out of a message
-// and the standard codec's 1-, 3- or 5-byte sizes. A floor's own reader derives from it and reads
-// values in its own model. Not thread-safe; borrows the bytes for its lifetime. Every read
-// returns false, moving nothing, when the message ends too soon.
+// The byte reading both hand-written decoding floors share: bounds-checked copies out of a message,
+// the standard codec's 1-, 3- or 5-byte sizes and its aligned double lists. A floor's own reader
+// derives from it and reads values in its own model. Not thread-safe; borrows the bytes for its
+// lifetime. Every read returns false, moving nothing, when the message ends too soon.
 #ifndef BENCH_FLOOR_BYTE_READER_H_
 #define BENCH_FLOOR_BYTE_READER_H_
 
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace bench_floor {
 
@@ -43,6 +44,18 @@ class ByteReader {
     if (!Size(&length) || length > size_ - position_) return false;
     text->assign(reinterpret_cast<const char*>(bytes_ + position_), length);
     position_ += length;
+    return true;
+  }
+
+  // A size, padding up to a multiple of 8 from the message start, then that many doubles.
+  bool Doubles(std::vector<double>* doubles) {
+    size_t count;
+    if (!Size(&count)) return false;
+    const size_t start = (position_ + 7) & ~size_t{7};
+    if (start > size_ || count > (size_ - start) / 8) return false;
+    const double* first = reinterpret_cast<const double*>(bytes_ + start);
+    doubles->assign(first, first + count);
+    position_ = start + count * 8;
     return true;
   }
 
