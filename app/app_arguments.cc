@@ -7,7 +7,7 @@
 #include "firebase_core_plugin/core_firebase_options.h"
 #include "firebase_core_plugin/firebase_core_host_api.h"
 #include "firebase_core_plugin/pigeon_internal_codec_serializer.h"
-#include "tools/channel_trace_reader.h"
+#include "tools/hex_digits.h"
 #include "tools/message_text.h"
 
 namespace sample_app {

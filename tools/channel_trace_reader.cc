@@ -165,18 +165,6 @@ auto BytesInto(std::vector<uint8_t>* out) {
 
 }  // namespace
 
-bool BytesFromHex(const std::string& hex, std::vector<uint8_t>* bytes) {
-  if (hex.size() % 2 != 0) return false;
-  bytes->clear();
-  bytes->reserve(hex.size() / 2);
-  for (size_t i = 0; i < hex.size(); i += 2) {
-    unsigned byte = 0;
-    if (!ReadHexDigits(std::string_view(hex).substr(i), 2, &byte)) return false;
-    bytes->push_back(static_cast<uint8_t>(byte));
-  }
-  return true;
-}
-
 bool ParseTraceLine(const std::string& line, TraceLine* parsed, std::string* error) {
   FlatObject object;
   if (!FlatObjectParser(line).Parse(&object, error)) return false;

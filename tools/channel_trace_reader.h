@@ -35,9 +35,6 @@ using TraceLine = std::variant<TracedMessage, TracedRegistrar>;
 // Reads one line. On failure returns false and sets `error` to what is wrong with it.
 bool ParseTraceLine(const std::string& line, TraceLine* parsed, std::string* error);
 
-// Bytes from hex digits with nothing between the pairs; false on anything else.
-bool BytesFromHex(const std::string& hex, std::vector<uint8_t>* bytes);
-
 }  // namespace codec_text
 
 #endif  // TOOLS_CHANNEL_TRACE_READER_H_

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tools/channel_trace_reader.h"
+#include "tools/hex_digits.h"
 #include "tools/message_text.h"
 
 namespace {
