@@ -300,18 +300,29 @@ struct CountingTexture {
     ++texture->unregistered;
     texture->unregistered_on = GetCurrentThreadId();
   }
+
+  // The record that registers this texture.
+  FlutterDesktopTextureInfo Info() {
+    FlutterDesktopTextureInfo info{};
+    info.type = kFlutterDesktopPixelBufferTexture;
+    info.pixel_buffer_config.callback = &CountingTexture::OnFetch;
+    info.pixel_buffer_config.user_data = this;
+    return info;
+  }
 };
+
+// The texture registrar of a plugin of `running`.
+FlutterDesktopTextureRegistrarRef PluginTextures(const RunningEngine& running) {
+  return FlutterDesktopRegistrarGetTextureRegistrar(
+      FlutterDesktopEngineGetPluginRegistrar(running.engine(), "Plugin"));
+}
 
 TEST(EngineTest, TexturesAreFetchedAfterFrameAvailableAndUnregisteredOnThePlatformThread) {
   RunningEngine running(DrawingModule());
   WaitForFirstFrame(running);
-  FlutterDesktopTextureRegistrarRef textures = FlutterDesktopRegistrarGetTextureRegistrar(
-      FlutterDesktopEngineGetPluginRegistrar(running.engine(), "Plugin"));
+  FlutterDesktopTextureRegistrarRef textures = PluginTextures(running);
   CountingTexture texture;
-  FlutterDesktopTextureInfo info{};
-  info.type = kFlutterDesktopPixelBufferTexture;
-  info.pixel_buffer_config.callback = &CountingTexture::OnFetch;
-  info.pixel_buffer_config.user_data = &texture;
+  const FlutterDesktopTextureInfo info = texture.Info();
   const int64_t id = FlutterDesktopTextureRegistrarRegisterExternalTexture(textures, &info);
   ASSERT_GT(id, 0);
   EXPECT_NE(FlutterDesktopTextureRegistrarRegisterExternalTexture(textures, &info), id);
@@ -349,13 +360,9 @@ void DestroyEngine(void* running) { static_cast<RunningEngine*>(running)->Destro
 TEST(EngineTest, ShutDownFromAPlatformTaskRunsTheTasksQueuedBehindIt) {
   RunningEngine running(DrawingModule());
   WaitForFirstFrame(running);
-  FlutterDesktopTextureRegistrarRef textures = FlutterDesktopRegistrarGetTextureRegistrar(
-      FlutterDesktopEngineGetPluginRegistrar(running.engine(), "Plugin"));
+  FlutterDesktopTextureRegistrarRef textures = PluginTextures(running);
   CountingTexture texture;
-  FlutterDesktopTextureInfo info{};
-  info.type = kFlutterDesktopPixelBufferTexture;
-  info.pixel_buffer_config.callback = &CountingTexture::OnFetch;
-  info.pixel_buffer_config.user_data = &texture;
+  const FlutterDesktopTextureInfo info = texture.Info();
   const int64_t id = FlutterDesktopTextureRegistrarRegisterExternalTexture(textures, &info);
   FlutterDesktopEngineSetNextFrameCallback(running.engine(), &DestroyEngine, &running);
 
@@ -392,10 +399,8 @@ TEST(EngineTest, PlatformTaskRunningAMessageLoopGetsTheModulesAnswer) {
   int unregistered = 0;
   FlutterDesktopEngineSetNextFrameCallback(running.engine(), &Waiter::AskAndWait, &waiter);
   FlutterDesktopViewControllerForceRedraw(running.controller());
-  FlutterDesktopTextureRegistrarUnregisterExternalTexture(
-      FlutterDesktopRegistrarGetTextureRegistrar(
-          FlutterDesktopEngineGetPluginRegistrar(running.engine(), "Plugin")),
-      1, &CountCall, &unregistered);
+  FlutterDesktopTextureRegistrarUnregisterExternalTexture(PluginTextures(running), 1, &CountCall,
+                                                          &unregistered);
   ASSERT_TRUE(PumpUntil([&unregistered] { return unregistered == 1; }));
   EXPECT_EQ(waiter.replies, std::vector<std::string>{"question"});
 }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <string>
 
 #include "win32/utf8.h"
@@ -19,6 +18,32 @@ std::wstring Utf8ToWideReplacing(const std::string& utf8) {
   return wide;
 }
 
+// The `count` characters at `text`; -1: up to and including its terminator.
+template <typename Char>
+std::basic_string<Char> CountedText(const Char* text, int count) {
+  return std::basic_string<Char>(
+      text, count < 0 ? std::char_traits<Char>::length(text) + 1 : static_cast<size_t>(count));
+}
+
+// Hands `converted` to the caller as the conversion functions do: its size when `capacity` is 0,
+// else a copy into `out`; 0 with ERROR_INSUFFICIENT_BUFFER when it does not fit, and with
+// ERROR_INVALID_PARAMETER when its size exceeds an int.
+template <typename Char>
+int CopyConverted(const std::basic_string<Char>& converted, Char* out, int capacity) {
+  if (converted.size() > INT_MAX) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const int size = static_cast<int>(converted.size());
+  if (capacity == 0) return size;
+  if (size > capacity) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  std::copy(converted.begin(), converted.end(), out);
+  return size;
+}
+
 }  // namespace
 
 extern "C" {
@@ -30,10 +55,7 @@ int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteS
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  // -1: the string up to and including its terminator.
-  const std::string utf8 = cbMultiByte < 0
-                               ? std::string(lpMultiByteStr, std::strlen(lpMultiByteStr) + 1)
-                               : std::string(lpMultiByteStr, cbMultiByte);
+  const std::string utf8 = CountedText(lpMultiByteStr, cbMultiByte);
   std::wstring wide;
   if ((dwFlags & MB_ERR_INVALID_CHARS) == 0) {
     wide = Utf8ToWideReplacing(utf8);
@@ -41,14 +63,7 @@ int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteS
     SetLastError(ERROR_NO_UNICODE_TRANSLATION);
     return 0;
   }
-  const int size = static_cast<int>(wide.size());
-  if (cchWideChar == 0) return size;
-  if (size > cchWideChar) {
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return 0;
-  }
-  std::copy(wide.begin(), wide.end(), lpWideCharStr);
-  return size;
+  return CopyConverted(wide, lpWideCharStr, cchWideChar);
 }
 
 int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar,
@@ -61,10 +76,7 @@ int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharS
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  // -1: the string up to and including its terminator.
-  const std::wstring wide = cchWideChar < 0
-                                ? std::wstring(lpWideCharStr, std::wcslen(lpWideCharStr) + 1)
-                                : std::wstring(lpWideCharStr, cchWideChar);
+  const std::wstring wide = CountedText(lpWideCharStr, cchWideChar);
   std::string utf8;
   if ((dwFlags & WC_ERR_INVALID_CHARS) == 0) {
     utf8 = win32::WideToUtf8Replacing(wide);
@@ -72,18 +84,7 @@ int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharS
     SetLastError(ERROR_NO_UNICODE_TRANSLATION);
     return 0;
   }
-  if (utf8.size() > INT_MAX) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
-  const int size = static_cast<int>(utf8.size());
-  if (cbMultiByte == 0) return size;
-  if (size > cbMultiByte) {
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return 0;
-  }
-  std::memcpy(lpMultiByteStr, utf8.data(), utf8.size());
-  return size;
+  return CopyConverted(utf8, lpMultiByteStr, cbMultiByte);
 }
 
 }  // extern "C"

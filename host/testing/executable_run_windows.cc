@@ -68,12 +68,11 @@ std::wstring Quote(const std::wstring& argument) {
 // The process's environment block with `overrides` applied (names compared without case, as
 // Windows does).
 std::wstring EnvironmentBlock(const std::map<std::string, std::string>& overrides) {
-  std::map<std::wstring, std::wstring> entries;
   auto lower = [](std::wstring name) {
     CharLowerBuffW(name.data(), static_cast<DWORD>(name.size()));
     return name;
   };
-  std::map<std::wstring, std::wstring> names;  // lower-case name to the name as written
+  std::map<std::wstring, std::wstring> entries;  // lower-case name to "name=value" as written
   std::unique_ptr<wchar_t, decltype(&FreeEnvironmentStringsW)> block(GetEnvironmentStringsW(),
                                                                      &FreeEnvironmentStringsW);
   for (const wchar_t* entry = block.get(); entry != nullptr && *entry != L'\0';
@@ -82,18 +81,15 @@ std::wstring EnvironmentBlock(const std::map<std::string, std::string>& override
     // Names of the hidden per-drive entries ("=C:=C:\...") start with '='.
     const size_t equals = text.find(L'=', 1);
     if (equals == std::wstring::npos) continue;
-    const std::wstring name = text.substr(0, equals);
-    names[lower(name)] = name;
-    entries[lower(name)] = text.substr(equals + 1);
+    entries[lower(text.substr(0, equals))] = text;
   }
   for (const auto& entry : overrides) {
     const std::wstring name = Widen(entry.first);
-    names[lower(name)] = name;
-    entries[lower(name)] = Widen(entry.second);
+    entries[lower(name)] = name + L"=" + Widen(entry.second);
   }
   std::wstring result;
   for (const auto& entry : entries) {
-    result += names[entry.first] + L"=" + entry.second;
+    result += entry.second;
     result += L'\0';
   }
   return result + L'\0';
