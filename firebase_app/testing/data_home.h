@@ -29,6 +29,19 @@ std::string DataHomeForTesting();
 bool AddDataHomeForTesting(const std::string& folder,
                            std::map<std::string, std::string>* environment);
 
+// Makes `folder` (UTF-8, absolute) the local application-data folder while alive, and the folder
+// set before it again afterwards. A failure to set either fails the test (EXPECT).
+class ScopedDataHome {
+ public:
+  explicit ScopedDataHome(const std::string& folder);
+  ~ScopedDataHome();
+  ScopedDataHome(const ScopedDataHome&) = delete;
+  ScopedDataHome& operator=(const ScopedDataHome&) = delete;
+
+ private:
+  const std::string saved_;
+};
+
 }  // namespace firebase
 
 #endif  // FIREBASE_APP_DATA_HOME_H_
