@@ -6,8 +6,8 @@
 // AppData" shell folder read "%LOCALAPPDATA%", which the known-folder lookup expands with the
 // asking process's environment; this is done only under Wine, in the build tree's own prefix
 // (elsewhere SetDataHomeForTesting fails). Call from one thread while no app core code runs.
-#ifndef FIREBASE_APP_DATA_HOME_H_
-#define FIREBASE_APP_DATA_HOME_H_
+#ifndef FIREBASE_APP_TESTING_DATA_HOME_H_
+#define FIREBASE_APP_TESTING_DATA_HOME_H_
 
 #include <map>
 #include <string>
@@ -44,4 +44,4 @@ class ScopedDataHome {
 
 }  // namespace firebase
 
-#endif  // FIREBASE_APP_DATA_HOME_H_
+#endif  // FIREBASE_APP_TESTING_DATA_HOME_H_
