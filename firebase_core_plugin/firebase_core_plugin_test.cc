@@ -61,19 +61,18 @@ EncodableValue InitializeAppRequest(const std::string& name, const CoreFirebaseO
   return List({EncodableValue(name), CustomEncodableValue(options)});
 }
 
+EncodableValue Listed(const std::string& name, const CoreFirebaseOptions& options,
+                      const EncodableMap& plugin_constants = EncodableMap()) {
+  return CustomEncodableValue(CoreInitializeResponse(name, options, plugin_constants));
+}
+
 Replies ResponseReply(const std::string& name, const CoreFirebaseOptions& options,
                       const EncodableMap& plugin_constants = EncodableMap()) {
-  return OneReply(
-      SuccessReply(CustomEncodableValue(CoreInitializeResponse(name, options, plugin_constants))));
+  return OneReply(SuccessReply(Listed(name, options, plugin_constants)));
 }
 
 Replies ListReply(EncodableList responses) {
   return OneReply(SuccessReply(EncodableValue(std::move(responses))));
-}
-
-EncodableValue Listed(const std::string& name, const CoreFirebaseOptions& options,
-                      const EncodableMap& plugin_constants = EncodableMap()) {
-  return CustomEncodableValue(CoreInitializeResponse(name, options, plugin_constants));
 }
 
 // Records what the plugin asks of it in a log shared with the test, and reports its own name and

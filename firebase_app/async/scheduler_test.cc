@@ -66,25 +66,38 @@ TEST(SchedulerTest, ShorterDelayScheduledLaterRunsFirst) {
   EXPECT_FALSE(long_request.IsTriggered());
 }
 
+// The ticks of a repeating request's first three runs, and the tick before it was scheduled.
+struct ThreeRuns {
+  uint64_t scheduled = 0;
+  std::vector<uint64_t> starts;
+};
+
+// Schedules a request due after `delay_ms` and every `repeat_ms`, each run noting its start and
+// then taking `run_ms`; after the third start, cancels it and stops the worker.
+void RunThreeTimes(uint64_t delay_ms, uint64_t repeat_ms, int run_ms, ThreeRuns* runs) {
+  Semaphore third_run(0);
+  Scheduler scheduler;  // destroyed first: no run outlives what it touches
+  runs->scheduled = TickCountMs();
+  ScheduleHandle handle = scheduler.Schedule(
+      [&] {
+        runs->starts.push_back(TickCountMs());
+        if (runs->starts.size() == 3) third_run.Post();
+        std::this_thread::sleep_for(std::chrono::milliseconds(run_ms));
+      },
+      delay_ms, repeat_ms);
+  ASSERT_TRUE(third_run.TimedWait(kPatienceMs));
+  EXPECT_TRUE(handle.Cancel());
+  scheduler.ShutdownWorker();
+}
+
 TEST(SchedulerTest, RepeatIsMeasuredFromPickUpNotFromEndOfRun) {
   // Each run takes longer than the interval, so the next one is due at once.
   constexpr int kRunMs = 300;
   constexpr uint64_t kIntervalMs = 300;
-  Scheduler scheduler;
-  std::vector<uint64_t> starts;
-  Semaphore third_run(0);
-  const uint64_t scheduled = TickCountMs();
-  ScheduleHandle handle = scheduler.Schedule(
-      [&] {
-        starts.push_back(TickCountMs());
-        if (starts.size() == 3) third_run.Post();
-        std::this_thread::sleep_for(std::chrono::milliseconds(kRunMs));
-      },
-      100, kIntervalMs);
-  ASSERT_TRUE(third_run.TimedWait(kPatienceMs));
-  EXPECT_TRUE(handle.Cancel());
-  scheduler.ShutdownWorker();
-  EXPECT_GE(starts[0] - scheduled, 100u);
+  ThreeRuns runs;
+  ASSERT_NO_FATAL_FAILURE(RunThreeTimes(100, kIntervalMs, kRunMs, &runs));
+  const std::vector<uint64_t>& starts = runs.starts;
+  EXPECT_GE(starts[0] - runs.scheduled, 100u);
   // Measured from the end of each run, the gap would be kRunMs + kIntervalMs.
   for (size_t i = 1; i < 3; ++i) {
     EXPECT_GE(starts[i] - starts[i - 1], static_cast<uint64_t>(kRunMs));
@@ -93,23 +106,12 @@ TEST(SchedulerTest, RepeatIsMeasuredFromPickUpNotFromEndOfRun) {
 }
 
 TEST(SchedulerTest, RepeatFollowsIntervalAfterFirstDelay) {
-  Scheduler scheduler;
-  std::vector<uint64_t> starts;
-  Semaphore third_run(0);
-  const uint64_t scheduled = TickCountMs();
-  ScheduleHandle handle = scheduler.Schedule(
-      [&] {
-        starts.push_back(TickCountMs());
-        if (starts.size() == 3) third_run.Post();
-      },
-      0, 100);
-  ASSERT_TRUE(third_run.TimedWait(kPatienceMs));
-  EXPECT_TRUE(handle.Cancel());
-  scheduler.ShutdownWorker();
+  ThreeRuns runs;
+  ASSERT_NO_FATAL_FAILURE(RunThreeTimes(0, 100, 0, &runs));
   // Each repeat is due an interval after the tick its previous run was picked up at, which the
   // callback can only read later; so bound the runs from the tick before scheduling.
-  EXPECT_GE(starts[1] - scheduled, 100u);
-  EXPECT_GE(starts[2] - scheduled, 200u);
+  EXPECT_GE(runs.starts[1] - runs.scheduled, 100u);
+  EXPECT_GE(runs.starts[2] - runs.scheduled, 200u);
 }
 
 TEST(SchedulerTest, CancelAnswers) {

@@ -46,6 +46,15 @@ class Contender {
   std::thread thread_;
 };
 
+// Checks that `mutex`, acquired by this thread, is held exactly once: another thread waits for it
+// until one release, which lets that thread have it.
+void ExpectHeldOnceUntilReleased(Mutex& mutex) {
+  Contender other(mutex);
+  EXPECT_FALSE(other.AcquiredWithin(kMustNotHappenMs));
+  ReleaseUnchecked(mutex);
+  EXPECT_TRUE(other.AcquiredWithin(kMustHappenMs));
+}
+
 TEST(MutexTest, RecursiveHeldThreeTimesBlocksOthersUntilReleasedThreeTimes) {
   Mutex mutex;  // recursive by default
   AcquireUnchecked(mutex);
@@ -63,20 +72,14 @@ TEST(MutexTest, RecursiveReleaseByAnotherThreadChangesNothing) {
   Mutex mutex(Mutex::kModeRecursive);
   AcquireUnchecked(mutex);
   std::thread([&mutex] { ReleaseUnchecked(mutex); }).join();
-  Contender other(mutex);
-  EXPECT_FALSE(other.AcquiredWithin(kMustNotHappenMs));
-  ReleaseUnchecked(mutex);
-  EXPECT_TRUE(other.AcquiredWithin(kMustHappenMs));
+  ExpectHeldOnceUntilReleased(mutex);
 }
 
 TEST(MutexTest, RecursiveReleaseWhenNotHeldChangesNothing) {
   Mutex mutex(Mutex::kModeRecursive);
   ReleaseUnchecked(mutex);
   AcquireUnchecked(mutex);
-  Contender other(mutex);
-  EXPECT_FALSE(other.AcquiredWithin(kMustNotHappenMs));
-  ReleaseUnchecked(mutex);
-  EXPECT_TRUE(other.AcquiredWithin(kMustHappenMs));
+  ExpectHeldOnceUntilReleased(mutex);
 }
 
 // The holder's second acquire blocks; a release by another thread (here: the test thread) frees
@@ -114,10 +117,7 @@ TEST(MutexTest, NonRecursiveCountNeverExceedsOne) {
   ReleaseUnchecked(mutex);
   ReleaseUnchecked(mutex);
   AcquireUnchecked(mutex);
-  Contender other(mutex);
-  EXPECT_FALSE(other.AcquiredWithin(kMustNotHappenMs));
-  ReleaseUnchecked(mutex);
-  EXPECT_TRUE(other.AcquiredWithin(kMustHappenMs));
+  ExpectHeldOnceUntilReleased(mutex);
 }
 
 TEST(MutexTest, MutexLockReleasesWhenAnExceptionLeavesTheScope) {

@@ -29,18 +29,6 @@ std::string KnownLocalAppData() {
   return folder;
 }
 
-// Makes `folder` the application-data folder while alive.
-class ScopedLocalAppData {
- public:
-  explicit ScopedLocalAppData(const std::string& folder) : saved_(DataHomeForTesting()) {
-    EXPECT_TRUE(SetDataHomeForTesting(folder));
-  }
-  ~ScopedLocalAppData() { EXPECT_TRUE(SetDataHomeForTesting(saved_)); }
-
- private:
-  const std::string saved_;
-};
-
 TEST(AppDataDirKnownFolderTest, FolderIsTheUsersLocalAppData) {
   // The user's own folder, only looked up: nothing is created.
   const std::string isolated = DataHomeForTesting();
@@ -52,14 +40,14 @@ TEST(AppDataDirKnownFolderTest, FolderIsTheUsersLocalAppData) {
   EXPECT_EQ(found, user_folder + "/app/name");
 
   TempFolder home;
-  ScopedLocalAppData redirected(home.path());
+  ScopedDataHome redirected(home.path());
   EXPECT_EQ(KnownLocalAppData(), home.path());
   EXPECT_EQ(AppDataDir("app", true), home.path() + "/app");
 }
 
 TEST(AppDataDirKnownFolderTest, ShellFailureIsReportedWithItsResultCode) {
   TempFolder home;
-  ScopedLocalAppData missing(home.File("missing"));
+  ScopedDataHome missing(home.File("missing"));
   PWSTR path = nullptr;
   const HRESULT result = SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &path);
   CoTaskMemFree(path);
@@ -76,7 +64,7 @@ TEST(AppDataDirKnownFolderTest, ShellFailureIsReportedWithItsResultCode) {
 
 TEST(AppDataDirKnownFolderTest, NameTheFileSystemRefusesIsAnError) {
   TempFolder home;
-  ScopedLocalAppData redirected(home.path());
+  ScopedDataHome redirected(home.path());
   std::string error;
   EXPECT_EQ(AppDataDir("app/bad|name", true, &error), "");
   EXPECT_EQ(error, "Could not create directory " + home.path() + "/app/bad|name");

@@ -53,12 +53,12 @@ std::FILE* OpenSharedForReading(const std::wstring& path) {
   return file;
 }
 
-// Renames `from` over `to` with POSIX semantics (Windows 10 1709 and later, on NTFS): unlike
-// MoveFileExW, this replaces `to` also while other handles that share delete access hold it open.
-// False where the system or file system does not offer it, or on any other failure.
 // FileRenameInfoEx, which mingw-w64 declares only for Windows 10 1709 targets.
 constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
 
+// Renames `from` over `to` with POSIX semantics (Windows 10 1709 and later, on NTFS): unlike
+// MoveFileExW, this replaces `to` also while other handles that share delete access hold it open.
+// False where the system or file system does not offer it, or on any other failure.
 bool ReplaceWithPosixSemantics(const std::wstring& from, const std::wstring& to) {
   const HANDLE source = CreateFileW(from.c_str(), DELETE | SYNCHRONIZE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

@@ -32,9 +32,7 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-std::string DataHome() { return DataHomeForTesting(); }
-
-std::string StorageFolder() { return DataHome() + "/firebase-heartbeat"; }
+std::string StorageFolder() { return DataHomeForTesting() + "/firebase-heartbeat"; }
 
 // Files in the storage folder that are not storage files ("heartbeats-" and a name).
 std::vector<std::string> TemporaryFilesLeft() {
@@ -184,7 +182,7 @@ TEST_F(HeartbeatStorageTest, AppIdThatIsNotUtf8Throws) {
 // With no usable application-data folder every operation fails, logged, and nothing is written.
 TEST_F(HeartbeatStorageTest, NoDataFolder) {
   TempFolder home;
-  const std::string saved = DataHome();
+  const std::string saved = DataHomeForTesting();
   ASSERT_TRUE(SetDataHomeForTesting(home.path()));
   ASSERT_TRUE(WriteTextFile(home.File("firebase-heartbeat"), "a plain file"));
   {
@@ -261,17 +259,6 @@ TEST_F(HeartbeatStorageTest, LongestFileNamesAreWritten) {
 }
 
 #ifdef __linux__
-// Points the application-data folder at a folder of its own while alive.
-class ScopedDataHome {
- public:
-  ScopedDataHome() : saved_(DataHome()) { EXPECT_TRUE(SetDataHomeForTesting(home_.path())); }
-  ~ScopedDataHome() { EXPECT_TRUE(SetDataHomeForTesting(saved_)); }
-
- private:
-  const std::string saved_;
-  TempFolder home_;
-};
-
 // Makes permission bits bind the calling thread even when it runs as root, while alive, by
 // lowering the thread's effective capabilities (they stay permitted and come back afterwards).
 class WithoutCapabilities {
@@ -292,7 +279,8 @@ class WithoutCapabilities {
 // Where no temporary file can be made beside a writable storage file, the file is written in
 // place.
 TEST_F(HeartbeatStorageTest, ReadOnlyFolderWithAWritableFileIsWrittenInPlace) {
-  ScopedDataHome home;
+  TempFolder folder;
+  ScopedDataHome home(folder.path());
   HeartbeatStorage storage(".read-only", logger_);
   ASSERT_EQ(chmod(StorageFolder().c_str(), 0555), 0);
   {

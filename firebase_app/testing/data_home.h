@@ -6,8 +6,8 @@
 // AppData" shell folder read "%LOCALAPPDATA%", which the known-folder lookup expands with the
 // asking process's environment; this is done only under Wine, in the build tree's own prefix
 // (elsewhere SetDataHomeForTesting fails). Call from one thread while no app core code runs.
-#ifndef FIREBASE_APP_DATA_HOME_H_
-#define FIREBASE_APP_DATA_HOME_H_
+#ifndef FIREBASE_APP_TESTING_DATA_HOME_H_
+#define FIREBASE_APP_TESTING_DATA_HOME_H_
 
 #include <map>
 #include <string>
@@ -29,6 +29,19 @@ std::string DataHomeForTesting();
 bool AddDataHomeForTesting(const std::string& folder,
                            std::map<std::string, std::string>* environment);
 
+// Makes `folder` (UTF-8, absolute) the local application-data folder while alive, and the folder
+// set before it again afterwards. A failure to set either fails the test (EXPECT).
+class ScopedDataHome {
+ public:
+  explicit ScopedDataHome(const std::string& folder);
+  ~ScopedDataHome();
+  ScopedDataHome(const ScopedDataHome&) = delete;
+  ScopedDataHome& operator=(const ScopedDataHome&) = delete;
+
+ private:
+  const std::string saved_;
+};
+
 }  // namespace firebase
 
-#endif  // FIREBASE_APP_DATA_HOME_H_
+#endif  // FIREBASE_APP_TESTING_DATA_HOME_H_

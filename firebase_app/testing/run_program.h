@@ -1,7 +1,7 @@
 // Test helper: runs another program of the build as a child process and waits for it.
 // Any thread may call. Failure to start, a crash or a run past the time limit is reported as -1.
-#ifndef FIREBASE_APP_RUN_PROGRAM_H_
-#define FIREBASE_APP_RUN_PROGRAM_H_
+#ifndef FIREBASE_APP_TESTING_RUN_PROGRAM_H_
+#define FIREBASE_APP_TESTING_RUN_PROGRAM_H_
 
 #include <string>
 #include <vector>
@@ -14,4 +14,4 @@ int RunProgramForTesting(const std::string& program, const std::vector<std::stri
 
 }  // namespace firebase
 
-#endif  // FIREBASE_APP_RUN_PROGRAM_H_
+#endif  // FIREBASE_APP_TESTING_RUN_PROGRAM_H_
