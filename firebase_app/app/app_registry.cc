@@ -64,9 +64,9 @@ App* AddApp(App* app, std::map<std::string, InitResult>* results) {
   LogDebug(
       "Added app name=%s: options, api_key=%s, app_id=%s, database_url=%s, "
       "messaging_sender_id=%s, storage_bucket=%s, project_id=%s (0x%08x)",
-      EscapedText(app->name()).c_str(), MaskApiKey(options.api_key()).c_str(), options.app_id(), options.database_url(),
-      options.messaging_sender_id(), options.storage_bucket(), options.project_id(),
-      LowAddressBits(app));
+      EscapedText(app->name()).c_str(), MaskApiKey(options.api_key()).c_str(), options.app_id(),
+      options.database_url(), options.messaging_sender_id(), options.storage_bucket(),
+      options.project_id(), LowAddressBits(app));
   callback::Initialize();
   AppInitializer::RunAppCreated(app, results);
   return app;

@@ -62,10 +62,10 @@ std::FILE* OpenFileUtf8(const std::string& path, FileAccess access, FileOpenFail
     return nullptr;
   }
   const int status_flags = fcntl(descriptor, F_GETFL);
-  std::FILE* file = status_flags == -1 ||
-                            fcntl(descriptor, F_SETFL, status_flags & ~O_NONBLOCK) == -1
-                        ? nullptr
-                        : fdopen(descriptor, mode);
+  std::FILE* file =
+      status_flags == -1 || fcntl(descriptor, F_SETFL, status_flags & ~O_NONBLOCK) == -1
+          ? nullptr
+          : fdopen(descriptor, mode);
   if (!file) {
     close(descriptor);
     *failure = FileOpenFailure::kOther;

@@ -83,11 +83,11 @@ std::FILE* OpenFileUtf8(const std::string& path, FileAccess access, FileOpenFail
   }
   const bool update = access == FileAccess::kUpdate;
   // FILE_FLAG_BACKUP_SEMANTICS opens a folder too, so that it is told apart from a file.
-  const HANDLE handle = CreateFileW(
-      wide_path.c_str(), update ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ,
-      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-      access == FileAccess::kReadCreating ? OPEN_ALWAYS : OPEN_EXISTING,
-      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE handle =
+      CreateFileW(wide_path.c_str(), update ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  access == FileAccess::kReadCreating ? OPEN_ALWAYS : OPEN_EXISTING,
+                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     *failure = OpenFailureFor(wide_path);
     return nullptr;

@@ -48,8 +48,9 @@ class HeartbeatStorage {
 
   // Finds the storage path for `app_id` (creating the folder) and creates the file, empty, if it
   // is missing. When no folder can be found the path stays empty and every later operation fails
-  // (logged); something other than a regular file at the path is logged too, never waited on. `logger` is not owned and must outlive the storage. Throws std::range_error with
-  // the text "bad conversion" when `app_id` is not well-formed UTF-8.
+  // (logged); something other than a regular file at the path is logged too, never waited on.
+  // `logger` is not owned and must outlive the storage. Throws std::range_error with the text "bad
+  // conversion" when `app_id` is not well-formed UTF-8.
   HeartbeatStorage(const std::string& app_id, const Logger& logger);
 
   HeartbeatStorage(const HeartbeatStorage&) = delete;
