@@ -324,8 +324,9 @@ TEST_F(HeartbeatStorageTest, EightUpdatingProcessesKeepEveryDay) {
   std::vector<std::unique_ptr<ChildProcess>> writers;
   for (int writer = 0; writer < kWriters; ++writer) {
     writers.push_back(std::make_unique<ChildProcess>([&, writer] {
-      while (!fs::exists(start)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      // Made before the start: on Windows a rename fails while another writer opens the file.
       HeartbeatStorage storage(".updated", logger_);
+      while (!fs::exists(start)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       for (int index = 0; index < kDaysPerWriter; ++index) {
         const bool stored = storage.Update([&](StoredHeartbeats* record) {
           record->agents["a/1"].push_back(day(writer, index));
