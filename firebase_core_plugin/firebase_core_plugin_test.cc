@@ -393,8 +393,9 @@ INSTANTIATE_TEST_SUITE_P(
             {"{\"project_info\": {\"project_id\": \"p\"}, \"client\": [{\"client_info\": {}}]}",
              kFolder},
             "Firebase app \"my app\" was not created: required options still empty: app_id, "
-            "api_key. Configuration files looked for: {folder}/google-services-desktop.json (has "
-            "no client with client_info.android_client_info.package_name), "
+            "api_key, project_id. Configuration files looked for: "
+            "{folder}/google-services-desktop.json (has no client with "
+            "client_info.android_client_info.package_name), "
             "{folder}/google-services.json (not a regular file). Pass these options to "
             "initializeApp or provide them in one of those files."},
         InvalidOptionsCase{

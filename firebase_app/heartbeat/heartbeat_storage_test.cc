@@ -315,7 +315,10 @@ TEST_F(HeartbeatStorageTest, WriteRemovesTemporaryFilesOlderThanADay) {
 TEST_F(HeartbeatStorageTest, EightUpdatingProcessesKeepEveryDay) {
   constexpr int kWriters = 8;
   constexpr int kDaysPerWriter = 20;
-  HeartbeatStorage(".updated", logger_);
+  // Made before any writer starts (each process gets its copy; on Windows, where writers are
+  // threads, they share it): there a rename fails while another writer's constructor opens the
+  // file.
+  const HeartbeatStorage storage(".updated", logger_);
   TempFolder gate;
   const std::string start = gate.File("start");
   const auto day = [](int writer, int index) {
@@ -324,8 +327,6 @@ TEST_F(HeartbeatStorageTest, EightUpdatingProcessesKeepEveryDay) {
   std::vector<std::unique_ptr<ChildProcess>> writers;
   for (int writer = 0; writer < kWriters; ++writer) {
     writers.push_back(std::make_unique<ChildProcess>([&, writer] {
-      // Made before the start: on Windows a rename fails while another writer opens the file.
-      HeartbeatStorage storage(".updated", logger_);
       while (!fs::exists(start)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       for (int index = 0; index < kDaysPerWriter; ++index) {
         const bool stored = storage.Update([&](StoredHeartbeats* record) {
@@ -340,7 +341,7 @@ TEST_F(HeartbeatStorageTest, EightUpdatingProcessesKeepEveryDay) {
   ASSERT_TRUE(WriteTextFile(start, ""));
   for (const auto& writer : writers) EXPECT_EQ(writer->Wait(std::chrono::seconds(120)), 0);
   StoredHeartbeats read;
-  ASSERT_TRUE(HeartbeatStorage(".updated", logger_).ReadStored(&read));
+  ASSERT_TRUE(storage.ReadStored(&read));
   std::vector<std::string> expected;
   for (int writer = 0; writer < kWriters; ++writer) {
     for (int index = 0; index < kDaysPerWriter; ++index) expected.push_back(day(writer, index));
