@@ -8,9 +8,12 @@
 #include "firebase_app/files/file_lock.h"
 
 namespace firebase {
+namespace {
 
 // flock has no time limit: a non-blocking attempt is repeated until the deadline.
 constexpr std::chrono::milliseconds kRetryInterval(2);
+
+}  // namespace
 
 FileLock::~FileLock() {
   if (handle_ != -1) close(static_cast<int>(handle_));

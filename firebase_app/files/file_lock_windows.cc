@@ -6,10 +6,13 @@
 #include "firebase_app/files/text_conversion.h"
 
 namespace firebase {
+namespace {
 
 // LockFileEx waits without a time limit: a failing-at-once attempt is repeated until the
 // deadline.
 constexpr std::chrono::milliseconds kRetryInterval(2);
+
+}  // namespace
 
 FileLock::~FileLock() {
   if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));  // releases the lock
