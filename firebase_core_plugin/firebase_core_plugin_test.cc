@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -284,7 +285,8 @@ TEST_F(FirebaseCorePluginTest, MissingOptionsAreCompletedFromTheConfigurationFil
                                                    "file-project")));
 }
 
-// A configuration file's content; "" leaves the file out.
+// A configuration file's content; "" leaves the file out, kFolder makes a folder of that name.
+constexpr char kFolder[] = "<folder>";
 struct ConfigFiles {
   std::string desktop;
   std::string fallback;
@@ -308,7 +310,10 @@ TEST_P(InvalidOptionsTest, RepliesWithTheMissingOptionsAndTheFilesTriedAndCreate
       {"google-services-desktop.json", c.files.desktop},
       {"google-services.json", c.files.fallback}};
   for (const auto& [file_name, content] : files) {
-    if (!content.empty()) {
+    if (content == kFolder) {
+      ASSERT_TRUE(std::filesystem::create_directory(
+          std::filesystem::u8path(current_folder_.File(file_name))));
+    } else if (!content.empty()) {
       ASSERT_TRUE(firebase::WriteTextFile(current_folder_.File(file_name), content));
     }
   }
@@ -324,6 +329,30 @@ TEST_P(InvalidOptionsTest, RepliesWithTheMissingOptionsAndTheFilesTriedAndCreate
                 {EncodableValue("invalid-options"), EncodableValue(message), EncodableValue()})));
   EXPECT_EQ(firebase::App::GetInstance("my app"), nullptr);
   EXPECT_EQ(InitializeCore(), ListReply({}));
+}
+
+// The message quotes the name as sent, escaped: a NUL, quotes, backslashes and line breaks stay
+// visible and on one line.
+TEST_F(FirebaseCorePluginTest, InvalidOptionsQuoteTheNameEscaped) {
+  const struct {
+    std::string name;
+    const char* quoted;
+  } cases[] = {{std::string("n\0tail", 6), "\"n\\x00tail\""},
+               {"say \"hi\"\\\n", "\"say \\\"hi\\\"\\\\\\n\""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.quoted);
+    const std::string message =
+        "Firebase app " + std::string(c.quoted) +
+        " was not created: required options still empty: app_id, api_key, project_id. "
+        "Configuration files looked for: " +
+        current_folder_.File("google-services-desktop.json") + " (not found), " +
+        current_folder_.File("google-services.json") +
+        " (not found). Pass these options to initializeApp or provide them in one of those "
+        "files.";
+    EXPECT_EQ(InitializeApp(c.name, CoreFirebaseOptions("", "", "", "")),
+              OneReply(List(
+                  {EncodableValue("invalid-options"), EncodableValue(message), EncodableValue()})));
+  }
 }
 
 std::string ConfigOfSize(size_t size) {
@@ -357,9 +386,18 @@ INSTANTIATE_TEST_SUITE_P(
             "Firebase app \"my app\" was not created: required options still empty: app_id, "
             "api_key, project_id. Configuration files looked for: "
             "{folder}/google-services-desktop.json (not valid for the configuration file "
-            "schema), {folder}/google-services.json (not valid for the configuration file "
-            "schema). Pass these options to initializeApp or provide them in one of those "
-            "files."},
+            "schema), {folder}/google-services.json (has no project_info). Pass these options "
+            "to initializeApp or provide them in one of those files."},
+        InvalidOptionsCase{
+            "NoUsableClient",
+            {"{\"project_info\": {\"project_id\": \"p\"}, \"client\": [{\"client_info\": {}}]}",
+             kFolder},
+            "Firebase app \"my app\" was not created: required options still empty: app_id, "
+            "api_key, project_id. Configuration files looked for: "
+            "{folder}/google-services-desktop.json (has no client with "
+            "client_info.android_client_info.package_name), "
+            "{folder}/google-services.json (not a regular file). Pass these options to "
+            "initializeApp or provide them in one of those files."},
         InvalidOptionsCase{
             "FileWithoutTheOption",
             {"", kConfigFileWithoutAppId},

@@ -4,6 +4,8 @@
 #include <system_error>
 #include <vector>
 
+#include "firebase_app/base/escaped_text.h"
+
 namespace firebase_core_windows {
 namespace {
 
@@ -25,10 +27,16 @@ std::string WhyNothingCame(ConfigFileStatus status) {
       return "not found";
     case ConfigFileStatus::kUnreadable:
       return "could not be read";
+    case ConfigFileStatus::kNotRegularFile:
+      return "not a regular file";
     case ConfigFileStatus::kTooLarge:
       return "larger than the limit of " + std::to_string(firebase::kMaxConfigFileSize) + " bytes";
     case ConfigFileStatus::kInvalid:
       return "not valid for the configuration file schema";
+    case ConfigFileStatus::kNoProjectInfo:
+      return "has no project_info";
+    case ConfigFileStatus::kNoUsableClient:
+      return "has no client with client_info.android_client_info.package_name";
   }
   return "unknown outcome";
 }
@@ -58,8 +66,8 @@ FlutterError InvalidOptionsError(const std::string& app_name,
   }
 
   std::string message =
-      "Firebase app \"" + app_name +
-      "\" was not created: required options still empty: " + JoinedWithCommas(empty_options) + ".";
+      "Firebase app " + firebase::QuotedText(app_name) +
+      " was not created: required options still empty: " + JoinedWithCommas(empty_options) + ".";
   if (files.empty()) {
     message += " Pass these options to initializeApp.";
   } else {

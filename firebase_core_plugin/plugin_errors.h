@@ -13,9 +13,9 @@
 namespace firebase_core_windows {
 
 // Code "invalid-options": no app `app_name` was created because required options stayed empty.
-// The message names the app, each required option still empty in `completion.options` (by its
-// record field name) and every configuration file looked for, by absolute path, with why it gave
-// nothing. No details.
+// The message names the app (quoted, escaped as firebase::QuotedText does), each required option
+// still empty in `completion.options` (by its record field name) and every configuration file
+// looked for, by absolute path, with why it gave nothing. No details.
 FlutterError InvalidOptionsError(const std::string& app_name,
                                  const firebase::OptionsCompletion& completion);
 

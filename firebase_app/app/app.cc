@@ -10,6 +10,7 @@
 #include "firebase_app/app/app_registry.h"
 #include "firebase_app/app/config_file.h"
 #include "firebase_app/app/library_registry.h"
+#include "firebase_app/base/escaped_text.h"
 #include "firebase_app/base/log.h"
 #include "firebase_app/base/semaphore.h"
 
@@ -41,10 +42,10 @@ App* App::Create(const AppOptions& options, const char* name, OptionsCompletion*
   // change the library registry that a rollback puts back.
   MutexLock lock(AppRegistryLock());
   if (App* existing = app_registry::FindAppByName(name)) {
-    LogError("App %s already created, options will not be applied.", name);
+    LogError("App %s already created, options will not be applied.", EscapedText(name).c_str());
     return existing;
   }
-  LogDebug("Creating Firebase App %s for %s", name, kVersionText);
+  LogDebug("Creating Firebase App %s for %s", EscapedText(name).c_str(), kVersionText);
   LogDebug("Validating semaphore creation.");
   { Semaphore probe(0); }
   AppOptions completed = options;

@@ -8,6 +8,7 @@
 #include "firebase_app/app/app_initializer.h"
 #include "firebase_app/app/library_registry.h"
 #include "firebase_app/async/callback_queue.h"
+#include "firebase_app/base/escaped_text.h"
 #include "firebase_app/base/log.h"
 #include "firebase_app/base/thread_annotations.h"
 
@@ -63,9 +64,9 @@ App* AddApp(App* app, std::map<std::string, InitResult>* results) {
   LogDebug(
       "Added app name=%s: options, api_key=%s, app_id=%s, database_url=%s, "
       "messaging_sender_id=%s, storage_bucket=%s, project_id=%s (0x%08x)",
-      app->name(), MaskApiKey(options.api_key()).c_str(), options.app_id(), options.database_url(),
-      options.messaging_sender_id(), options.storage_bucket(), options.project_id(),
-      LowAddressBits(app));
+      EscapedText(app->name()).c_str(), MaskApiKey(options.api_key()).c_str(), options.app_id(),
+      options.database_url(), options.messaging_sender_id(), options.storage_bucket(),
+      options.project_id(), LowAddressBits(app));
   callback::Initialize();
   AppInitializer::RunAppCreated(app, results);
   return app;
@@ -79,7 +80,7 @@ void RemoveApp(App* app) {
     callback::Terminate(false);
     return;
   }
-  LogDebug("Deleting app %s (0x%08x)", app->name(), LowAddressBits(app));
+  LogDebug("Deleting app %s (0x%08x)", EscapedText(app->name()).c_str(), LowAddressBits(app));
   found->second->cleanup.RunAll();
   AppInitializer::RunAppDestroyed(app);
   g_apps->erase(found);

@@ -118,6 +118,16 @@ TEST_F(AppTest, CreateUnderALiveNameReturnsTheFirstApp) {
   EXPECT_THAT(App::GetApps(), ElementsAre(first));
 }
 
+// Quotes and backslashes in a name are escaped in the log lines that name it (control bytes
+// too, see EscapedText), so that the name reads back unambiguously.
+TEST_F(AppTest, NamesInLogLinesAreEscaped) {
+  App* first = App::Create(CompleteOptions(), "say \"hi\" \\");
+  log_.Clear();
+  EXPECT_EQ(App::Create(CompleteOptions(), "say \"hi\" \\"), first);
+  EXPECT_THAT(log_.messages(kLogLevelError),
+              ElementsAre("App say \\\"hi\\\" \\\\ already created, options will not be applied."));
+}
+
 TEST_F(AppTest, ConcurrentCreatesOfOneNameMakeOneApp) {
   std::vector<App*> results(4);
   std::vector<std::thread> threads;

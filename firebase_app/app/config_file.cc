@@ -3,7 +3,6 @@
 #include <flatbuffers/idl.h>
 #include <flatbuffers/verifier.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -65,18 +64,25 @@ void CopyClient(const fbs::Client& client, AppOptions* options) {
   if (property) CopyIfPresent(property->tracking_id(), &AppOptions::set_tracking_id, options);
 }
 
-// Copies the project fields and the chosen client's fields; returns the failure message, or null.
-const char* CopyConfig(const fbs::GoogleServices& config, AppOptions* options) {
+// Copies the project fields and the chosen client's fields. Returns kLoaded, or the missing part
+// (kNoProjectInfo, kNoUsableClient) after logging it.
+ConfigFileStatus CopyConfig(const fbs::GoogleServices& config, AppOptions* options) {
   const fbs::ProjectInfo* project = config.project_info();
-  if (!project) return "'project_info' not found in Firebase config.";
+  if (!project) {
+    LogError("'project_info' not found in Firebase config.");
+    return ConfigFileStatus::kNoProjectInfo;
+  }
   CopyIfPresent(project->firebase_url(), &AppOptions::set_database_url, options);
   CopyIfPresent(project->project_number(), &AppOptions::set_messaging_sender_id, options);
   CopyIfPresent(project->storage_bucket(), &AppOptions::set_storage_bucket, options);
   CopyIfPresent(project->project_id(), &AppOptions::set_project_id, options);
   const fbs::Client* client = ChooseClient(config.client());
-  if (!client) return "'client' data (oauth client ID, API key etc.) not found in Firebase config.";
+  if (!client) {
+    LogError("'client' data (oauth client ID, API key etc.) not found in Firebase config.");
+    return ConfigFileStatus::kNoUsableClient;
+  }
   CopyClient(*client, options);
-  return nullptr;
+  return ConfigFileStatus::kLoaded;
 }
 
 // Process-wide and never destroyed: no lock guards it (see the header).
@@ -137,9 +143,19 @@ ConfigFileStatus LoadConfigFile(const char* path, AppOptions* options) {
     LogError("Can't convert path '%s' to UTF-16: %s", path, kBadConversion);
     return ConfigFileStatus::kUnreadable;
   }
-  errno = 0;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenFileUtf8(path, "rb"), &std::fclose);
-  if (!file) return errno == ENOENT ? ConfigFileStatus::kNotFound : ConfigFileStatus::kUnreadable;
+  FileOpenFailure failure;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
+      OpenFileUtf8(path, FileAccess::kRead, &failure), &std::fclose);
+  switch (failure) {
+    case FileOpenFailure::kNone:
+      break;
+    case FileOpenFailure::kNotFound:
+      return ConfigFileStatus::kNotFound;
+    case FileOpenFailure::kNotRegularFile:
+      return ConfigFileStatus::kNotRegularFile;
+    case FileOpenFailure::kOther:
+      return ConfigFileStatus::kUnreadable;
+  }
   if (std::fseek(file.get(), 0, SEEK_END) != 0) return ConfigFileStatus::kUnreadable;
   const long size = std::ftell(file.get());
   if (size > kMaxConfigFileSize) return ConfigFileStatus::kTooLarge;
@@ -150,22 +166,21 @@ ConfigFileStatus LoadConfigFile(const char* path, AppOptions* options) {
     return ConfigFileStatus::kUnreadable;
   }
   text[static_cast<size_t>(size)] = '\0';
-  return ParseConfigJson(text.data(), options) ? ConfigFileStatus::kLoaded
-                                               : ConfigFileStatus::kInvalid;
+  return ParseConfig(text.data(), options);
 }
 
 bool ReadConfigFile(const char* path, AppOptions* options) {
   return LoadConfigFile(path, options) == ConfigFileStatus::kLoaded;
 }
 
-AppOptions* ParseConfigJson(const char* text, AppOptions* options) {
+ConfigFileStatus ParseConfig(const char* text, AppOptions* options) {
   flatbuffers::IDLOptions parser_options;
   parser_options.skip_unexpected_fields_in_json = true;
   flatbuffers::Parser parser(parser_options);
   if (!parser.Parse(kGoogleServicesSchema)) {
     LogError("parse_schema_ok");
     LogAssert("Failed to load Firebase resource schema: %s.", parser.error_.c_str());
-    return nullptr;
+    return ConfigFileStatus::kInvalid;
   }
   // Only a JSON object of the root type is accepted: the text cannot declare schema items.
   if (!parser.ParseJson(text)) {
@@ -173,7 +188,7 @@ AppOptions* ParseConfigJson(const char* text, AppOptions* options) {
         "Failed to parse Firebase config: %s. Check the config string passed to "
         "App::CreateFromJsonConfig()",
         parser.error_.c_str());
-    return nullptr;
+    return ConfigFileStatus::kInvalid;
   }
   flatbuffers::Verifier verifier(parser.builder_.GetBufferPointer(), parser.builder_.GetSize(),
                                  kMaxVerifierDepth, kMaxVerifierTables,
@@ -182,18 +197,21 @@ AppOptions* ParseConfigJson(const char* text, AppOptions* options) {
     LogError(
         "Failed to parse Firebase config: integrity check failed. Check the config string "
         "passed to App::CreateFromJsonConfig()");
-    return nullptr;
+    return ConfigFileStatus::kInvalid;
   }
+  const ConfigFileStatus status =
+      CopyConfig(*fbs::GetGoogleServices(parser.builder_.GetBufferPointer()), options);
+  WarnAboutEmptyFields(*options);
+  return status;
+}
+
+AppOptions* ParseConfigJson(const char* text, AppOptions* options) {
   std::unique_ptr<AppOptions> allocated;
   if (!options) {
     allocated = std::make_unique<AppOptions>();
     options = allocated.get();
   }
-  const char* failure =
-      CopyConfig(*fbs::GetGoogleServices(parser.builder_.GetBufferPointer()), options);
-  if (failure) LogError("%s", failure);
-  WarnAboutEmptyFields(*options);
-  if (failure) return nullptr;
+  if (ParseConfig(text, options) != ConfigFileStatus::kLoaded) return nullptr;
   allocated.release();
   return options;
 }

@@ -21,11 +21,14 @@ constexpr long kMaxConfigFileSize = 512000;
 
 // How reading one configuration file turned out.
 enum class ConfigFileStatus {
-  kLoaded,      // read and parsed; its fields were copied
-  kNotFound,    // no file at the path
-  kUnreadable,  // the path is not UTF-8, or the file is there but could not be opened or read
-  kTooLarge,    // larger than kMaxConfigFileSize bytes
-  kInvalid,     // read, but not a configuration the embedded schema accepts
+  kLoaded,          // read and parsed; its fields were copied
+  kNotFound,        // no file at the path
+  kUnreadable,      // the path is not UTF-8, or the file is there but could not be opened or read
+  kNotRegularFile,  // a folder, FIFO, device or the like is at the path (never waited on)
+  kTooLarge,        // larger than kMaxConfigFileSize bytes
+  kInvalid,         // read, but not JSON text that the embedded schema accepts
+  kNoProjectInfo,   // valid for the schema, but without `project_info`
+  kNoUsableClient,  // valid for the schema, but no client has an Android package name
 };
 
 // One configuration file looked for: its path as searched (the default config folder followed by
@@ -55,11 +58,16 @@ AppOptions* LoadFromDefaultFiles(AppOptions* options,
 
 // Reads the configuration file at the UTF-8 `path` (at most kMaxConfigFileSize bytes) into
 // `options` and says how that went. A path that is not well-formed UTF-8 fails with an error; a
-// missing, unreadable or oversized file fails without a message of its own.
+// missing, unreadable or oversized file, or one that is not a regular file, fails without a
+// message of its own. Never blocks on what is at the path (a FIFO, say).
 ConfigFileStatus LoadConfigFile(const char* path, AppOptions* options);
 
 // LoadConfigFile(path, options) == ConfigFileStatus::kLoaded.
 bool ReadConfigFile(const char* path, AppOptions* options);
+
+// ParseConfigJson into the non-null `options`, saying how it went: kLoaded, kInvalid,
+// kNoProjectInfo or kNoUsableClient (each logged as ParseConfigJson logs it).
+ConfigFileStatus ParseConfig(const char* text, AppOptions* options);
 
 // Parses the NUL-terminated JSON `text` against the embedded configuration schema and copies the
 // project and chosen client fields into `options` (or into a new record owned by the caller when

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -211,6 +212,24 @@ TEST(ParseConfigJsonRejectTest, BadTextAndWrongKindsChangeNothing) {
   }
 }
 
+// A configuration the schema accepts but that lacks a part names that part.
+TEST(ParseConfigTest, StatusNamesTheMissingPart) {
+  const struct {
+    const char* json;
+    ConfigFileStatus status;
+  } cases[] = {{kFullConfig, ConfigFileStatus::kLoaded},
+               {"not json", ConfigFileStatus::kInvalid},
+               {R"({"configuration_version": "1"})", ConfigFileStatus::kNoProjectInfo},
+               {R"({"project_info": {}, "client": [{"client_info": {}}]})",
+                ConfigFileStatus::kNoUsableClient}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    LogRecorder log;
+    AppOptions options;
+    EXPECT_EQ(ParseConfig(c.json, &options), c.status);
+  }
+}
+
 TEST(ParseConfigJsonOwnershipTest, NullOptionsAllocatesARecordOwnedByTheCaller) {
   LogRecorder log;
   std::unique_ptr<AppOptions> options(ParseConfigJson(kFullConfig, nullptr));
@@ -231,15 +250,18 @@ TEST(ReadConfigFileTest, SizeLimitAndUnreadableFiles) {
   LogRecorder log;
   struct {
     const char* name;
-    std::string content;  // "<none>": no file is written
+    std::string content;  // "<none>": no file is written; "<folder>": a folder is made
     ConfigFileStatus status;
   } cases[] = {{"exact.json", ConfigOfSize(512000), ConfigFileStatus::kLoaded},
                {"over.json", ConfigOfSize(512001), ConfigFileStatus::kTooLarge},
                {"empty.json", "", ConfigFileStatus::kInvalid},
-               {"missing.json", "<none>", ConfigFileStatus::kNotFound}};
+               {"missing.json", "<none>", ConfigFileStatus::kNotFound},
+               {"folder.json", "<folder>", ConfigFileStatus::kNotRegularFile}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.content != "<none>") {
+    if (c.content == "<folder>") {
+      ASSERT_TRUE(std::filesystem::create_directory(std::filesystem::u8path(folder.File(c.name))));
+    } else if (c.content != "<none>") {
       ASSERT_TRUE(WriteTextFile(folder.File(c.name), c.content));
     }
     AppOptions options;
@@ -248,8 +270,8 @@ TEST(ReadConfigFileTest, SizeLimitAndUnreadableFiles) {
       EXPECT_EQ(FieldsOf(options), kFullFields);
     }
   }
-  // Neither the oversized nor the missing file has a message of its own; the empty one does not
-  // parse and says so.
+  // Neither the oversized nor the missing file nor the folder has a message of its own; the empty
+  // one does not parse and says so.
   EXPECT_THAT(log.messages(kLogLevelError),
               ElementsAre(StartsWith("Failed to parse Firebase config: ")));
 }

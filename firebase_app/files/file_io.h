@@ -7,15 +7,45 @@
 #ifndef FIREBASE_APP_FILES_FILE_IO_H_
 #define FIREBASE_APP_FILES_FILE_IO_H_
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
 namespace firebase {
 
-// `std::fopen` for a UTF-8 path with a byte-mode `mode` ("rb", "wb", "ab"). Returns the open
-// stream, owned by the caller (close it with `std::fclose`), or null on failure, with `errno`
-// set as `std::fopen` sets it (ENOENT for a missing file) on every platform.
-std::FILE* OpenFileUtf8(const std::string& path, const char* mode);
+// How OpenFileUtf8 opens a file; every access is in byte mode and never truncates.
+enum class FileAccess {
+  kRead,          // reading ("rb")
+  kReadCreating,  // reading; a missing file is created empty first
+  kUpdate,        // reading and writing from the start ("r+b")
+};
+
+// Why OpenFileUtf8 returned no file.
+enum class FileOpenFailure {
+  kNone,            // it opened
+  kNotFound,        // nothing at the path
+  kNotRegularFile,  // a folder, FIFO, device, socket or pipe is there
+  kOther,           // anything else (permissions, a path that is not UTF-8, ...)
+};
+
+// Opens the regular file at the UTF-8 `path` as `access` says, without ever blocking: whatever
+// sits at the path (a FIFO without a writer, say) is opened without waiting (non-blocking on
+// POSIX, and the opened handle's type is checked on Windows) and refused unless it is a regular
+// file. Returns the open stream, in blocking mode, owned by the caller (close it with
+// `std::fclose`), or null with `*failure` (when not null) saying why.
+std::FILE* OpenFileUtf8(const std::string& path, FileAccess access,
+                        FileOpenFailure* failure = nullptr);
+
+// Cuts the open `file` to `size` bytes, after flushing it. False on failure.
+bool TruncateFile(std::FILE* file, long size);
+
+// Whether the file at `path` exists and its owner took away its write permission (POSIX: no
+// owner write bit; Windows: the read-only attribute).
+bool IsReadOnlyFileUtf8(const std::string& path);
+
+// `path` with every symbolic link in it resolved (POSIX), so that a write can replace the link's
+// target instead of the link. `path` itself where it names nothing yet, or on Windows.
+std::string ResolveLinksUtf8(const std::string& path);
 
 // Creates a new file, with a short name that no other file has, in the folder of the file at
 // `path`, and opens it for writing as `std::fopen` with "wb" would. The name holds a full stop.
@@ -34,6 +64,11 @@ bool ReplaceFileUtf8(const std::string& from, const std::string& to);
 
 // Deletes the file at `path` if it exists. Failures are ignored.
 void RemoveFileUtf8(const std::string& path);
+
+// Deletes the files that CreateFileBesideUtf8 makes in the folder of the file at `path` whose
+// last change is more than `age` ago: the leftovers of writers that ended between creating one
+// and renaming it. Failures are ignored.
+void RemoveStaleFilesBesideUtf8(const std::string& path, std::chrono::seconds age);
 
 }  // namespace firebase
 

@@ -1,23 +1,94 @@
+#include <dirent.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <utility>
 
 #include "firebase_app/files/file_io.h"
 
 namespace firebase {
+namespace {
 
-std::FILE* OpenFileUtf8(const std::string& path, const char* mode) {
-  return std::fopen(path.c_str(), mode);
+// Name pattern of the files CreateFileBesideUtf8 makes (mkstemp replaces the six X).
+constexpr char kTemporaryPrefix[] = ".tmp-";
+constexpr size_t kTemporaryNameLength = sizeof(kTemporaryPrefix) - 1 + 6;
+
+// The folder of the file at `path`: "." for a bare name.
+std::string FolderOf(const std::string& path) {
+  const size_t separator = path.rfind('/');
+  return separator == std::string::npos ? std::string(".") : path.substr(0, separator);
+}
+
+}  // namespace
+
+std::FILE* OpenFileUtf8(const std::string& path, FileAccess access, FileOpenFailure* failure) {
+  FileOpenFailure ignored;
+  if (!failure) failure = &ignored;
+  *failure = FileOpenFailure::kNone;
+  // O_NONBLOCK: opening a FIFO waits for its other end otherwise, for good if none comes.
+  int flags = O_NONBLOCK | O_CLOEXEC;
+  const char* mode = "rb";
+  switch (access) {
+    case FileAccess::kRead:
+      flags |= O_RDONLY;
+      break;
+    case FileAccess::kReadCreating:
+      flags |= O_RDONLY | O_CREAT;
+      break;
+    case FileAccess::kUpdate:
+      flags |= O_RDWR;
+      mode = "r+b";
+      break;
+  }
+  const int descriptor = open(path.c_str(), flags, 0666);
+  if (descriptor < 0) {
+    *failure = errno == ENOENT   ? FileOpenFailure::kNotFound
+               : errno == EISDIR ? FileOpenFailure::kNotRegularFile
+                                 : FileOpenFailure::kOther;
+    return nullptr;
+  }
+  struct stat status;
+  const bool inspected = fstat(descriptor, &status) == 0;
+  if (!inspected || !S_ISREG(status.st_mode)) {
+    close(descriptor);
+    *failure = inspected ? FileOpenFailure::kNotRegularFile : FileOpenFailure::kOther;
+    return nullptr;
+  }
+  const int status_flags = fcntl(descriptor, F_GETFL);
+  std::FILE* file =
+      status_flags == -1 || fcntl(descriptor, F_SETFL, status_flags & ~O_NONBLOCK) == -1
+          ? nullptr
+          : fdopen(descriptor, mode);
+  if (!file) {
+    close(descriptor);
+    *failure = FileOpenFailure::kOther;
+  }
+  return file;
+}
+
+bool TruncateFile(std::FILE* file, long size) {
+  return std::fflush(file) == 0 && ftruncate(fileno(file), size) == 0;
+}
+
+bool IsReadOnlyFileUtf8(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 && (status.st_mode & S_IWUSR) == 0;
+}
+
+std::string ResolveLinksUtf8(const std::string& path) {
+  char resolved[PATH_MAX];
+  return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
 std::FILE* CreateFileBesideUtf8(const std::string& path, std::string* temporary_path) {
-  const size_t separator = path.rfind('/');
-  std::string name =
-      (separator == std::string::npos ? std::string(".") : path.substr(0, separator)) +
-      "/.tmp-XXXXXX";
+  std::string name = FolderOf(path) + "/" + kTemporaryPrefix + "XXXXXX";
   const int descriptor = mkstemp(name.data());
   if (descriptor < 0) return nullptr;
   // mkstemp makes the file private to its owner; a replacement keeps the replaced file's mode
@@ -41,5 +112,25 @@ bool ReplaceFileUtf8(const std::string& from, const std::string& to) {
 }
 
 void RemoveFileUtf8(const std::string& path) { std::remove(path.c_str()); }
+
+void RemoveStaleFilesBesideUtf8(const std::string& path, std::chrono::seconds age) {
+  const std::string folder = FolderOf(path);
+  DIR* listing = opendir(folder.c_str());
+  if (!listing) return;
+  const std::time_t oldest_kept = std::time(nullptr) - static_cast<std::time_t>(age.count());
+  while (const dirent* entry = readdir(listing)) {
+    if (std::strlen(entry->d_name) != kTemporaryNameLength ||
+        std::strncmp(entry->d_name, kTemporaryPrefix, sizeof(kTemporaryPrefix) - 1) != 0) {
+      continue;
+    }
+    const std::string name = folder + "/" + entry->d_name;
+    struct stat status;
+    if (lstat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+        status.st_mtime < oldest_kept) {
+      unlink(name.c_str());
+    }
+  }
+  closedir(listing);
+}
 
 }  // namespace firebase

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -21,7 +22,7 @@ class FileHeldOpenTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(folder_.path().empty());
     ASSERT_TRUE(WriteTextFile(stored_, "old"));
-    reader_.reset(OpenFileUtf8(stored_, "rb"));
+    reader_.reset(OpenFileUtf8(stored_, FileAccess::kRead));
     ASSERT_NE(reader_, nullptr);
   }
 
@@ -53,7 +54,7 @@ TEST_F(FileHeldOpenTest, ReplaceByRenameSucceeds) {
 }
 
 TEST_F(FileHeldOpenTest, RewriteInPlaceSucceeds) {
-  FilePtr writer(OpenFileUtf8(stored_, "wb"), &std::fclose);
+  FilePtr writer(OpenFileUtf8(stored_, FileAccess::kUpdate), &std::fclose);
   ASSERT_NE(writer, nullptr);
   EXPECT_EQ(std::fwrite("new", 1, 3, writer.get()), 3u);
   writer.reset();
@@ -63,8 +64,35 @@ TEST_F(FileHeldOpenTest, RewriteInPlaceSucceeds) {
 TEST_F(FileHeldOpenTest, RemoveSucceeds) {
   RemoveFileUtf8(stored_);
   reader_.reset();  // Windows removes the name when the last handle closes
-  FilePtr reopened(OpenFileUtf8(stored_, "rb"), &std::fclose);
+  FilePtr reopened(OpenFileUtf8(stored_, FileAccess::kRead), &std::fclose);
   EXPECT_EQ(reopened, nullptr);
+}
+
+// Only a regular file opens; what else is at the path says why not.
+TEST(OpenFileTest, OpensOnlyRegularFiles) {
+  TempFolder folder;
+  ASSERT_TRUE(WriteTextFile(folder.File("file"), "x"));
+  ASSERT_TRUE(std::filesystem::create_directory(std::filesystem::u8path(folder.File("folder"))));
+  const struct {
+    const char* name;
+    FileAccess access;
+    FileOpenFailure failure;
+  } cases[] = {{"file", FileAccess::kRead, FileOpenFailure::kNone},
+               {"file", FileAccess::kUpdate, FileOpenFailure::kNone},
+               {"missing", FileAccess::kRead, FileOpenFailure::kNotFound},
+               {"missing", FileAccess::kUpdate, FileOpenFailure::kNotFound},
+               {"created", FileAccess::kReadCreating, FileOpenFailure::kNone},
+               {"folder", FileAccess::kRead, FileOpenFailure::kNotRegularFile},
+               {"folder", FileAccess::kReadCreating, FileOpenFailure::kNotRegularFile},
+               {"folder", FileAccess::kUpdate, FileOpenFailure::kNotRegularFile}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(static_cast<int>(c.access)));
+    FileOpenFailure failure = FileOpenFailure::kOther;
+    FilePtr file(OpenFileUtf8(folder.File(c.name), c.access, &failure), &std::fclose);
+    EXPECT_EQ(failure, c.failure);
+    EXPECT_EQ(file != nullptr, c.failure == FileOpenFailure::kNone);
+  }
+  EXPECT_EQ(ReadTextFile(folder.File("created")), "");
 }
 
 }  // namespace

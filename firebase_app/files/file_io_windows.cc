@@ -2,7 +2,6 @@
 #include <io.h>
 #include <windows.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -15,43 +14,34 @@
 namespace firebase {
 namespace {
 
-// Sets errno as _wfopen would for the system error of a failed CreateFileW.
-void SetErrnoFromLastError() {
-  switch (GetLastError()) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-      errno = ENOENT;
-      break;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-      errno = EACCES;
-      break;
-    default:
-      errno = EIO;
-  }
+// Whether `handle` is a file on disk and not a folder (nor a pipe, console or device).
+bool IsRegularFile(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION information;
+  return GetFileType(handle) == FILE_TYPE_DISK &&
+         GetFileInformationByHandle(handle, &information) &&
+         (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-// Opens `path` for reading in byte mode, sharing read, write and delete access: a stored file is
-// replaced by a rename (MoveFileExW) while a reader, in this or another process, holds it open,
-// and the rename fails with a sharing violation against any handle that does not allow delete.
-std::FILE* OpenSharedForReading(const std::wstring& path) {
-  const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    SetErrnoFromLastError();
-    return nullptr;
+// Why CreateFileW failed for `path`.
+FileOpenFailure OpenFailureFor(const std::wstring& path) {
+  const DWORD error = GetLastError();
+  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+    return FileOpenFailure::kNotFound;
   }
-  const int descriptor =
-      _open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_RDONLY | _O_BINARY);
-  if (descriptor == -1) {
-    CloseHandle(handle);
-    return nullptr;
-  }
-  std::FILE* file = _fdopen(descriptor, "rb");
-  if (file == nullptr) _close(descriptor);  // also closes the handle
-  return file;
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
+             ? FileOpenFailure::kNotRegularFile
+             : FileOpenFailure::kOther;
 }
+
+// The folder of the file at `path`: "." for a bare name.
+std::wstring FolderOf(const std::wstring& path) {
+  const size_t separator = path.find_last_of(L"/\\");
+  return separator == std::wstring::npos ? std::wstring(L".") : path.substr(0, separator);
+}
+
+// Name pattern of the files CreateFileBesideUtf8 makes ("tmpXXXX.tmp", GetTempFileNameW).
+constexpr wchar_t kTemporaryPattern[] = L"tmp*.tmp";
 
 // FileRenameInfoEx, which mingw-w64 declares only for Windows 10 1709 targets.
 constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
@@ -78,24 +68,68 @@ bool ReplaceWithPosixSemantics(const std::wstring& from, const std::wstring& to)
 
 }  // namespace
 
-std::FILE* OpenFileUtf8(const std::string& path, const char* mode) {
+// Files are opened sharing read, write and delete access: a stored file is replaced by a rename
+// (MoveFileExW) while a reader, in this or another process, holds it open, and the rename fails
+// with a sharing violation against any handle that does not allow delete. Opening a named pipe
+// does not wait for it (a busy pipe fails at once).
+std::FILE* OpenFileUtf8(const std::string& path, FileAccess access, FileOpenFailure* failure) {
+  FileOpenFailure ignored;
+  if (!failure) failure = &ignored;
+  *failure = FileOpenFailure::kNone;
   const std::wstring wide_path = Utf8ToNative(path);
-  const std::wstring wide_mode = Utf8ToNative(mode);
-  if (wide_path.empty() || wide_mode.empty()) {
-    errno = EINVAL;
+  if (wide_path.empty()) {
+    *failure = FileOpenFailure::kOther;
     return nullptr;
   }
-  if (std::strcmp(mode, "rb") == 0) return OpenSharedForReading(wide_path);
-  return _wfopen(wide_path.c_str(), wide_mode.c_str());
+  const bool update = access == FileAccess::kUpdate;
+  // FILE_FLAG_BACKUP_SEMANTICS opens a folder too, so that it is told apart from a file.
+  const HANDLE handle =
+      CreateFileW(wide_path.c_str(), update ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  access == FileAccess::kReadCreating ? OPEN_ALWAYS : OPEN_EXISTING,
+                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    *failure = OpenFailureFor(wide_path);
+    return nullptr;
+  }
+  if (!IsRegularFile(handle)) {
+    CloseHandle(handle);
+    *failure = FileOpenFailure::kNotRegularFile;
+    return nullptr;
+  }
+  const int descriptor = _open_osfhandle(reinterpret_cast<std::intptr_t>(handle),
+                                         (update ? _O_RDWR : _O_RDONLY) | _O_BINARY);
+  if (descriptor == -1) {
+    CloseHandle(handle);
+    *failure = FileOpenFailure::kOther;
+    return nullptr;
+  }
+  std::FILE* file = _fdopen(descriptor, update ? "r+b" : "rb");
+  if (file == nullptr) {
+    _close(descriptor);  // also closes the handle
+    *failure = FileOpenFailure::kOther;
+  }
+  return file;
 }
+
+bool TruncateFile(std::FILE* file, long size) {
+  return std::fflush(file) == 0 && _chsize_s(_fileno(file), size) == 0;
+}
+
+bool IsReadOnlyFileUtf8(const std::string& path) {
+  const std::wstring wide_path = Utf8ToNative(path);
+  if (wide_path.empty()) return false;
+  const DWORD attributes = GetFileAttributesW(wide_path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+std::string ResolveLinksUtf8(const std::string& path) { return path; }
 
 std::FILE* CreateFileBesideUtf8(const std::string& path, std::string* temporary_path) {
   const std::wstring wide_path = Utf8ToNative(path);
   if (wide_path.empty()) return nullptr;
-  const size_t separator = wide_path.find_last_of(L"/\\");
-  const std::wstring folder =
-      separator == std::wstring::npos ? std::wstring(L".") : wide_path.substr(0, separator);
-  // Creates "tmpXXXX.tmp" with a number no file in the folder has.
+  const std::wstring folder = FolderOf(wide_path);
+  // Creates a file named as kTemporaryPattern, with a number no file in the folder has.
   wchar_t name[MAX_PATH];
   if (GetTempFileNameW(folder.c_str(), L"tmp", 0, name) == 0) return nullptr;
   std::FILE* file = _wfopen(name, L"wb");
@@ -123,6 +157,29 @@ bool ReplaceFileUtf8(const std::string& from, const std::string& to) {
 void RemoveFileUtf8(const std::string& path) {
   const std::wstring wide_path = Utf8ToNative(path);
   if (!wide_path.empty()) DeleteFileW(wide_path.c_str());
+}
+
+void RemoveStaleFilesBesideUtf8(const std::string& path, std::chrono::seconds age) {
+  const std::wstring wide_path = Utf8ToNative(path);
+  if (wide_path.empty()) return;
+  const std::wstring folder = FolderOf(wide_path);
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW((folder + L"\\" + kTemporaryPattern).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  const auto ticks = [](const FILETIME& time) {
+    return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+  };
+  constexpr uint64_t kTicksPerSecond = 10000000;  // FILETIME counts 100-nanosecond steps
+  const uint64_t oldest_kept = ticks(now) - static_cast<uint64_t>(age.count()) * kTicksPerSecond;
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+        ticks(found.ftLastWriteTime) < oldest_kept) {
+      DeleteFileW((folder + L"\\" + found.cFileName).c_str());
+    }
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
 }
 
 }  // namespace firebase

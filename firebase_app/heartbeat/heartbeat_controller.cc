@@ -70,46 +70,54 @@ std::string HeartbeatController::RunOnWorkerAndWait(std::function<void(std::stri
 void HeartbeatController::RecordOnWorker(const std::string& agent) {
   const std::string today = date_provider_.CurrentDate();
   if (!last_recorded_date_.empty() && last_recorded_date_ >= today) return;
-  StoredHeartbeats record;
-  if (!storage_.ReadStored(&record)) return;
-  if (!record.last_recorded_date.empty() && record.last_recorded_date >= today) {
-    last_recorded_date_ = record.last_recorded_date;
-    return;
-  }
-  record.last_recorded_date = today;
-  std::vector<std::string>& dates = record.agents[agent];
-  dates.push_back(today);
-  if (dates.size() > kMaxDatesPerAgent) dates.erase(dates.begin());
-  if (storage_.WriteStored(record)) last_recorded_date_ = today;
+  const bool recorded = storage_.Update([&](StoredHeartbeats* record) {
+    if (!record->last_recorded_date.empty() && record->last_recorded_date >= today) {
+      last_recorded_date_ = record->last_recorded_date;
+      return false;
+    }
+    record->last_recorded_date = today;
+    std::vector<std::string>& dates = record->agents[agent];
+    dates.push_back(today);
+    if (dates.size() > kMaxDatesPerAgent) dates.erase(dates.begin());
+    return true;
+  });
+  if (recorded) last_recorded_date_ = today;
 }
 
 void HeartbeatController::TakePayloadOnWorker(std::string* result) {
   const std::string today = date_provider_.CurrentDate();
   if (today == last_flushed_date_) return;
-  StoredHeartbeats record;
-  if (!storage_.ReadStored(&record) || record.agents.empty()) return;
-  StoredHeartbeats emptied;
-  emptied.last_recorded_date = record.last_recorded_date;
-  if (!storage_.WriteStored(emptied)) return;
+  StoredHeartbeats taken;
+  const bool emptied = storage_.Update([&](StoredHeartbeats* record) {
+    if (record->agents.empty()) return false;
+    taken = std::move(*record);
+    *record = StoredHeartbeats();
+    record->last_recorded_date = taken.last_recorded_date;
+    return true;
+  });
+  if (!emptied) return;
   last_flushed_date_ = today;
-  *result = CompressAndEncode(BuildPayloadJson(record));
+  *result = CompressAndEncode(BuildPayloadJson(taken));
 }
 
 void HeartbeatController::TakeAgentOnWorker(std::string* result) {
   const std::string today = date_provider_.CurrentDate();
   if (today == last_flushed_date_ || today == last_agent_flushed_date_) return;
-  StoredHeartbeats record;
-  if (!storage_.ReadStored(&record) || record.agents.empty()) return;
-  for (auto& [agent, dates] : record.agents) {
-    const auto found = std::find(dates.begin(), dates.end(), today);
-    if (found == dates.end()) continue;
-    dates.erase(found);
-    if (!agent.empty() && storage_.WriteStored(record)) {
-      last_agent_flushed_date_ = today;
-      *result = agent;
+  std::string taken_agent;
+  const bool taken = storage_.Update([&](StoredHeartbeats* record) {
+    for (auto& [agent, dates] : record->agents) {
+      const auto found = std::find(dates.begin(), dates.end(), today);
+      if (found == dates.end()) continue;
+      if (agent.empty()) return false;
+      dates.erase(found);
+      taken_agent = agent;
+      return true;
     }
-    return;
-  }
+    return false;
+  });
+  if (!taken) return;
+  last_agent_flushed_date_ = today;
+  *result = taken_agent;
 }
 
 }  // namespace heartbeat

@@ -3,6 +3,7 @@
 #include <flatbuffers/flatbuffers.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 
 #include "firebase_app/files/app_data_dir.h"
 #include "firebase_app/files/file_io.h"
+#include "firebase_app/files/file_lock.h"
 #include "firebase_app/files/strict_utf8.h"
 #include "firebase_app/heartbeat/heartbeat_generated.h"
 
@@ -28,11 +30,17 @@ constexpr size_t kBuilderInitialSize = 1024;
 constexpr flatbuffers::uoffset_t kMaxVerifierDepth = 64;
 constexpr flatbuffers::uoffset_t kMaxVerifierTables = 1000000;
 constexpr uint32_t kMaxRootOffset = 0x7FFFFFFF;
+// The lock file of a storage file is its path with this suffix. No storage file name holds a
+// full stop, so no storage file is ever taken for a lock file.
+constexpr char kLockFileSuffix[] = ".lock";
+// No write takes this long: a temporary file older than this was left by a writer that ended
+// before renaming it.
+constexpr std::chrono::hours kStaleTemporaryFileAge(24);
 
 using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
-FilePtr Open(const std::string& path, const char* mode) {
-  return FilePtr(OpenFileUtf8(path, mode), &std::fclose);
+FilePtr Open(const std::string& path, FileAccess access, FileOpenFailure* failure = nullptr) {
+  return FilePtr(OpenFileUtf8(path, access, failure), &std::fclose);
 }
 
 std::string FileNameFor(std::string app_id) {
@@ -82,10 +90,38 @@ flatbuffers::DetachedBuffer Encode(const StoredHeartbeats& record) {
   return builder.Release();
 }
 
-// Writes `bytes` to `file`, puts them on stable storage and closes it. False on any failure.
+// Writes `size` bytes from `data` at the start of `file`, cuts the file after them and puts it
+// on stable storage. False on any failure.
+bool WriteFromStart(std::FILE* file, const void* data, size_t size) {
+  return std::fseek(file, 0, SEEK_SET) == 0 && std::fwrite(data, 1, size, file) == size &&
+         TruncateFile(file, static_cast<long>(size)) && SyncFileToDisk(file);
+}
+
+// Writes `bytes` to the new `file`, puts them on stable storage and closes it. False on any
+// failure.
 bool WriteAndClose(FilePtr file, const flatbuffers::DetachedBuffer& bytes) {
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() &&
                        SyncFileToDisk(file.get());
+  return std::fclose(file.release()) == 0 && written;
+}
+
+// Rewrites the existing `file` in place with `bytes`: the new bytes go over the old ones, and the
+// length is cut only once they are all written. When that fails (a full disk, a file size
+// limit), the previous bytes are written back over the start, which they filled before, so the
+// previous record stays readable. False when the new record was not stored.
+bool RewriteInPlace(FilePtr file, const flatbuffers::DetachedBuffer& bytes) {
+  // Unbuffered: a failed write leaves nothing in a buffer to be written later.
+  std::setvbuf(file.get(), nullptr, _IONBF, 0);
+  std::vector<uint8_t> previous;
+  uint8_t chunk[4096];
+  for (size_t read; (read = std::fread(chunk, 1, sizeof(chunk), file.get())) > 0;) {
+    previous.insert(previous.end(), chunk, chunk + read);
+  }
+  bool written = !std::ferror(file.get()) && WriteFromStart(file.get(), bytes.data(), bytes.size());
+  if (!written) {
+    std::clearerr(file.get());
+    WriteFromStart(file.get(), previous.data(), previous.size());
+  }
   return std::fclose(file.release()) == 0 && written;
 }
 
@@ -102,11 +138,22 @@ HeartbeatStorage::HeartbeatStorage(const std::string& app_id, const Logger& logg
     if (!IsConvertibleUtf8(path)) throw std::range_error(kBadConversion);
     storage_path_ = std::move(path);
   }
-  if (!Open(storage_path_, "ab")) logger_.LogError("Unable to open '%s'.", storage_path_.c_str());
+  FileOpenFailure failure;
+  if (Open(storage_path_, FileAccess::kReadCreating, &failure)) return;
+  if (failure == FileOpenFailure::kNotRegularFile) {
+    logger_.LogError("'%s' is not a regular file: no heartbeat is stored.", storage_path_.c_str());
+  } else {
+    logger_.LogError("Unable to open '%s'.", storage_path_.c_str());
+  }
 }
 
 bool HeartbeatStorage::ReadStored(StoredHeartbeats* out) const {
-  FilePtr file = Open(storage_path_, "rb");
+  FileOpenFailure failure;
+  FilePtr file = Open(storage_path_, FileAccess::kRead, &failure);
+  if (failure == FileOpenFailure::kNotRegularFile) {
+    logger_.LogError("'%s' is not a regular file: no heartbeat is stored.", storage_path_.c_str());
+    return false;
+  }
   if (!file) {
     logger_.LogError("Unable to open '%s' for reading.", storage_path_.c_str());
     return false;
@@ -132,26 +179,45 @@ bool HeartbeatStorage::ReadStored(StoredHeartbeats* out) const {
 }
 
 bool HeartbeatStorage::WriteStored(const StoredHeartbeats& record) const {
-  const flatbuffers::DetachedBuffer bytes = Encode(record);
-  std::string temporary_path;
-  FilePtr file(nullptr, &std::fclose);
-  if (!storage_path_.empty()) {
-    // A temporary file of this write's own: writers of the same file never share one.
-    file.reset(CreateFileBesideUtf8(storage_path_, &temporary_path));
-    // Where none can be made (a read-only folder, say), the file itself may still be writable.
-    if (!file) file = Open(storage_path_, "wb");
-  }
-  if (!file) {
+  if (storage_path_.empty()) {
     logger_.LogError("Unable to open '%s' for writing.", storage_path_.c_str());
     return false;
   }
-  bool written = WriteAndClose(std::move(file), bytes);
-  if (!temporary_path.empty()) {
-    written = written && ReplaceFileUtf8(temporary_path, storage_path_);
+  // A link stays a link: its target is replaced.
+  const std::string target = ResolveLinksUtf8(storage_path_);
+  if (IsReadOnlyFileUtf8(target)) {
+    logger_.LogError("'%s' is read-only: no heartbeat is stored.", storage_path_.c_str());
+    return false;
+  }
+  RemoveStaleFilesBesideUtf8(target, kStaleTemporaryFileAge);
+  const flatbuffers::DetachedBuffer bytes = Encode(record);
+  bool written = false;
+  std::string temporary_path;
+  // A temporary file of this write's own: writers of the same file never share one.
+  if (FilePtr file(CreateFileBesideUtf8(target, &temporary_path), &std::fclose); file) {
+    written = WriteAndClose(std::move(file), bytes) && ReplaceFileUtf8(temporary_path, target);
     if (!written) RemoveFileUtf8(temporary_path);
+  } else if (FilePtr existing = Open(target, FileAccess::kUpdate)) {
+    // No temporary file can be made (a read-only folder, say), but the file itself is writable.
+    written = RewriteInPlace(std::move(existing), bytes);
+  } else {
+    logger_.LogError("Unable to open '%s' for writing.", storage_path_.c_str());
+    return false;
   }
   if (!written) logger_.LogError("Unable to write '%s'.", storage_path_.c_str());
   return written;
+}
+
+bool HeartbeatStorage::Update(const std::function<bool(StoredHeartbeats*)>& change) const {
+  FileLock lock;
+  if (!storage_path_.empty() &&
+      lock.Acquire(storage_path_ + kLockFileSuffix, kLockWait) == FileLock::Outcome::kTimedOut) {
+    logger_.LogError("'%s' is held by another writer for too long: no heartbeat is stored.",
+                     storage_path_.c_str());
+    return false;
+  }
+  StoredHeartbeats record;
+  return ReadStored(&record) && change(&record) && WriteStored(record);
 }
 
 }  // namespace heartbeat

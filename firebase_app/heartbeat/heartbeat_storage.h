@@ -5,12 +5,19 @@
 // 512000 bytes).
 //
 // Thread-safety: none of its own. The constructor runs on the thread that creates the app; the
-// owning heartbeat controller then calls `ReadStored` and `WriteStored` from its worker thread
-// only, one at a time. Failures are reported as each operation says; those that are logged go
-// through the app's logger, with the storage path.
+// owning heartbeat controller then calls `Update` (and the operations below) from its worker
+// thread only, one at a time. Between processes, `Update` holds the storage's lock file (the
+// storage path followed by ".lock") from its read to its write. Failures are reported as each
+// operation says; those that are logged go through the app's logger, with the storage path.
+//
+// File problems never reach the caller other than as a false result: whatever sits at the path
+// is opened without blocking and refused (logged) unless it is a regular file; a file the user
+// made read-only is not written; a link is written through to its target and stays a link.
 #ifndef FIREBASE_APP_HEARTBEAT_HEARTBEAT_STORAGE_H_
 #define FIREBASE_APP_HEARTBEAT_HEARTBEAT_STORAGE_H_
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,11 +43,14 @@ class HeartbeatStorage {
  public:
   // Largest storage file that is read.
   static constexpr long kMaxFileSize = 512000;
+  // Longest wait in `Update` for another writer to release the lock file.
+  static constexpr std::chrono::milliseconds kLockWait{2000};
 
   // Finds the storage path for `app_id` (creating the folder) and creates the file, empty, if it
   // is missing. When no folder can be found the path stays empty and every later operation fails
-  // (logged). `logger` is not owned and must outlive the storage. Throws std::range_error with
-  // the text "bad conversion" when `app_id` is not well-formed UTF-8.
+  // (logged); something other than a regular file at the path is logged too, never waited on.
+  // `logger` is not owned and must outlive the storage. Throws std::range_error with the text "bad
+  // conversion" when `app_id` is not well-formed UTF-8.
   HeartbeatStorage(const std::string& app_id, const Logger& logger);
 
   HeartbeatStorage(const HeartbeatStorage&) = delete;
@@ -49,15 +59,32 @@ class HeartbeatStorage {
   // Reads the file into `out`. Returns true when the file could be opened, sized and read,
   // whatever its content: content that does not verify as a heartbeat file reads as an empty
   // record. False (logged) when it cannot be opened, is larger than kMaxFileSize, its size is
-  // unknown or it cannot be read whole; `out` is then unchanged.
+  // unknown or it cannot be read whole, or it is not a regular file; `out` is then unchanged.
   bool ReadStored(StoredHeartbeats* out) const;
 
   // Replaces the file's content with `record`. The new content goes to a temporary file of its
   // own beside it, which then replaces the old one in one step: whenever the process ends, and
-  // whatever other process writes the same file, the file holds one whole record. Where no
-  // temporary file can be made (a read-only folder), the file is rewritten in place. Returns true
+  // whatever other process writes the same file, the file holds one whole record. A temporary
+  // file left by a writer that ended before its rename is removed by a later write once it is a
+  // day old.
+  //
+  // Where no temporary file can be made (a read-only folder), the file is rewritten in place: the
+  // new record over the old one, the length cut only after it is all written, and the old bytes
+  // written back when that fails, so a failed write (a full disk, a file size limit) leaves the
+  // previous record readable. A process killed in the middle of an in-place write can still
+  // leave a mix of both records, which reads as an empty record.
+  //
+  // A file whose owner took away its write permission is not written (logged). Returns true
   // when the whole record was stored; false (logged) otherwise.
   bool WriteStored(const StoredHeartbeats& record) const;
+
+  // Reads the stored record, lets `change` change it, and writes it back when `change` returns
+  // true, holding the lock file throughout so that another process's `Update` of the same file
+  // neither interleaves nor loses this one's change. Waits at most kLockWait for the lock; after
+  // that nothing is read or written (logged). Where no lock file can be made (a read-only
+  // folder), the change is made without the lock. Returns true when the changed record was
+  // written.
+  bool Update(const std::function<bool(StoredHeartbeats*)>& change) const;
 
   // The storage file's path (UTF-8); "" when no application-data folder was found.
   const std::string& storage_path() const { return storage_path_; }

@@ -3,26 +3,28 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #ifdef __linux__
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 #endif
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "firebase_app/files/file_io.h"
 #include "firebase_app/testing/child_process.h"
 #include "firebase_app/testing/data_home.h"
 #include "firebase_app/testing/failing_writes.h"
 #include "firebase_app/testing/log_recorder.h"
 #include "firebase_app/testing/running_under_wine.h"
 #include "firebase_app/testing/temp_folder.h"
+#ifdef __linux__
+#include "firebase_app/testing/without_capabilities.h"
+#endif
 
 namespace firebase {
 namespace heartbeat {
@@ -258,24 +260,97 @@ TEST_F(HeartbeatStorageTest, LongestFileNamesAreWritten) {
   EXPECT_THAT(TemporaryFilesLeft(), IsEmpty());
 }
 
-#ifdef __linux__
-// Makes permission bits bind the calling thread even when it runs as root, while alive, by
-// lowering the thread's effective capabilities (they stay permitted and come back afterwards).
-class WithoutCapabilities {
- public:
-  WithoutCapabilities() {
-    syscall(SYS_capget, &header_, saved_);
-    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-    lowered[0].effective = lowered[1].effective = 0;
-    syscall(SYS_capset, &header_, lowered);
+// Something other than a regular file at the path is refused by every operation, each with one
+// line that names it, and is left as it is.
+TEST_F(HeartbeatStorageTest, FolderAtThePathIsNotARegularFile) {
+  const std::string path = StorageFolder() + "/heartbeats-folder";
+  fs::create_directories(path);
+  HeartbeatStorage storage(".folder", logger_);
+  StoredHeartbeats read;
+  EXPECT_FALSE(storage.ReadStored(&read));
+  EXPECT_FALSE(storage.Update([](StoredHeartbeats*) { return true; }));
+  const std::string line = "'" + path + "' is not a regular file: no heartbeat is stored.";
+  EXPECT_THAT(log_.messages(kLogLevelError), ElementsAre(line, line, line));
+  EXPECT_TRUE(fs::is_directory(path));
+}
+
+// A file whose owner made it read-only keeps its content; the write says why it did nothing.
+TEST_F(HeartbeatStorageTest, ReadOnlyFileIsNotWritten) {
+  HeartbeatStorage storage(".read-only-file", logger_);
+  ASSERT_TRUE(storage.WriteStored(kRecord));
+  const std::string stored = ReadTextFile(storage.storage_path());
+  fs::permissions(fs::u8path(storage.storage_path()),
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  HeartbeatStorage reopened(".read-only-file", logger_);
+  EXPECT_FALSE(reopened.WriteStored(StoredHeartbeats()));
+  fs::permissions(fs::u8path(storage.storage_path()), fs::perms::owner_write,
+                  fs::perm_options::add);
+  EXPECT_THAT(
+      log_.messages(kLogLevelError),
+      ElementsAre("'" + storage.storage_path() + "' is read-only: no heartbeat is stored."));
+  EXPECT_EQ(ReadTextFile(storage.storage_path()), stored);
+}
+
+// A writer that ended between creating its temporary file and the rename left the file behind:
+// the next write removes it once it is a day old, and leaves a fresh one (another writer's).
+TEST_F(HeartbeatStorageTest, WriteRemovesTemporaryFilesOlderThanADay) {
+  HeartbeatStorage storage(".stale", logger_);
+  std::string old_file, fresh_file;
+  for (std::string* name : {&old_file, &fresh_file}) {
+    std::FILE* file = CreateFileBesideUtf8(storage.storage_path(), name);
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
   }
-  ~WithoutCapabilities() { syscall(SYS_capset, &header_, saved_); }
+  fs::last_write_time(fs::u8path(old_file),
+                      fs::file_time_type::clock::now() - std::chrono::hours(25));
+  ASSERT_TRUE(storage.WriteStored(kRecord));
+  EXPECT_FALSE(fs::exists(fs::u8path(old_file)));
+  EXPECT_TRUE(fs::exists(fs::u8path(fresh_file)));
+  fs::remove(fs::u8path(fresh_file));
+}
 
- private:
-  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct saved_[2] = {};
-};
+// Eight running instances of the program each record a day of their own into one file at the
+// same moment: each read-change-write holds the storage's lock, so none loses another's day.
+TEST_F(HeartbeatStorageTest, EightUpdatingProcessesKeepEveryDay) {
+  constexpr int kWriters = 8;
+  constexpr int kDaysPerWriter = 20;
+  // Made before any writer starts (each process gets its copy; on Windows, where writers are
+  // threads, they share it): there a rename fails while another writer's constructor opens the
+  // file.
+  const HeartbeatStorage storage(".updated", logger_);
+  TempFolder gate;
+  const std::string start = gate.File("start");
+  const auto day = [](int writer, int index) {
+    return "2024-" + std::to_string(10 + writer) + "-" + std::to_string(10 + index);
+  };
+  std::vector<std::unique_ptr<ChildProcess>> writers;
+  for (int writer = 0; writer < kWriters; ++writer) {
+    writers.push_back(std::make_unique<ChildProcess>([&, writer] {
+      while (!fs::exists(start)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      for (int index = 0; index < kDaysPerWriter; ++index) {
+        const bool stored = storage.Update([&](StoredHeartbeats* record) {
+          record->agents["a/1"].push_back(day(writer, index));
+          return true;
+        });
+        if (!stored) return 1;
+      }
+      return 0;
+    }));
+  }
+  ASSERT_TRUE(WriteTextFile(start, ""));
+  for (const auto& writer : writers) EXPECT_EQ(writer->Wait(std::chrono::seconds(120)), 0);
+  StoredHeartbeats read;
+  ASSERT_TRUE(storage.ReadStored(&read));
+  std::vector<std::string> expected;
+  for (int writer = 0; writer < kWriters; ++writer) {
+    for (int index = 0; index < kDaysPerWriter; ++index) expected.push_back(day(writer, index));
+  }
+  EXPECT_THAT(read.agents["a/1"], ::testing::UnorderedElementsAreArray(expected));
+  EXPECT_THAT(TemporaryFilesLeft(), IsEmpty());
+}
 
+#ifdef __linux__
 // Where no temporary file can be made beside a writable storage file, the file is written in
 // place.
 TEST_F(HeartbeatStorageTest, ReadOnlyFolderWithAWritableFileIsWrittenInPlace) {

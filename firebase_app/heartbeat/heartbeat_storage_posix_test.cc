@@ -1,0 +1,135 @@
+// Heartbeat storage cases that need POSIX file kinds and rules: FIFOs, symbolic links, folder
+// permissions and file size limits.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "firebase_app/heartbeat/heartbeat_storage.h"
+#include "firebase_app/testing/child_process.h"
+#include "firebase_app/testing/data_home.h"
+#include "firebase_app/testing/log_recorder.h"
+#include "firebase_app/testing/temp_folder.h"
+#include "firebase_app/testing/without_capabilities.h"
+
+namespace firebase {
+namespace heartbeat {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const StoredHeartbeats kOldRecord = {"2024-05-30", {{"a/1", {"2024-05-30"}}}};
+const StoredHeartbeats kNewRecord = {
+    "2024-05-31", {{"a/1", {"2024-05-30", "2024-05-31"}}, {"b/2 c/3", {"2024-05-31"}}}};
+
+// Limits the size of every file this process writes to `bytes` while alive; writes past it fail
+// with an error instead of raising SIGXFSZ.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : handler_(signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit limited = saved_;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, handler_);
+  }
+
+ private:
+  sighandler_t handler_;
+  rlimit saved_;
+};
+
+class HeartbeatStoragePosixTest : public ::testing::Test {
+ protected:
+  std::string StorageFolder() const { return DataHomeForTesting() + "/firebase-heartbeat"; }
+
+  LogRecorder log_;
+  Logger logger_{&SystemLogger::Get()};
+};
+
+// A FIFO at the path would block an open for good (app creation, then the worker): every
+// operation refuses it at once, with one line each, and the FIFO stays.
+TEST_F(HeartbeatStoragePosixTest, FifoAtThePathIsRefusedWithoutWaiting) {
+  const std::string path = StorageFolder() + "/heartbeats-fifo";
+  fs::create_directories(StorageFolder());
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  ChildProcess run([&] {
+    HeartbeatStorage storage(".fifo", logger_);
+    StoredHeartbeats read;
+    const bool refused =
+        !storage.ReadStored(&read) && !storage.Update([](StoredHeartbeats*) { return true; });
+    const std::string line = "'" + path + "' is not a regular file: no heartbeat is stored.";
+    return refused && log_.messages(kLogLevelError) == std::vector<std::string>{line, line, line}
+               ? 0
+               : 1;
+  });
+  EXPECT_EQ(run.Wait(std::chrono::seconds(30)), 0);
+  EXPECT_TRUE(fs::is_fifo(path));
+  fs::remove(path);
+}
+
+// A storage file that is a symbolic link stays one: the record goes to the link's target, through
+// a temporary file beside the target.
+TEST_F(HeartbeatStoragePosixTest, LinkIsWrittenThroughToItsTarget) {
+  TempFolder elsewhere;
+  const std::string target = elsewhere.File("heartbeats");
+  ASSERT_TRUE(WriteTextFile(target, ""));
+  HeartbeatStorage storage(".linked", logger_);
+  fs::remove(storage.storage_path());
+  fs::create_symlink(target, storage.storage_path());
+  ASSERT_TRUE(storage.WriteStored(kNewRecord));
+  EXPECT_TRUE(fs::is_symlink(storage.storage_path()));
+  EXPECT_EQ(fs::read_symlink(storage.storage_path()), target);
+  StoredHeartbeats read;
+  ASSERT_TRUE(storage.ReadStored(&read));
+  EXPECT_EQ(read, kNewRecord);
+  EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere.path()), fs::directory_iterator()), 1);
+  EXPECT_THAT(log_.messages(), IsEmpty());
+  fs::remove(storage.storage_path());
+}
+
+// Where the folder refuses new files, the file is rewritten in place. A write that fails there
+// (a file size limit; a full disk fails alike) keeps the previous record readable, whether it
+// failed at the first byte or after overwriting the old bytes.
+TEST_F(HeartbeatStoragePosixTest, FailedInPlaceWriteKeepsThePreviousRecord) {
+  for (const bool after_old_bytes : {false, true}) {
+    SCOPED_TRACE(after_old_bytes ? "fails after the old length" : "fails at the first byte");
+    log_.Clear();
+    TempFolder folder;
+    ScopedDataHome home(folder.path());
+    HeartbeatStorage storage(".in-place", logger_);
+    ASSERT_TRUE(storage.WriteStored(kOldRecord));
+    const auto old_size = fs::file_size(storage.storage_path());
+    ASSERT_EQ(chmod(StorageFolder().c_str(), 0555), 0);
+    {
+      WithoutCapabilities bound_by_permissions;
+      if (WriteTextFile(StorageFolder() + "/probe", "")) {
+        fs::remove(StorageFolder() + "/probe");
+        chmod(StorageFolder().c_str(), 0755);
+        GTEST_SKIP() << "the folder stays writable to this process";
+      }
+      FileSizeLimit limit(after_old_bytes ? old_size : 0);
+      EXPECT_FALSE(storage.WriteStored(kNewRecord));
+    }
+    chmod(StorageFolder().c_str(), 0755);
+    EXPECT_THAT(log_.messages(kLogLevelError),
+                ElementsAre("Unable to write '" + storage.storage_path() + "'."));
+    StoredHeartbeats read;
+    ASSERT_TRUE(storage.ReadStored(&read));
+    EXPECT_EQ(read, kOldRecord);
+  }
+}
+
+}  // namespace
+}  // namespace heartbeat
+}  // namespace firebase
