@@ -50,12 +50,8 @@ TEST(TavrolinExecutableTest, ExitsWithTheCodeTheApplicationGaveWithItsCloseReque
     SCOPED_TRACE(code);
     const RunResult run = RunExecutable(HOST_TEST_EXECUTABLE, {"--exit-with", code});
     EXPECT_EQ(run.exit_code, std::stoi(code)) << run.err;
-    EXPECT_EQ(run.out, "args: 2
-arg 0: [--exit-with]
-arg 1: [" + std::string(code) + "]
-");
-    EXPECT_EQ(run.err, "exiting with " + std::string(code) + "
-");
+    EXPECT_EQ(run.out, "args: 2\narg 0: [--exit-with]\narg 1: [" + std::string(code) + "]\n");
+    EXPECT_EQ(run.err, "exiting with " + std::string(code) + "\n");
   }
 }
 
