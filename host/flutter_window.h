@@ -17,6 +17,10 @@
 //
 // Owns its view controller (and through it the engine). Platform thread only. A view controller
 // that cannot be created makes Create fail; the controller has written its error line.
+namespace host_testing {
+class FlutterWindowTestPeer;
+}  // namespace host_testing
+
 class FlutterWindow : public Win32Window {
  public:
   // The project is copied; the engine starts in OnCreate.
@@ -34,6 +38,8 @@ class FlutterWindow : public Win32Window {
   void OnDestroy() override;
 
  private:
+  friend class host_testing::FlutterWindowTestPeer;
+
   // Takes the controller out of flutter_controller_ before destroying it, so that a message
   // reaching the window while the engine shuts down (a plugin's registrar destruction handler
   // may send one) finds no controller rather than one being deleted. Keeps its exit code.
