@@ -26,9 +26,10 @@ echo "run: built build/debug/bundle/tavrolin and build/debug/tools/codec_tool" \
 export XDG_DATA_HOME="${XDG_DATA_HOME:-$root/build/debug/app-data}"
 output="$root/build/debug/run-output.txt"
 echo "run: build/debug/bundle/tavrolin $* (in example/)"
-status=0
-(cd example && "$root/build/debug/bundle/tavrolin" "$@") 2>&1 | tee "$output" || true
+set +e
+(cd example && "$root/build/debug/bundle/tavrolin" "$@") 2>&1 | tee "$output"
 status=${PIPESTATUS[0]}
+set -e
 
 echo
 echo "summary"
@@ -39,8 +40,9 @@ echo "  apps created: ${apps:-none}"
 heartbeats="$XDG_DATA_HOME/firebase-heartbeat"
 if compgen -G "$heartbeats/heartbeats-*" >/dev/null; then
   for file in "$heartbeats"/heartbeats-*; do echo "  heartbeat file: $file"; done
-  echo "    read one: flatc --json --strict-json --raw-binary -o /tmp" \
-    "firebase_app/heartbeat/heartbeat.fbs -- FILE && cat /tmp/\"\$(basename FILE)\".json"
+  # flatc names its output after the input path up to its last '.', so the copy's path has none.
+  echo "    read one: cp FILE /tmp/heartbeat && flatc --json --strict-json --raw-binary -o /tmp" \
+    "firebase_app/heartbeat/heartbeat.fbs -- /tmp/heartbeat && cat /tmp/heartbeat.json"
 else
   echo "  heartbeat file: none in $heartbeats"
 fi
