@@ -124,7 +124,8 @@ typedef struct {
   // Asks the platform side to close the top-level window that holds the engine's view.
   void (*close_window)(TavrolinAppEngine* engine);
 
-  // Writes one line (the message and an end of line) to the standard output.
+  // Writes one line (the message and an end of line) to the standard output; a copy goes to the
+  // program's log file when it keeps one (FlutterDesktopOpenLogFile in <flutter_windows.h>).
   void (*log)(TavrolinAppEngine* engine, const char* message);
 
   // Added in the second version: check TAVROLIN_APP_API_HAS(api, submit_frame).
@@ -142,8 +143,8 @@ typedef struct {
   // 0 after the window is closed.
   void (*close_window_with_exit_code)(TavrolinAppEngine* engine, int exit_code);
 
-  // Writes one line (the message and an end of line) to the standard error stream: for
-  // diagnostics, where log writes results.
+  // Writes one line (the message and an end of line) to the standard error stream, for
+  // diagnostics where log writes results; the log file's copy is marked as an error.
   void (*log_error)(TavrolinAppEngine* engine, const char* message);
 } TavrolinAppEngineApi;
 
