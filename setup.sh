@@ -29,7 +29,3 @@ if ((${#missing[@]})); then
   $sudo apt-get update -qq
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-
-# The Windows build's FlatBuffers: Debian's source package, fetched into the windows preset's
-# build tree through a private apt configuration.
-"$(dirname "$0")/scripts/fetch-flatbuffers-source.sh" "$(dirname "$0")/build/windows"

@@ -60,7 +60,8 @@ bool ParseHex(const std::string& text, std::vector<uint8_t>* bytes) {
 }  // namespace
 
 const char kUsage[] =
-    "usage: [--api-key K] [--app-id A] [--project-id P] [--messaging-sender-id S] "
+    "usage: tavrolin [--help] [--version] [--api-key K] [--app-id A] [--project-id P] "
+    "[--messaging-sender-id S] "
     "[--database-url U] [--storage-bucket B] [--send CHANNEL VALUE]... "
     "[--send-hex CHANNEL HEX]... [--stay]";
 
@@ -71,7 +72,11 @@ bool ParseAppArguments(const std::vector<std::string>& arguments, AppArguments* 
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     const size_t left = arguments.size() - i - 1;
-    if (argument == "--stay") {
+    if (argument == "--help" || argument == "--version") {
+      parsed->request =
+          argument == "--help" ? AppArguments::Request::kHelp : AppArguments::Request::kVersion;
+      return true;
+    } else if (argument == "--stay") {
       parsed->stay = true;
     } else if (argument == "--send" || argument == "--send-hex") {
       if (left < 2) {

@@ -9,6 +9,7 @@
 //   --send CHANNEL VALUE           sends VALUE, in the codec tool's text form, on CHANNEL
 //   --send-hex CHANNEL HEX         sends the raw bytes HEX (digit pairs, spaces allowed)
 //   --stay                         keeps the window open until the user closes it
+//   --help, --version              prints the help or the versions (program_text.h) and ends
 //
 // --send and --send-hex repeat and are sent in the order given, each after the previous reply.
 // Pure functions; any thread.
@@ -27,6 +28,9 @@ struct OutgoingMessage {
 };
 
 struct AppArguments {
+  enum class Request { kRun, kHelp, kVersion };
+  // --help or --version in the place of an option asks for that alone; what follows is not read.
+  Request request = Request::kRun;
   std::vector<OutgoingMessage> messages;
   bool stay = false;
 };

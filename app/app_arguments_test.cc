@@ -51,6 +51,26 @@ TEST(AppArgumentsTest, SendsReplaceTheStartUpSequenceInTheirOrder) {
   EXPECT_EQ(parsed.messages[0].bytes, (std::vector<uint8_t>{0x0c, 0x01, 0x00}));
 }
 
+TEST(AppArgumentsTest, HelpOrVersionInAnOptionsPlaceIsAllThatIsAsked) {
+  using Request = AppArguments::Request;
+  const std::pair<std::vector<std::string>, Request> cases[] = {
+      {{"--help"}, Request::kHelp},
+      {{"--version"}, Request::kVersion},
+      {{"--stay", "--version", "--bogus"}, Request::kVersion},
+      {{"--help", "--version"}, Request::kHelp},
+      // A value is not an option.
+      {{"--api-key", "--help"}, Request::kRun},
+      {{"--send", "--version", "null"}, Request::kRun},
+  };
+  for (const auto& [arguments, request] : cases) {
+    SCOPED_TRACE(arguments.back());
+    AppArguments parsed;
+    std::string error;
+    EXPECT_TRUE(ParseAppArguments(arguments, &parsed, &error)) << error;
+    EXPECT_EQ(parsed.request, request);
+  }
+}
+
 TEST(AppArgumentsTest, RejectsBadArguments) {
   const std::pair<std::vector<std::string>, const char*> cases[] = {
       {{"--bogus"}, "unknown argument --bogus"},

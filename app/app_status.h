@@ -31,6 +31,7 @@ class AppStatus {
   // there is one, never inside a UTF-8 sequence); at most TAVROLIN_APP_FRAME_MAX_LINES lines,
   // the last saying how many more were cut.
   std::vector<std::string> Lines() const;
+  bool HasErrors() const { return !errors_.empty(); }
   uint32_t Background() const { return errors_.empty() ? kAppsBackground : kErrorBackground; }
 
  private:

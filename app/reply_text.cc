@@ -10,23 +10,23 @@ std::string SendLine(const std::string& channel, const uint8_t* message, size_t 
   return "send " + channel + ": " + codec_text::MessageText(message, size);
 }
 
-std::string ReplyLine(const std::string& channel, const uint8_t* reply, size_t size) {
+ReplyText ReplyLine(const std::string& channel, const uint8_t* reply, size_t size) {
   const CoreReply read = ReadCoreReply(reply, size);
   switch (read.kind) {
     case CoreReply::Kind::kNone:
-      return "no reply: nothing handles " + channel;
+      return {"no reply: nothing handles " + channel, true};
     case CoreReply::Kind::kError: {
       std::string line = "error: " + read.code + ": " + read.message;
       if (!read.details.IsNull()) {
         line += ", details: " + codec_text::Format(read.details, codec_text::CoreRecordForms());
       }
-      return line;
+      return {line, true};
     }
     case CoreReply::Kind::kResult:
     case CoreReply::Kind::kUnreadable:
       break;
   }
-  return "reply: " + codec_text::MessageText(reply, size);
+  return {"reply: " + codec_text::MessageText(reply, size), false};
 }
 
 }  // namespace sample_app

@@ -76,6 +76,7 @@ class SampleAppRun {
     project.aot_library_path = std::wstring(path.begin(), path.end());
     project.entry_point_arguments = std::move(arguments);
     ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     controller_ = std::make_unique<flutter::FlutterViewController>(320, 240, project);
     if (controller_->GetView() == nullptr) return;
     HWND view = controller_->GetView()->GetHWND();
@@ -104,17 +105,14 @@ class SampleAppRun {
     UnregisterClassW(L"SampleAppTestTopLevel", nullptr);
   }
 
-  // Shuts the engine down and returns the module's output lines.
+  // Shuts the engine down and returns the module's output lines; its error lines are kept for
+  // error_lines().
   std::vector<std::string> Finish() {
     controller_.reset();
-    std::vector<std::string> lines;
-    const std::string output = ::testing::internal::GetCapturedStdout();
-    for (size_t start = 0, end; (end = output.find('\n', start)) != std::string::npos;
-         start = end + 1) {
-      lines.push_back(output.substr(start, end - start));
-    }
-    return lines;
+    error_lines_ = Lines(::testing::internal::GetCapturedStderr());
+    return Lines(::testing::internal::GetCapturedStdout());
   }
+  const std::vector<std::string>& error_lines() const { return error_lines_; }
 
   bool closed() const { return closed_; }
   const std::vector<std::string>& received() const { return received_; }
@@ -131,7 +129,17 @@ class SampleAppRun {
   std::map<std::string, std::vector<std::string>> replies_;
   HWND top_level_ = nullptr;
   std::unique_ptr<flutter::FlutterViewController> controller_;
+  static std::vector<std::string> Lines(const std::string& output) {
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; (end = output.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+      lines.push_back(output.substr(start, end - start));
+    }
+    return lines;
+  }
+
   std::vector<std::string> received_;
+  std::vector<std::string> error_lines_;
   bool closed_ = false;
   win32::WindowPainting painting_;
 };
@@ -170,12 +178,18 @@ TEST(SampleAppTest, SendsPrintErrorsAndMissingHandlersPlainly) {
   EXPECT_TRUE(run.closed());
   EXPECT_EQ(run.Finish(), (std::vector<std::string>{
                               "send " + Channel("initializeApp") + ": [int32(0), null]",
-                              "error: bad variant access: Error",
                               "send nobody: null",
-                              "no reply: nothing handles nobody",
                               "send echo: {\"k\": int64(5)}",
-                              "error: c: m, details: [true]",
                           }));
+  // After the codec's own lines about the message cut short.
+  const std::vector<std::string>& errors = run.error_lines();
+  ASSERT_GE(errors.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(errors.end() - 3, errors.end()),
+            (std::vector<std::string>{
+                "error: bad variant access: Error",
+                "no reply: nothing handles nobody",
+                "error: c: m, details: [true]",
+            }));
 }
 
 TEST(SampleAppTest, StaysOpenShowingTheAppsItGot) {
@@ -220,7 +234,8 @@ TEST(SampleAppTest, StaysOpenShowingTheErrorItGot) {
 TEST(SampleAppTest, BadArgumentsArePrintedAndNothingIsSent) {
   SampleAppRun run({"--send", "x"}, {});
   EXPECT_TRUE(run.closed());
-  const std::vector<std::string> lines = run.Finish();
+  EXPECT_EQ(run.Finish(), std::vector<std::string>());
+  const std::vector<std::string>& lines = run.error_lines();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "bad argument: --send needs a channel and a value");
   EXPECT_EQ(lines[1].rfind("usage: ", 0), 0u);

@@ -1,6 +1,7 @@
 #include "client_wrapper/flutter_view_controller.h"
 
 #include <iostream>
+#include <string>
 
 namespace flutter {
 
@@ -12,7 +13,9 @@ FlutterViewController::FlutterViewController(int32_t width, int32_t height,
   if (controller_ == nullptr) {
     // The engine was taken over and shut down with the failed creation.
     engine_->ForgetReleasedEngine();
-    std::cerr << "Failed to create view controller." << std::endl;
+    constexpr char kFailure[] = "Failed to create view controller.";
+    std::cerr << kFailure << std::endl;
+    FlutterDesktopWriteLogLine((std::string("ERROR: ") + kFailure).c_str());
     return;
   }
   view_ = std::make_unique<FlutterView>(FlutterDesktopViewControllerGetView(controller_));
@@ -22,6 +25,10 @@ FlutterViewController::~FlutterViewController() {
   if (controller_ != nullptr) FlutterDesktopViewControllerDestroy(controller_);
   view_.reset();
   engine_.reset();
+}
+
+int FlutterViewController::GetExitCode() const {
+  return FlutterDesktopViewControllerGetExitCode(controller_);
 }
 
 void FlutterViewController::ForceRedraw() { FlutterDesktopViewControllerForceRedraw(controller_); }

@@ -34,6 +34,10 @@ class FlutterViewController {
   // Borrowed; none when creation failed.
   FlutterView* GetView() { return view_.get(); }
 
+  // The exit code the application asked for with its close request; 0 when it gave none, or
+  // when creation failed.
+  int GetExitCode() const;
+
   // Makes the engine draw a frame, which runs a pending next-frame callback; nothing until the
   // application has drawn its first frame.
   void ForceRedraw();

@@ -2,7 +2,7 @@
 # libraries, and the way its programs run here: under Wine, in a prefix of the build tree.
 #
 #   FlatBuffers  compiled from Debian's source package, unpacked under <build>/apt/source by
-#                scripts/fetch-flatbuffers-source.sh (run by setup.sh)
+#                scripts/fetch-flatbuffers-source.sh (run by scripts/windows-test.sh)
 #   zlib         libz-mingw-w64-dev, linked statically
 #   GoogleTest   Debian's googletest sources in /usr/src/googletest
 #
@@ -16,8 +16,8 @@ file(GLOB _fb_roots LIST_DIRECTORIES true ${CMAKE_BINARY_DIR}/apt/source/flatbuf
 list(FILTER _fb_roots EXCLUDE REGEX "\\.(dsc|xz|gz|version)$")
 if(NOT _fb_roots)
   message(FATAL_ERROR "FlatBuffers sources for the Windows build are missing under "
-                      "${CMAKE_BINARY_DIR}/apt/source: run ./setup.sh (it fetches Debian's "
-                      "source package with scripts/fetch-flatbuffers-source.sh).")
+                      "${CMAKE_BINARY_DIR}/apt/source: run scripts/fetch-flatbuffers-source.sh "
+                      "${CMAKE_BINARY_DIR} (scripts/windows-test.sh does).")
 endif()
 list(GET _fb_roots 0 _fb_root)
 file(STRINGS ${_fb_root}/include/flatbuffers/base.h _fb_version_lines

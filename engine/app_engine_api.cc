@@ -1,11 +1,11 @@
 #include "engine/app_engine_api.h"
 
-#include <cstdio>
 #include <optional>
 #include <utility>
 
 #include "engine/app_frame.h"
 #include "engine/engine.h"
+#include "engine/output.h"
 
 namespace engine {
 namespace {
@@ -59,13 +59,25 @@ bool SubmitFrame(TavrolinAppEngine* context, const TavrolinAppFrame* frame) {
 
 void CloseWindow(TavrolinAppEngine* context) {
   FlutterDesktopEngine* engine = OnUiThread(context);
-  if (engine != nullptr) engine->CloseTopLevelWindow();
+  if (engine != nullptr) engine->CloseTopLevelWindow(std::nullopt);
+}
+
+void CloseWindowWithExitCode(TavrolinAppEngine* context, int exit_code) {
+  FlutterDesktopEngine* engine = OnUiThread(context);
+  if (engine != nullptr) engine->CloseTopLevelWindow(exit_code);
+}
+
+void WriteLine(TavrolinAppEngine* context, engine::OutputStream stream, const char* message) {
+  if (OnUiThread(context) == nullptr || message == nullptr) return;
+  engine::WriteOutputLine(stream, message);
 }
 
 void Log(TavrolinAppEngine* context, const char* message) {
-  if (OnUiThread(context) == nullptr || message == nullptr) return;
-  std::fprintf(stdout, "%s\n", message);
-  std::fflush(stdout);
+  WriteLine(context, engine::OutputStream::kStandardOutput, message);
+}
+
+void LogError(TavrolinAppEngine* context, const char* message) {
+  WriteLine(context, engine::OutputStream::kStandardError, message);
 }
 
 }  // namespace
@@ -82,6 +94,8 @@ TavrolinAppEngineApi MakeAppEngineApi(FlutterDesktopEngine* engine) {
   api.close_window = &CloseWindow;
   api.log = &Log;
   api.submit_frame = &SubmitFrame;
+  api.close_window_with_exit_code = &CloseWindowWithExitCode;
+  api.log_error = &LogError;
   return api;
 }
 

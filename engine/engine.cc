@@ -1,9 +1,9 @@
 #include "engine/engine.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "engine/app_engine_api.h"
+#include "engine/output.h"
 
 namespace {
 
@@ -77,7 +77,8 @@ bool FlutterDesktopEngine::Run(int width, int height) {
   view_ = FlutterDesktopView::Create(width, height);
   if (view_ == nullptr) {
     ui_thread_.reset();
-    std::fprintf(stderr, "Failed to create the engine's view.\n");
+    engine::WriteOutputLine(engine::OutputStream::kStandardError,
+                            "Failed to create the engine's view.");
     return false;
   }
   module_ = engine::LoadedAppModule::Load(aot_library_path_, entry_point_);
@@ -87,7 +88,8 @@ bool FlutterDesktopEngine::Run(int width, int height) {
   }
   if (!ui_thread_->WaitUntilReady()) {
     ui_thread_.reset();
-    std::fprintf(stderr, "Failed to start the engine's UI thread.\n");
+    engine::WriteOutputLine(engine::OutputStream::kStandardError,
+                            "Failed to start the engine's UI thread.");
     return false;
   }
   running_ = true;
@@ -169,8 +171,10 @@ void FlutterDesktopEngine::SubmitFrame(engine::AppFrame frame) {
   });
 }
 
-void FlutterDesktopEngine::CloseTopLevelWindow() {
-  platform_runner_->PostTask([this] {
+void FlutterDesktopEngine::CloseTopLevelWindow(std::optional<int> exit_code) {
+  platform_runner_->PostTask([this, exit_code] {
+    // Kept also while shutting down: the window is closing then, and the code still counts.
+    if (exit_code) exit_code_ = *exit_code;
     if (!running_) return;
     HWND top_level = view_->TopLevelWindow();
     if (top_level != nullptr) PostMessageW(top_level, WM_CLOSE, 0, 0);

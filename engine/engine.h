@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,8 +70,11 @@ struct FlutterDesktopEngine {
   void RequestFrame();
   // Queues `frame` as the new content and a frame of it. Any thread.
   void SubmitFrame(engine::AppFrame frame);
-  // Asks the top-level window holding the view to close. Any thread.
-  void CloseTopLevelWindow();
+  // Asks the top-level window holding the view to close, keeping `exit_code` (when given) for
+  // exit_code(). Any thread.
+  void CloseTopLevelWindow(std::optional<int> exit_code);
+  // The exit code of the module's last close request that gave one; 0 before. Platform thread.
+  int exit_code() const { return exit_code_; }
   // UI thread.
   void SetAppEventHandler(TavrolinAppEventHandler handler, void* user_data);
 
@@ -111,6 +115,7 @@ struct FlutterDesktopEngine {
   uint64_t next_frame_callback_after_ = 0;
   // Whether the module has submitted or requested a frame.
   bool module_has_drawn_ = false;
+  int exit_code_ = 0;
 
   TavrolinAppEngineApi app_api_{};  // Constant after Run; passed to the module.
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/engine.h"
+#include "engine/output.h"
 
 // The object behind FlutterDesktopViewControllerRef: owns the engine it took over.
 struct FlutterDesktopViewController {
@@ -56,6 +57,10 @@ FlutterDesktopViewControllerRef FlutterDesktopViewControllerCreate(int width, in
 
 void FlutterDesktopViewControllerDestroy(FlutterDesktopViewControllerRef controller) {
   delete controller;
+}
+
+int FlutterDesktopViewControllerGetExitCode(FlutterDesktopViewControllerRef controller) {
+  return controller == nullptr ? 0 : controller->engine->exit_code();
 }
 
 FlutterDesktopViewRef FlutterDesktopViewControllerGetView(
@@ -128,4 +133,12 @@ void FlutterDesktopResyncOutputStreams(void) {
   // buffered is flushed, output follows wherever the process rebound them.
   std::fflush(stdout);
   std::fflush(stderr);
+}
+
+void FlutterDesktopOpenLogFile(const char* path) {
+  if (path != nullptr) engine::OpenLogFile(path);
+}
+
+void FlutterDesktopWriteLogLine(const char* line) {
+  if (line != nullptr) engine::AppendToLogFile(line);
 }

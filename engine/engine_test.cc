@@ -70,13 +70,21 @@ TEST(EngineModuleTest, ModuleIsFoundByRelativeOrAbsolutePathAndGetsItsArguments)
 }
 
 TEST(EngineModuleTest, MissingOrBrokenModuleMakesViewControllerCreationFail) {
+#ifdef _WIN32
+  const std::string kMissingModuleError = "data\\missing.so\": ";
+  const std::string kMissingModuleReason = " (error 126).\n";
+#else
+  const std::string kMissingModuleError = "/data/missing.so\": ";
+  const std::string kMissingModuleReason = ": No such file or directory.\n";
+#endif
   struct Case {
     std::wstring path;
     std::string entry_point;
     std::string expected_error;
   };
   const Case cases[] = {
-      {L"data\\missing.so", "", "Failed to load the application module \""},
+      // The path as the system writes it, then the system's reason.
+      {L"data\\missing.so", "", kMissingModuleError},
       {L"", "", "Failed to load the application module \""},
       {L"data\\not_a_module.so", "", "Failed to load the application module \""},
       {L"data\\app.so", "NoSuchEntry", "has no entry function \"NoSuchEntry\".\n"},
@@ -89,7 +97,11 @@ TEST(EngineModuleTest, MissingOrBrokenModuleMakesViewControllerCreationFail) {
     testing::internal::CaptureStderr();
     RunningEngine running(options);
     EXPECT_EQ(running.controller(), nullptr);
-    EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr(c.expected_error));
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_THAT(errors, HasSubstr(c.expected_error));
+    if (c.expected_error == kMissingModuleError) {
+      EXPECT_THAT(errors, HasSubstr(kMissingModuleReason));
+    }
   }
   EXPECT_EQ(FlutterDesktopViewControllerCreate(10, 10, nullptr), nullptr);
 }

@@ -1,9 +1,18 @@
 #include "engine/loaded_app_module.h"
 
-#include <cstdio>
+#include <algorithm>
+
+#include "engine/module_load_error.h"
+#include "engine/output.h"
 
 namespace engine {
 namespace {
+
+#ifdef _WIN32
+constexpr wchar_t kSeparator = L'\\';
+#else
+constexpr wchar_t kSeparator = L'/';
+#endif
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
@@ -20,8 +29,12 @@ std::wstring ExecutableFolder() {
   return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator + 1);
 }
 
+// Absolute, with the platform's own separators, so that messages name the file as the system
+// does.
 std::wstring Resolve(const std::wstring& path) {
-  return IsAbsolute(path) ? path : ExecutableFolder() + path;
+  std::wstring resolved = IsAbsolute(path) ? path : ExecutableFolder() + path;
+  std::replace_if(resolved.begin(), resolved.end(), IsSeparator, kSeparator);
+  return resolved;
 }
 
 // UTF-8 for messages, from UTF-16 (Windows) or UTF-32 (elsewhere); invalid units become U+FFFD.
@@ -63,16 +76,17 @@ std::unique_ptr<LoadedAppModule> LoadedAppModule::Load(const std::wstring& path,
   const std::wstring resolved = Resolve(path);
   HMODULE module = path.empty() ? nullptr : LoadLibraryW(resolved.c_str());
   if (module == nullptr) {
-    std::fprintf(stderr, "Failed to load the application module \"%s\".\n",
-                 ToUtf8(resolved).c_str());
+    const std::string reason = path.empty() ? "no path given" : LastModuleLoadError();
+    WriteOutputLine(OutputStream::kStandardError, "Failed to load the application module \"" +
+                                                      ToUtf8(resolved) + "\": " + reason + ".");
     return nullptr;
   }
   const std::string name = entry_name.empty() ? TAVROLIN_APP_DEFAULT_ENTRY : entry_name;
   auto entry = reinterpret_cast<TavrolinAppEntryFunction>(
       reinterpret_cast<void (*)()>(GetProcAddress(module, name.c_str())));
   if (entry == nullptr) {
-    std::fprintf(stderr, "The application module \"%s\" has no entry function \"%s\".\n",
-                 ToUtf8(resolved).c_str(), name.c_str());
+    WriteOutputLine(OutputStream::kStandardError, "The application module \"" + ToUtf8(resolved) +
+                                                      "\" has no entry function \"" + name + "\".");
     FreeLibrary(module);
     return nullptr;
   }

@@ -22,6 +22,7 @@
 #include "firebase_core_plugin/firebase_app_host_api.h"
 #include "firebase_core_plugin/firebase_core_host_api.h"
 #include "firebase_core_plugin/flutter_error.h"
+#include "firebase_core_plugin/plugin_library_version.h"
 
 namespace firebase_core_windows {
 
@@ -30,8 +31,8 @@ class FirebaseCorePlugin : public flutter::Plugin,
                            public FirebaseAppHostApi {
  public:
   // The name and version recorded in the app core's library registry.
-  static constexpr const char* kLibraryName = "flutter-fire-core";
-  static constexpr const char* kLibraryVersion = "4.6.0";
+  static constexpr const char* kLibraryName = kPluginLibraryName;
+  static constexpr const char* kLibraryVersion = kPluginLibraryVersion;
 
   // Creates the plugin, attaches it to the six channels of the registrar's messenger, hands it to
   // the registrar and records kLibraryName / kLibraryVersion for the user agent.

@@ -1,12 +1,17 @@
 // The program end to end: the bundle's executable runs as a subprocess from a fresh folder, with
 // its application-data folder in another, and the tests check what its user sees: the exit code,
-// the application's printed exchanges, the heartbeat file, and the channel trace of the run. The
-// heartbeat file's content is decoded with flatc in end_to_end_flatc_test.cc.
+// the application's printed exchanges (replies on standard output, diagnostics on standard
+// error), --help and --version, the heartbeat file, the log file of a run without a console, and
+// the channel trace of the run. The heartbeat file's content is decoded with flatc in
+// end_to_end_flatc_test.cc.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <tavrolin_version.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -29,6 +34,25 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 
 constexpr char kCoreChannelPrefix[] = "dev.flutter.pigeon.firebase_core_platform_interface.";
+
+#ifdef _WIN32
+constexpr char kSeparator[] = "\\";
+#else
+constexpr char kSeparator[] = "/";
+#endif
+
+// The log lines of `text` with their timestamps taken off; lines without one are kept whole, so
+// that a comparison shows them.
+std::vector<std::string> Untimed(const std::string& text) {
+  static const std::regex kTimed(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z (.*))");
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) {
+    std::smatch match;
+    lines.push_back(std::regex_match(line, match, kTimed) ? match[1].str() : line);
+  }
+  return lines;
+}
 
 // The plugins in the order the host registers them.
 const std::vector<std::string> kRegistrarNames = {
@@ -73,8 +97,12 @@ TEST_F(EndToEndTest, DefaultRunCreatesTheAppFromTheConfigurationFile) {
       "app_id: \"1:418027365190:android:5c0de0f7a1b2c3d4\", messaging_sender_id: \"\", "
       "project_id: \"tavrolin-example\"}}";
   EXPECT_THAT(run.out, HasSubstr("FirebaseCoreHostApi.initializeApp: "));
+  EXPECT_THAT(
+      run.out,
+      HasSubstr("INFO: Options of app __FIRAPP_DEFAULT completed from google-services.json\n"));
   EXPECT_THAT(run.out, HasSubstr("reply: [" + listed_app + "]\n"));
   EXPECT_THAT(run.out, HasSubstr("reply: [[" + listed_app + "]]\n"));
+  EXPECT_THAT(run.err, IsEmpty());
 
   // The heartbeat file, and nothing else, in the application-data folder.
   const std::vector<fs::path> files = DataFiles();
@@ -85,8 +113,8 @@ TEST_F(EndToEndTest, DefaultRunCreatesTheAppFromTheConfigurationFile) {
 
 TEST_F(EndToEndTest, WithoutConfigurationOrOptionsTheAppIsNotCreated) {
   const RunResult run = Run({});
-  EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_THAT(run.out,
+  EXPECT_EQ(run.exit_code, 1) << run.err;
+  EXPECT_THAT(run.err,
               HasSubstr("error: invalid-options: Firebase app \"__FIRAPP_DEFAULT\" was not "
                         "created: required options still empty"));
   EXPECT_THAT(run.out, HasSubstr("reply: [[]]\n"));
@@ -101,7 +129,8 @@ TEST_F(EndToEndTest, TwelvePluginsRegisterInOrderAnswerAndAreDestroyed) {
     arguments.insert(arguments.end(), {"--send-hex", "tavrolin.plugins/" + name, "00"});
   }
   const RunResult run = Run(arguments, {{"TAVROLIN_TRACE_CHANNELS", trace}});
-  ASSERT_EQ(run.exit_code, 0) << run.err;
+  // Each substitute answers with an error.
+  ASSERT_EQ(run.exit_code, 1) << run.err;
 
   std::vector<std::string> expected;
   for (const std::string& name : kRegistrarNames) expected.push_back(name + " requested");
@@ -112,9 +141,9 @@ TEST_F(EndToEndTest, TwelvePluginsRegisterInOrderAnswerAndAreDestroyed) {
   EXPECT_THAT(RegistrarEvents(ReadFile(trace)), ElementsAreArray(expected));
   for (const std::string& name : kRegistrarNames) {
     if (name == "FirebaseCorePluginCApi") continue;
-    EXPECT_THAT(run.out,
-                HasSubstr("send tavrolin.plugins/" + name + ": null\nerror: unavailable: " + name +
-                          " is not available in this build\n"));
+    EXPECT_THAT(run.out, HasSubstr("send tavrolin.plugins/" + name + ": null\n"));
+    EXPECT_THAT(run.err,
+                HasSubstr("error: unavailable: " + name + " is not available in this build\n"));
   }
 }
 
@@ -126,7 +155,18 @@ TEST_F(EndToEndTest, MissingApplicationModuleExitsWithOne) {
   ASSERT_TRUE(fs::remove(bundle / "data" / "app.so"));
   const RunResult run = Run({}, {}, (bundle / TAVROLIN_EXECUTABLE_NAME).u8string());
   EXPECT_EQ(run.exit_code, 1);
+  // The module's path as the system writes it, and the system's reason.
+  EXPECT_THAT(run.err, HasSubstr(std::string(kSeparator) + "bundle" + kSeparator + "data" +
+                                 kSeparator + "app.so\": "));
   EXPECT_THAT(run.err, HasSubstr("Failed to create view controller.\n"));
+  EXPECT_THAT(run.out, IsEmpty());
+  // Without a console the failure is in the log file too.
+  const std::vector<std::string> logged = Untimed(ReadFile(LogFile().u8string()));
+  ASSERT_EQ(logged.size(), 2u) << ReadFile(LogFile().u8string());
+  EXPECT_THAT(logged[0],
+              AllOf(::testing::StartsWith("ERROR: Failed to load the application module \""),
+                    HasSubstr("app.so\": ")));
+  EXPECT_EQ(logged[1], "ERROR: Failed to create view controller.");
 }
 
 TEST_F(EndToEndTest, MalformedMessageOnACoreChannelGetsAnErrorReply) {
@@ -143,10 +183,125 @@ TEST_F(EndToEndTest, MalformedMessageOnACoreChannelGetsAnErrorReply) {
   };
   for (const auto& c : cases) {
     const RunResult run = Run({"--send-hex", channel, c.hex});
-    EXPECT_EQ(run.exit_code, 0) << c.name << ": " << run.err;
+    EXPECT_EQ(run.exit_code, 1) << c.name << ": " << run.err;
     EXPECT_THAT(run.out, HasSubstr("send " + channel)) << c.name;
-    EXPECT_THAT(run.out, HasSubstr("\nerror: ")) << c.name << ": " << run.out;
+    // After the codec's own lines about the message.
+    EXPECT_THAT("\n" + run.err, HasSubstr("\nerror: ")) << c.name << ": " << run.err;
   }
+}
+
+TEST_F(EndToEndTest, CommandLineAndRepliesGiveTheExitCode) {
+  const std::string initialize_core =
+      std::string(kCoreChannelPrefix) + "FirebaseCoreHostApi.initializeCore";
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    int exit_code;
+    std::vector<std::string> out_has;  // Nothing on standard output when empty.
+    std::vector<std::string> err_has;  // Nothing on standard error when empty.
+  } cases[] = {
+      {"help",
+       {"--help"},
+       0,
+       {"usage: tavrolin ", "\nOptions:\n", "  --send CHANNEL VALUE", "\nEnvironment:\n",
+        "TAVROLIN_TRACE_CHANNELS", "TAVROLIN_LOG_FILE", "XDG_DATA_HOME", "LOCALAPPDATA",
+        "\nFiles:\n", "google-services-desktop.json, else google-services.json",
+        "firebase-heartbeat/heartbeats-", "Tavrolin/logs/tavrolin.log", "\nExit codes:\n",
+        "  2  the command line could not be read\n"},
+       {}},
+      {"version",
+       {"--version"},
+       0,
+       {"Tavrolin application " TAVROLIN_VERSION_STRING "\n",
+        "Tavrolin host " TAVROLIN_VERSION_STRING "\n", "Engine module interface version 3\n",
+        "Firebase user agent flutter-fire-core/4.6.0 "},
+       {}},
+      {"bad argument",
+       {"--api-key", "k", "--bogus"},
+       2,
+       {},
+       {"bad argument: unknown argument --bogus\nusage: tavrolin [--help] [--version] "}},
+      {"success", {"--send", initialize_core, "null"}, 0, {"reply: [[]]\n"}, {}},
+      {"no handler",
+       {"--send", "nobody", "null"},
+       1,
+       {"send nobody: null\n"},
+       {"no reply: nothing handles nobody\n"}},
+      {"error reply",
+       {"--send", initialize_core, "null", "--send-hex", "tavrolin.plugins/PrintingPlugin", "00"},
+       1,
+       {"reply: [[]]\n"},
+       {"error: unavailable: PrintingPlugin is not available in this build\n"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult run = Run(c.arguments);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+    if (c.out_has.empty()) {
+      EXPECT_THAT(run.out, IsEmpty());
+    }
+    for (const std::string& text : c.out_has) EXPECT_THAT(run.out, HasSubstr(text));
+    if (c.err_has.empty()) {
+      EXPECT_THAT(run.err, IsEmpty());
+    }
+    for (const std::string& text : c.err_has) EXPECT_THAT(run.err, HasSubstr(text));
+  }
+}
+
+TEST_F(EndToEndTest, RunWithoutAConsoleWritesTheLogFile) {
+  PlaceExampleConfiguration();
+  const std::string chosen = (root_ / "chosen" / "run.log").u8string();
+  const struct {
+    const char* name;
+    std::map<std::string, std::string> environment;
+    std::string log_file;  // None when empty.
+  } cases[] = {
+      {"by default", {}, LogFile().u8string()},
+      {"where TAVROLIN_LOG_FILE says", {{"TAVROLIN_LOG_FILE", chosen}}, chosen},
+      {"not when TAVROLIN_LOG_FILE is empty", {{"TAVROLIN_LOG_FILE", ""}}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(LogFile().parent_path());
+    fs::remove_all(root_ / "chosen");
+    const RunResult run = Run({"--send", "nobody", "null"}, c.environment);
+    EXPECT_EQ(run.exit_code, 1) << run.err;
+    EXPECT_EQ(fs::exists(LogFile()), c.log_file == LogFile().u8string());
+    if (c.log_file.empty()) continue;
+    // The module's lines with their levels, the diagnostics as errors.
+    EXPECT_EQ(Untimed(ReadFile(c.log_file)),
+              (std::vector<std::string>{"INFO: send nobody: null",
+                                        "ERROR: no reply: nothing handles nobody"}));
+  }
+  // The app core's log lines join them.
+  fs::remove_all(LogFile().parent_path());
+  ASSERT_EQ(Run({}).exit_code, 0);
+  EXPECT_THAT(Untimed(ReadFile(LogFile().u8string())),
+              ::testing::Contains(
+                  "INFO: Options of app __FIRAPP_DEFAULT completed from google-services.json"));
+}
+
+TEST_F(EndToEndTest, LogFileIsRotatedAtOneMebibyteKeepingThree) {
+  fs::create_directories(LogFile().parent_path());
+  fs::path first = LogFile();
+  first += ".1";
+  fs::path second = LogFile();
+  second += ".2";
+  // Full but for a few bytes: the run's first line starts a new file.
+  const std::string full(1024 * 1024 - 10, 'x');
+  std::ofstream(LogFile(), std::ios::binary) << full;
+  std::ofstream(first, std::ios::binary) << "older\n";
+  std::ofstream(second, std::ios::binary) << "oldest\n";
+  const RunResult run = Run({"--send", "nobody", "null"});
+  EXPECT_EQ(run.exit_code, 1) << run.err;
+  EXPECT_EQ(ReadFile(second.u8string()), "older\n");
+  EXPECT_EQ(ReadFile(first.u8string()), full);
+  EXPECT_EQ(Untimed(ReadFile(LogFile().u8string())),
+            (std::vector<std::string>{"INFO: send nobody: null",
+                                      "ERROR: no reply: nothing handles nobody"}));
+  fs::path third = LogFile();
+  third += ".3";
+  EXPECT_FALSE(fs::exists(third));
 }
 
 TEST_F(EndToEndTest, TraceOfARunDecodes) {

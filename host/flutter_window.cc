@@ -1,12 +1,13 @@
 #include "host/flutter_window.h"
 
 #include <optional>
+#include <utility>
 
 #include "host/plugin_registrant.h"
 
 FlutterWindow::FlutterWindow(const flutter::ProjectDescription& project) : project_(project) {}
 
-FlutterWindow::~FlutterWindow() = default;
+FlutterWindow::~FlutterWindow() { DestroyController(); }
 
 bool FlutterWindow::OnCreate() {
   if (!Win32Window::OnCreate()) return false;
@@ -19,6 +20,8 @@ bool FlutterWindow::OnCreate() {
     return false;
   }
   RegisterPlugins(flutter_controller_->GetEngine());
+  // A plugin's registration may have closed the window, which destroyed the controller.
+  if (flutter_controller_ == nullptr) return false;
   SetChildContent(flutter_controller_->GetView()->GetHWND());
 
   // Shown only once the engine has something to show.
@@ -28,8 +31,15 @@ bool FlutterWindow::OnCreate() {
 }
 
 void FlutterWindow::OnDestroy() {
-  flutter_controller_.reset();
+  DestroyController();
   Win32Window::OnDestroy();
+}
+
+void FlutterWindow::DestroyController() {
+  std::unique_ptr<flutter::FlutterViewController> controller = std::move(flutter_controller_);
+  if (controller == nullptr) return;
+  exit_code_ = controller->GetExitCode();
+  controller.reset();
 }
 
 LRESULT FlutterWindow::HandleWindowMessage(HWND window, UINT message, WPARAM wparam,

@@ -17,11 +17,19 @@
 //
 // Owns its view controller (and through it the engine). Platform thread only. A view controller
 // that cannot be created makes Create fail; the controller has written its error line.
+namespace host_testing {
+class FlutterWindowTestPeer;
+}  // namespace host_testing
+
 class FlutterWindow : public Win32Window {
  public:
   // The project is copied; the engine starts in OnCreate.
   explicit FlutterWindow(const flutter::ProjectDescription& project);
   ~FlutterWindow() override;
+
+  // The exit code the application gave with its close request, read when the engine was shut
+  // down with the window; 0 before, and when it gave none.
+  int exit_code() const { return exit_code_; }
 
  protected:
   LRESULT HandleWindowMessage(HWND window, UINT message, WPARAM wparam,
@@ -30,9 +38,17 @@ class FlutterWindow : public Win32Window {
   void OnDestroy() override;
 
  private:
+  friend class host_testing::FlutterWindowTestPeer;
+
+  // Takes the controller out of flutter_controller_ before destroying it, so that a message
+  // reaching the window while the engine shuts down (a plugin's registrar destruction handler
+  // may send one) finds no controller rather than one being deleted. Keeps its exit code.
+  void DestroyController();
+
   flutter::ProjectDescription project_;
   // None until OnCreate, and again after OnDestroy.
   std::unique_ptr<flutter::FlutterViewController> flutter_controller_;
+  int exit_code_ = 0;
 };
 
 #endif  // HOST_FLUTTER_WINDOW_H_

@@ -112,5 +112,24 @@ TEST_F(FlutterWindowTest, DestroyingTheObjectShutsTheEngineDown) {
   EXPECT_FALSE(GetClassInfoW(GetModuleHandleW(nullptr), L"FLUTTER_RUNNER_WIN32_WINDOW", &found));
 }
 
+TEST_F(FlutterWindowTest, MessageReenteringTheWindowDuringShutDownFindsNoController) {
+  const struct {
+    const char* name;
+    bool close_first;  // Else the object goes with its window still open.
+  } cases[] = {{"window closed", true}, {"object destroyed", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    shutdown_record = EngineShutdownRecord();
+    {
+      FlutterWindow window(StayOpenProject());
+      ASSERT_TRUE(Create(&window));
+      shutdown_record.send_to = &window;
+      if (c.close_first) SendMessageW(window.GetHandle(), WM_CLOSE, 0, 0);
+    }
+    EXPECT_TRUE(shutdown_record.message_sent);
+    EXPECT_FALSE(shutdown_record.window_held_controller);
+  }
+}
+
 }  // namespace
 }  // namespace host_testing

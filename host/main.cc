@@ -1,7 +1,8 @@
 // The program's entry: prepares the process, opens the top-level window with the engine inside
 // it and runs the message loop on the main thread (the platform thread) until the window is
-// closed. Exit code 0 after a normal close, 1 when the window or the engine's view could not be
-// created.
+// closed. Exit code: the one the application gave with its close request (0 when it gave none)
+// after a normal close, once the engine has shut down; 1 when the window or the engine's view
+// could not be created.
 
 // <windows.h> comes first: the other Windows headers rely on it.
 // clang-format off
@@ -15,11 +16,19 @@
 #include "host/command_line.h"
 #include "host/debug_console.h"
 #include "host/flutter_window.h"
+#include "host/log_file_setup.h"
 
 int APIENTRY wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous_instance*/,
                       wchar_t* /*command_line*/, int /*show_command*/) {
-  // Started from a console, output goes there; under a debugger without one, to a new console.
-  if (!AttachConsole(ATTACH_PARENT_PROCESS) && IsDebuggerPresent()) AttachDebugConsole();
+  // Started from a console, output goes there; under a debugger without one, to a new console;
+  // with neither, the log lines go to the log file as well.
+  if (!AttachConsole(ATTACH_PARENT_PROCESS)) {
+    if (IsDebuggerPresent()) {
+      AttachDebugConsole();
+    } else {
+      StartLogFile();
+    }
+  }
 
   // The result is not checked: nothing here needs COM, plugins may.
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -41,5 +50,5 @@ int APIENTRY wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous_instance*/,
   }
 
   CoUninitialize();
-  return EXIT_SUCCESS;
+  return window.exit_code();
 }

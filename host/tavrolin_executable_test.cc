@@ -45,6 +45,16 @@ TEST(TavrolinExecutableTest, ApplicationReceivesTheArgumentsInUtf8) {
             "arg 5: [back\\slash\\]\n");
 }
 
+TEST(TavrolinExecutableTest, ExitsWithTheCodeTheApplicationGaveWithItsCloseRequest) {
+  for (const char* code : {"0", "1", "2", "7"}) {
+    SCOPED_TRACE(code);
+    const RunResult run = RunExecutable(HOST_TEST_EXECUTABLE, {"--exit-with", code});
+    EXPECT_EQ(run.exit_code, std::stoi(code)) << run.err;
+    EXPECT_EQ(run.out, "args: 2\narg 0: [--exit-with]\narg 1: [" + std::string(code) + "]\n");
+    EXPECT_EQ(run.err, "exiting with " + std::string(code) + "\n");
+  }
+}
+
 TEST(TavrolinExecutableTest, MissingApplicationModuleExitsWithOne) {
   const RunResult run = RunExecutable(HOST_TEST_EXECUTABLE_WITHOUT_MODULE, {"ignored"});
   EXPECT_EQ(run.exit_code, 1);

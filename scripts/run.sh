@@ -1,26 +1,52 @@
 #!/usr/bin/env bash
-# The main job: installs what is missing, builds the program's bundle (debug preset) and runs it
-# in example/, whose google-services.json describes a made-up Firebase project. The sample
-# application creates the default Firebase app from that file and lists the apps; heartbeat files
-# go below build/debug/app-data unless XDG_DATA_HOME is set. Arguments go to the application
-# (app/app_arguments.h), e.g. scripts/run.sh --send-hex tavrolin.plugins/PrintingPlugin 00
+# The main job: installs what is missing, builds the program's bundle and codec_tool (debug
+# preset; the build's output goes to build/run-build.log, shown when the build fails) and runs the
+# program in example/, whose google-services.json describes a made-up Firebase project. The sample
+# application creates the default Firebase app from that file and lists the apps. Then a summary:
+# the configuration file used, the apps created, the heartbeat and log files (below
+# build/debug/app-data unless XDG_DATA_HOME is set) and the exit code, which the script exits with.
+# Arguments go to the application (--help lists them), e.g.
+# scripts/run.sh --send-hex tavrolin.plugins/PrintingPlugin 00
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
 ./setup.sh
-cmake --preset debug >/dev/null
-cmake --build --preset debug -j "$(nproc)" --target bundle
-export XDG_DATA_HOME="${XDG_DATA_HOME:-$root/build/debug/app-data}"
 
-echo "running build/debug/bundle/tavrolin in example/"
-status=0
-(cd example && "$root/build/debug/bundle/tavrolin" "$@") || status=$?
-echo "exit code: $status"
+mkdir -p build
+build_log="$root/build/run-build.log"
+if ! { cmake --preset debug && cmake --build --preset debug -j "$(nproc)" --target bundle codec_tool; } \
+  >"$build_log" 2>&1; then
+  cat "$build_log"
+  echo "run: the build failed (its output is above and in build/run-build.log)" >&2
+  exit 1
+fi
+echo "run: built build/debug/bundle/tavrolin and build/debug/tools/codec_tool" \
+  "(build output in build/run-build.log)"
+
+export XDG_DATA_HOME="${XDG_DATA_HOME:-$root/build/debug/app-data}"
+output="$root/build/debug/run-output.txt"
+echo "run: build/debug/bundle/tavrolin $* (in example/)"
+set +e
+(cd example && "$root/build/debug/bundle/tavrolin" "$@") 2>&1 | tee "$output"
+status=${PIPESTATUS[0]}
+set -e
+
+echo
+echo "summary"
+config="$(sed -n 's/^INFO: Options of app .* completed from //p' "$output" | tail -n 1)"
+echo "  configuration file: ${config:-none read (options given, or no file completed them)}"
+apps="$(sed -n 's/^reply: \[CoreInitializeResponse{name: "\([^"]*\)".*/\1/p' "$output" | paste -sd ' ')"
+echo "  apps created: ${apps:-none}"
 heartbeats="$XDG_DATA_HOME/firebase-heartbeat"
 if compgen -G "$heartbeats/heartbeats-*" >/dev/null; then
-  echo "heartbeat files (read one with: flatc --json --raw-binary firebase_app/heartbeat/heartbeat.fbs -- FILE):"
-  ls -1 "$heartbeats"/heartbeats-*
+  for file in "$heartbeats"/heartbeats-*; do echo "  heartbeat file: $file"; done
+  # flatc names its output after the input path up to its last '.', so the copy's path has none.
+  echo "    read one: cp FILE /tmp/heartbeat && flatc --json --strict-json --raw-binary -o /tmp" \
+    "firebase_app/heartbeat/heartbeat.fbs -- /tmp/heartbeat && cat /tmp/heartbeat.json"
 else
-  echo "no heartbeat file in $heartbeats"
+  echo "  heartbeat file: none in $heartbeats"
 fi
+log_file="$XDG_DATA_HOME/Tavrolin/logs/tavrolin.log"
+[ -f "$log_file" ] && echo "  log file (runs without a console): $log_file"
+echo "  exit code: $status"
 exit "$status"

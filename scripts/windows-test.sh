@@ -25,6 +25,9 @@ if [ -n "${TAVROLIN_WINDOWS_SUITE_DISPLAY:-}" ] && [ "$TAVROLIN_WINDOWS_SUITE_DI
 fi
 
 ./setup.sh
+# The Windows build's FlatBuffers: Debian's source package, fetched into the windows preset's
+# build tree through a private apt configuration (only the Windows build needs it).
+scripts/fetch-flatbuffers-source.sh build/windows
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$(nproc)"
 trap 'wineserver -k 2>/dev/null || true' EXIT

@@ -35,6 +35,10 @@ extern "C" {
 #define TAVROLIN_APP_API_HAS(api, member) \
   ((api)->struct_size >= offsetof(TavrolinAppEngineApi, member) + sizeof((api)->member))
 
+// The version of the table `api`: 1, 2 or 3 (this header's), told by the last call it has.
+#define TAVROLIN_APP_API_VERSION(api) \
+  (TAVROLIN_APP_API_HAS(api, log_error) ? 3 : TAVROLIN_APP_API_HAS(api, submit_frame) ? 2 : 1)
+
 // The default name of the module's entry function.
 #define TAVROLIN_APP_DEFAULT_ENTRY "TavrolinAppMain"
 
@@ -120,7 +124,8 @@ typedef struct {
   // Asks the platform side to close the top-level window that holds the engine's view.
   void (*close_window)(TavrolinAppEngine* engine);
 
-  // Writes one line (the message and an end of line) to the standard output.
+  // Writes one line (the message and an end of line) to the standard output; a copy goes to the
+  // program's log file when it keeps one (FlutterDesktopOpenLogFile in <flutter_windows.h>).
   void (*log)(TavrolinAppEngine* engine, const char* message);
 
   // Added in the second version: check TAVROLIN_APP_API_HAS(api, submit_frame).
@@ -130,6 +135,17 @@ typedef struct {
   // longer than TAVROLIN_APP_FRAME_MAX_LINE_BYTES, a null or malformed UTF-8 line, or a
   // background above 0xFFFFFF. Until the module submits a frame the content is an empty white one.
   bool (*submit_frame)(TavrolinAppEngine* engine, const TavrolinAppFrame* frame);
+
+  // Added in the third version: check TAVROLIN_APP_API_HAS(api, log_error).
+  // As close_window, and the process ends with `exit_code` once the window is closed and the
+  // engine has shut down, as after any close (the module's own exit() would skip that). The last
+  // code given counts; without one, and on an engine of an earlier version, the process ends with
+  // 0 after the window is closed.
+  void (*close_window_with_exit_code)(TavrolinAppEngine* engine, int exit_code);
+
+  // Writes one line (the message and an end of line) to the standard error stream, for
+  // diagnostics where log writes results; the log file's copy is marked as an error.
+  void (*log_error)(TavrolinAppEngine* engine, const char* message);
 } TavrolinAppEngineApi;
 
 // The entry function: `argv` holds `argc` UTF-8 arguments (none when `argc` is 0).

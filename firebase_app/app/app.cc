@@ -54,6 +54,9 @@ App* App::Create(const AppOptions& options, const char* name, OptionsCompletion*
     if (completion) *completion = {completed, std::move(lookups)};
     return nullptr;
   }
+  if (!lookups.empty() && lookups.back().status == ConfigFileStatus::kLoaded) {
+    LogInfo("Options of app %s completed from %s", name, lookups.back().path.c_str());
+  }
   std::unique_ptr<LibraryRegistry> libraries_found = CopyLibraryRegistry();
   RegisterBuiltInLibraries(nullptr);
   std::unique_ptr<App> app(new App(name, completed));

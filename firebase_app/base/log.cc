@@ -20,12 +20,6 @@ constexpr const char* kLogLevelPrefixes[] = {
     "VERBOSE: ", "DEBUG: ", "INFO: ", "WARNING: ", "ERROR: ", "ASSERT: ",
 };
 
-// Levels outside the table (any int is a LogLevel) get no prefix rather than a stray read.
-const char* LogLevelPrefix(LogLevel level) {
-  constexpr int kLevelCount = sizeof(kLogLevelPrefixes) / sizeof(kLogLevelPrefixes[0]);
-  return level >= 0 && level < kLevelCount ? kLogLevelPrefixes[level] : "";
-}
-
 // Read and written without the log lock; atomics keep concurrent readers well-defined.
 std::atomic<LogLevel> g_log_level{kLogLevelInfo};
 std::atomic<LogCallback> g_log_callback{DefaultLogCallback};
@@ -85,6 +79,12 @@ FIREBASE_DEFINE_LOG_FUNCTION(LogWarning, kLogLevelWarning)
 FIREBASE_DEFINE_LOG_FUNCTION(LogError, kLogLevelError)
 FIREBASE_DEFINE_LOG_FUNCTION(LogAssert, kLogLevelAssert)
 #undef FIREBASE_DEFINE_LOG_FUNCTION
+
+// Levels outside the table (any int is a LogLevel) get no prefix rather than a stray read.
+const char* LogLevelPrefix(LogLevel level) {
+  constexpr int kLevelCount = sizeof(kLogLevelPrefixes) / sizeof(kLogLevelPrefixes[0]);
+  return level >= 0 && level < kLevelCount ? kLogLevelPrefixes[level] : "";
+}
 
 void LogSetLevel(LogLevel level) { g_log_level.store(level, std::memory_order_relaxed); }
 

@@ -55,6 +55,9 @@ void LogMessage(LogLevel level, const char* format, ...) FIREBASE_PRINTF_FORMAT(
 // buffer (at most 510 characters; longer text is cut) and calls the current sink with it.
 void LogMessageV(LogLevel level, const char* format, va_list args);
 
+// The prefix of `level` in the table above ("INFO: ", ...); "" for a level outside it.
+const char* LogLevelPrefix(LogLevel level);
+
 // The threshold, initially kLogLevelInfo. Any value is accepted unchecked.
 void LogSetLevel(LogLevel level);
 LogLevel LogGetLevel();

@@ -43,13 +43,20 @@ class EndToEndTest : public ::testing::Test {
                                work_ / "google-services.json");
   }
 
-  // Every file below the application-data folder.
+  // Every file below the application-data folder but the log files (the runs have no console).
   std::vector<std::filesystem::path> DataFiles() const {
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(data_home_)) {
-      if (entry.is_regular_file()) files.push_back(entry.path());
+      if (entry.is_regular_file() && entry.path().parent_path() != LogFile().parent_path()) {
+        files.push_back(entry.path());
+      }
     }
     return files;
+  }
+
+  // The log file a run without a console writes by default.
+  std::filesystem::path LogFile() const {
+    return data_home_ / "Tavrolin" / "logs" / "tavrolin.log";
   }
 
   // The heartbeat file of the default app, once a run has written it.

@@ -19,6 +19,11 @@ void OnRegistrarDestroyed(FlutterDesktopPluginRegistrarRef /*registrar*/) {
   shutdown_record.registrar_destroyed = true;
   MSG quit{};
   shutdown_record.quit_posted_before = PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE);
+  if (FlutterWindow* window = shutdown_record.send_to) {
+    shutdown_record.window_held_controller = FlutterWindowTestPeer::HasController(*window);
+    SendMessageW(window->GetHandle(), WM_FONTCHANGE, 0, 0);
+    shutdown_record.message_sent = true;
+  }
 }
 
 std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }

@@ -25,6 +25,20 @@ struct Registration {
 struct EngineShutdownRecord {
   bool registrar_destroyed = false;
   bool quit_posted_before = false;
+  // With `send_to` set: the registrar's destruction handler sends WM_FONTCHANGE to that window,
+  // re-entering it while the engine shuts down, and records whether the window still held its
+  // view controller then (the message would reach a controller being deleted).
+  FlutterWindow* send_to = nullptr;
+  bool message_sent = false;
+  bool window_held_controller = false;
+};
+
+// What a test may read of the window's insides.
+class FlutterWindowTestPeer {
+ public:
+  static bool HasController(const FlutterWindow& window) {
+    return window.flutter_controller_ != nullptr;
+  }
 };
 
 // Since the last FlutterWindowTest::SetUp.

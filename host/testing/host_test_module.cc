@@ -2,7 +2,9 @@
 //
 // TavrolinAppMain, the default entry that the executable runs: logs "args: <count>" and each
 // argument as "arg <i>: [<argument>]", then asks for the window to be closed, so that the
-// process ends by itself.
+// process ends by itself. With the arguments "--exit-with" and a number it also writes
+// "exiting with <number>" to the error stream and gives that number as the exit code with the
+// close request.
 //
 // StayOpenMain, for tests that drive the window themselves: draws one frame ("host test module"
 // on a dark grey background), stays until the window closes, and sends an empty message on
@@ -15,6 +17,7 @@
 
 #include <tavrolin_app_module.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -40,6 +43,11 @@ TAVROLIN_APP_EXPORT void TavrolinAppMain(const TavrolinAppEngineApi* api, int ar
   api->log(api->engine, ("args: " + std::to_string(argc)).c_str());
   for (int i = 0; i < argc; ++i) {
     api->log(api->engine, ("arg " + std::to_string(i) + ": [" + argv[i] + "]").c_str());
+  }
+  if (argc == 2 && std::string(argv[0]) == "--exit-with") {
+    api->log_error(api->engine, (std::string("exiting with ") + argv[1]).c_str());
+    api->close_window_with_exit_code(api->engine, std::atoi(argv[1]));
+    return;
   }
   api->close_window(api->engine);
 }

@@ -1,0 +1,51 @@
+#include "host/log_file_setup.h"
+
+#include <flutter_windows.h>
+
+#include <cstdlib>
+#include <cwchar>
+#include <optional>
+
+#include "firebase_app/base/log.h"
+#include "firebase_app/files/app_data_dir.h"
+#include "firebase_app/files/text_conversion.h"
+
+namespace {
+
+constexpr char kLogFileVariable[] = "TAVROLIN_LOG_FILE";
+
+// The variable's value in UTF-8; none when it is not set.
+std::optional<std::string> EnvironmentValue(const char* name) {
+#ifdef _WIN32
+  const std::wstring wide_name(name, name + std::char_traits<char>::length(name));
+  const wchar_t* value = _wgetenv(wide_name.c_str());
+  if (value == nullptr) return std::nullopt;
+  return firebase::NativeToUtf8(value, static_cast<int32_t>(std::wcslen(value)));
+#else
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+#endif
+}
+
+// The app core's sink: the log file gets each line with its level, then the default sink writes
+// it as always (and ends the process on an assertion).
+void CopyToLogFile(firebase::LogLevel level, const char* message, void* callback_data) {
+  FlutterDesktopWriteLogLine((std::string(firebase::LogLevelPrefix(level)) + message).c_str());
+  firebase::DefaultLogCallback(level, message, callback_data);
+}
+
+}  // namespace
+
+std::string LogFilePath() {
+  if (std::optional<std::string> chosen = EnvironmentValue(kLogFileVariable)) return *chosen;
+  const std::string folder = firebase::AppDataDir("Tavrolin/logs", /*should_create=*/false);
+  return folder.empty() ? std::string() : folder + "/tavrolin.log";
+}
+
+void StartLogFile() {
+  const std::string path = LogFilePath();
+  if (path.empty()) return;
+  FlutterDesktopOpenLogFile(path.c_str());
+  firebase::LogSetCallback(&CopyToLogFile, nullptr);
+}

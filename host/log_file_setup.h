@@ -1,0 +1,19 @@
+#ifndef HOST_LOG_FILE_SETUP_H_
+#define HOST_LOG_FILE_SETUP_H_
+
+#include <string>
+
+// The program's log file, for a start without a console to write to (from the desktop or a
+// shortcut, with no debugger): the engine's lines and the Firebase app core's log lines are
+// appended to it (see FlutterDesktopOpenLogFile), besides going where they always go.
+
+// The log file's path in UTF-8: the value of TAVROLIN_LOG_FILE when set (set but empty: none),
+// else "<local application data>/Tavrolin/logs/tavrolin.log"; empty (none) when the local
+// application-data folder cannot be found.
+std::string LogFilePath();
+
+// Opens the log file at LogFilePath() and copies the app core's log lines there (the sink stays
+// the default one otherwise: standard output and debugger output). Main thread, at start-up.
+void StartLogFile();
+
+#endif  // HOST_LOG_FILE_SETUP_H_
