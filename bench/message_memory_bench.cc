@@ -7,7 +7,9 @@
 // peak (/proc/self/clear_refs), makes the large round trip and reads its peak (VmHWM).
 //
 // Counters: peak_over_size (the peak above the idle footprint divided by the message's size),
-// round_trip_s (the large round trip's wall time), reply_bytes.
+// round_trip_s (the large round trip's wall time), reply_bytes. BM_AppCreatePeak is the core
+// channel's floor: the app core's App::Create alone of an app with a name of the size, the
+// name's own bytes included, which the round trip cannot go below.
 //
 // MESSAGE_MEMORY_BENCH_MIB=<n> adds a run of <n> MiB on each channel.
 #include <benchmark/benchmark.h>
@@ -20,11 +22,14 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "client_wrapper/flutter_view_controller.h"
 #include "client_wrapper/plugin_registrar_manager.h"
+#include "firebase_app/app/app.h"
+#include "firebase_app/app/app_options.h"
 #include "firebase_core_plugin/core_firebase_options.h"
 #include "firebase_core_plugin/firebase_core_host_api.h"
 #include "firebase_core_plugin/firebase_core_plugin.h"
@@ -121,14 +126,35 @@ Measurement MeasureHere(Channel channel, uint32_t name_size) {
   return measurement;
 }
 
-// Runs MeasureHere in a child process, so that every measurement starts from a fresh heap.
-bool Measure(Channel channel, uint32_t name_size, Measurement* measurement) {
+// The app core alone: App::Create of an app with a name of `name_size` bytes, the name included.
+Measurement MeasureAppCreateHere(uint32_t name_size) {
+  char data_home[] = "/tmp/message-memory-bench-XXXXXX";
+  setenv("XDG_DATA_HOME", mkdtemp(data_home), 1);
+  firebase::AppOptions options;
+  options.set_app_id("app-id");
+  options.set_api_key("api-key");
+  options.set_project_id("project");
+  delete firebase::App::Create(options, std::string(kWarmUpSize, 'w').c_str());
+  const int64_t idle = StatusBytes("VmRSS");
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const auto start = std::chrono::steady_clock::now();
+  const std::string name(name_size, 'a');
+  Measurement measurement;
+  measurement.reply_bytes = firebase::App::Create(options, name.c_str()) != nullptr ? 1 : 0;
+  measurement.seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  measurement.peak_bytes = StatusBytes("VmHWM") - idle;
+  return measurement;
+}
+
+// Runs `body` in a child process, so that every measurement starts from a fresh heap.
+bool Measure(const std::function<Measurement()>& body, Measurement* measurement) {
   int pipe_ends[2];
   if (pipe(pipe_ends) != 0) return false;
   const pid_t child = fork();
   if (child == 0) {
     close(pipe_ends[0]);
-    const Measurement here = MeasureHere(channel, name_size);
+    const Measurement here = body();
     const bool sent = write(pipe_ends[1], &here, sizeof(here)) == sizeof(here);
     _exit(sent ? 0 : 1);
   }
@@ -146,7 +172,7 @@ void BM_LargeMessagePeak(benchmark::State& state) {
   const auto size = static_cast<uint32_t>(state.range(1) << 20);
   Measurement measurement;
   for (auto _ : state) {
-    if (!Measure(channel, size, &measurement)) {
+    if (!Measure([channel, size] { return MeasureHere(channel, size); }, &measurement)) {
       state.SkipWithError("the round trip failed");
       return;
     }
@@ -158,16 +184,44 @@ void BM_LargeMessagePeak(benchmark::State& state) {
   state.counters["reply_bytes"] = static_cast<double>(measurement.reply_bytes);
 }
 
-void Sizes(benchmark::internal::Benchmark* benchmark) {
+// The floor of the core channel: what the app core's App::Create alone takes for the name.
+void BM_AppCreatePeak(benchmark::State& state) {
+  const auto size = static_cast<uint32_t>(state.range(1) << 20);
+  Measurement measurement;
+  for (auto _ : state) {
+    if (!Measure([size] { return MeasureAppCreateHere(size); }, &measurement)) {
+      state.SkipWithError("the app was not created");
+      return;
+    }
+  }
+  state.SetLabel("app core alone, with its name");
+  state.counters["peak_over_size"] =
+      static_cast<double>(measurement.peak_bytes) / static_cast<double>(size);
+  state.counters["create_s"] = measurement.seconds;
+}
+
+std::vector<int64_t> SizesMib() {
   std::vector<int64_t> sizes_mib = {1, 16, 64};
   if (const char* extra = std::getenv("MESSAGE_MEMORY_BENCH_MIB")) {
     sizes_mib.push_back(std::atoll(extra));
   }
-  for (Channel channel : {Channel::kCore, Channel::kPlugin}) {
-    for (int64_t size : sizes_mib) benchmark->Args({static_cast<int64_t>(channel), size});
-  }
+  return sizes_mib;
 }
 
+void CoreSizes(benchmark::internal::Benchmark* benchmark) {
+  for (int64_t size : SizesMib()) benchmark->Args({static_cast<int64_t>(Channel::kCore), size});
+}
+
+void Sizes(benchmark::internal::Benchmark* benchmark) {
+  CoreSizes(benchmark);
+  for (int64_t size : SizesMib()) benchmark->Args({static_cast<int64_t>(Channel::kPlugin), size});
+}
+
+BENCHMARK(BM_AppCreatePeak)
+    ->ArgNames({"channel", "mib"})
+    ->Apply(CoreSizes)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargeMessagePeak)
     ->ArgNames({"channel", "mib"})
     ->Apply(Sizes)
