@@ -53,9 +53,15 @@ void CoreInitializeResponse::set_is_automatic_data_collection_enabled(bool value
   is_automatic_data_collection_enabled_ = value;
 }
 
+flutter::EncodableList CoreInitializeResponse::ToEncodableList() const {
+  flutter::EncodableList list = FieldsAfterName();
+  list.insert(list.begin(), flutter::EncodableValue(name_));
+  return list;
+}
+
 flutter::EncodableList CoreInitializeResponse::FieldsAfterName() const {
   flutter::EncodableList list;
-  list.reserve(kFieldCount - 1);
+  list.reserve(kFieldCount);
   list.emplace_back(flutter::CustomEncodableValue(*options_));
   list.push_back(is_automatic_data_collection_enabled_
                      ? flutter::EncodableValue(*is_automatic_data_collection_enabled_)

@@ -51,8 +51,10 @@ class CoreInitializeResponse {
   const flutter::EncodableMap& plugin_constants() const { return plugin_constants_; }
   void set_plugin_constants(const flutter::EncodableMap& value) { plugin_constants_ = value; }
 
-  // The fields after the name in wire order; the options element is a custom value holding a
-  // copy. The name, which may be large, is written from the record itself.
+  // The four fields in wire order; the options element is a custom value holding a copy.
+  flutter::EncodableList ToEncodableList() const;
+  // The same without the first field, the name: for a writer that writes the name, which may be
+  // large, from the record itself.
   flutter::EncodableList FieldsAfterName() const;
 
   // Builds the record from its wire list. Throws BadVariantAccess (checked_access.h) when an
