@@ -12,6 +12,15 @@
 // name's own bytes included, which the round trip cannot go below.
 //
 // MESSAGE_MEMORY_BENCH_MIB=<n> adds a run of <n> MiB on each channel.
+//
+// Figures (release build, 2 shared cores under load), peak_over_size at 1 / 16 / 64 MiB:
+//   core channel     13.9 / 14.0 / 13.0 before the reply stopped copying its record and name;
+//                    8.0 / 8.0 / 8.0 after, of which the app core's App::Create alone takes 7.0
+//                    (the name it is given included): the rest of the path adds the engine's
+//                    copy of the message, held while the handler runs.
+//   plugin channel   2.1 / 2.0 / 2.0 before and after: the module's message and the engine's copy.
+// Round trip of 256 MiB on the core channel: 34 s, of which App::Create takes 24 s; at 64 MiB
+// 13.7 s before, 9.5 s after. The time is page faults and copies, in proportion to the copies.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/wait.h>
