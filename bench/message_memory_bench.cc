@@ -19,8 +19,9 @@
 //                    (the name it is given included): the rest of the path adds the engine's
 //                    copy of the message, held while the handler runs.
 //   plugin channel   2.1 / 2.0 / 2.0 before and after: the module's message and the engine's copy.
-// Round trip of 256 MiB on the core channel: 34 s, of which App::Create takes 24 s; at 64 MiB
-// 13.7 s before, 9.5 s after. The time is page faults and copies, in proportion to the copies.
+// Round trip of 256 MiB on the core channel: 48 s and 13.0 before, 34 s and 8.0 after, of which
+// App::Create alone takes 24 s; at 64 MiB 13.7 s before, 9.5 s after. The time is first-touch
+// page faults and copies, in proportion to the copies: no step is quadratic.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/wait.h>
