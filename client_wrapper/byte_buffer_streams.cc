@@ -34,6 +34,12 @@ void ByteBufferStreamReader::Stop() {
 
 ByteBufferStreamWriter::ByteBufferStreamWriter(std::vector<uint8_t>* buffer) : buffer_(buffer) {}
 
+void ByteBufferStreamWriter::GrowFor(size_t length) {
+  const size_t needed = buffer_->size() + length;
+  const size_t doubled = 2 * buffer_->capacity();
+  buffer_->reserve(needed <= doubled ? doubled : needed + kTailRoom);
+}
+
 void ByteBufferStreamWriter::WriteAlignment(uint8_t alignment) {
   if (alignment == 0) return;
   while (buffer_->size() % alignment != 0) WriteByte(0);

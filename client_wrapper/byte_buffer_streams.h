@@ -71,11 +71,21 @@ class ByteBufferStreamWriter final : public ByteStreamWriter {
 
   void WriteByte(uint8_t byte) override { buffer_->push_back(byte); }
   void WriteBytes(const uint8_t* bytes, size_t length) override {
+    if (length > buffer_->capacity() - buffer_->size()) GrowFor(length);
     buffer_->insert(buffer_->end(), bytes, bytes + length);
   }
   void WriteAlignment(uint8_t alignment) override;
 
  private:
+  // Room left after a write larger than the buffer's doubling.
+  static constexpr size_t kTailRoom = size_t{64} << 10;
+
+  // Makes room for `length` more bytes: doubles the capacity, as the vector would, or, for a
+  // write larger than that (a large string or typed list), reserves the write plus kTailRoom. So
+  // the few values that follow a bulk write (the rest of its record or list) do not grow the
+  // buffer again, which would copy it whole and hold it twice for a moment.
+  void GrowFor(size_t length);
+
   std::vector<uint8_t>* buffer_;
 };
 

@@ -103,5 +103,17 @@ TEST(ByteBufferStreamWriterTest, AppendsAndPadsToTheVectorLength) {
   EXPECT_EQ(Hex(output), "AA 01 00 00 02 03 04 05 00 00 00 00 00 00 F0 3F");
 }
 
+TEST(ByteBufferStreamWriterTest, ValuesAfterABulkWriteFitWithoutCopyingTheBuffer) {
+  std::vector<uint8_t> output;
+  ByteBufferStreamWriter writer(&output);
+  writer.WriteByte(0x07);
+  const std::vector<uint8_t> bulk(size_t{1} << 20, 0x61);
+  writer.WriteBytes(bulk.data(), bulk.size());
+  const uint8_t* const buffer = output.data();
+  for (int i = 0; i < 1000; ++i) writer.WriteInt64(i);
+  EXPECT_EQ(output.data(), buffer) << "the buffer grew again after the bulk write";
+  EXPECT_EQ(output.size(), 1 + bulk.size() + 8000);
+}
+
 }  // namespace
 }  // namespace flutter::testing

@@ -4,27 +4,31 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/trace_file.h"
+#include "engine/trace_output.h"
+
 namespace engine {
 namespace {
 
 constexpr char kVariable[] = "TAVROLIN_TRACE_CHANNELS";
 
-// The process's trace output, opened once and never closed, so that every engine appends to the
-// same file and lines of a late reply never reach a closed stream.
-struct TraceOutput {
-  std::FILE* file = nullptr;
-  ChannelTrace::Clock::time_point opened_at;
-};
-
-TraceOutput OpenOutput(const std::string& path) {
-  TraceOutput output;
-  // Binary: every line ends in "\n" alone, on Windows too.
-  output.file = path == "-" ? stderr : std::fopen(path.c_str(), "wb");
-  if (output.file == nullptr) {
-    std::fprintf(stderr, "Failed to open the channel trace file %s.\n", path.c_str());
+// The process's trace output, opened once and never destroyed, so that every engine appends to
+// the same file and lines of a late reply never reach a closed one. None when the file cannot be
+// opened.
+TraceOutput* OpenOutput(const std::string& path) {
+  TraceFile::OpenFailure failure = TraceFile::OpenFailure::kCannotOpen;
+  std::shared_ptr<TraceFile> file = TraceFile::Open(path, &failure);
+  if (file == nullptr) {
+    if (failure == TraceFile::OpenFailure::kPipeWithoutReader) {
+      std::fprintf(stderr, "The channel trace is off: %s is a pipe without a reader.\n",
+                   path.c_str());
+    } else {
+      std::fprintf(stderr, "Failed to open the channel trace file %s.\n", path.c_str());
+    }
+    return nullptr;
   }
-  output.opened_at = ChannelTrace::Clock::now();
-  return output;
+  return new TraceOutput(
+      [file](const std::string& line) { return file->Write(line.data(), line.size()); }, path);
 }
 
 void AppendHex(const uint8_t* bytes, size_t size, std::string* out) {
@@ -63,24 +67,21 @@ int64_t Micros(ChannelTrace::Clock::duration duration) {
 std::unique_ptr<ChannelTrace> ChannelTrace::FromEnvironment() {
   const char* path = std::getenv(kVariable);
   if (path == nullptr || *path == '\0') return nullptr;
-  static const TraceOutput output = OpenOutput(path);
-  if (output.file == nullptr) return nullptr;
-  std::FILE* file = output.file;
-  return std::make_unique<ChannelTrace>(
-      [file](const std::string& line) {
-        std::fwrite(line.data(), 1, line.size(), file);
-        std::fflush(file);
-      },
-      output.opened_at);
+  static const Clock::time_point opened_at = Clock::now();
+  static TraceOutput* const output = OpenOutput(path);
+  if (output == nullptr) return nullptr;
+  return std::make_unique<ChannelTrace>([](std::string line) { output->Write(std::move(line)); },
+                                        opened_at, [] { output->Flush(kFlushWait); });
 }
 
-ChannelTrace::ChannelTrace(LineWriter writer, Clock::time_point origin)
-    : writer_(std::move(writer)), origin_(origin) {}
+ChannelTrace::ChannelTrace(LineWriter writer, Clock::time_point origin, std::function<void()> flush)
+    : writer_(std::move(writer)), origin_(origin), flush_(std::move(flush)) {}
 
 ChannelTrace::~ChannelTrace() {
   for (const auto& entry : pending_) {
     WriteLine(entry.second, "\"reply_size\":null,\"reply_time_us\":null,\"reply_hex\":null");
   }
+  if (flush_) flush_();
 }
 
 uint64_t ChannelTrace::Begin(Direction direction, const char* channel, const uint8_t* message,
@@ -121,11 +122,16 @@ void ChannelTrace::RecordRegistrar(RegistrarEvent event, const char* registrar) 
   line += event == RegistrarEvent::kRequested ? ",\"event\":\"requested\"}\n"
                                               : ",\"event\":\"destroyed\"}\n";
   std::lock_guard<std::mutex> lock(mutex_);
-  writer_(line);
+  writer_(std::move(line));
 }
 
 void ChannelTrace::WriteLine(const Pending& pending, const std::string& reply_fields) {
-  writer_(pending.line_start + reply_fields + "}\n");
+  std::string line;
+  line.reserve(pending.line_start.size() + reply_fields.size() + 2);
+  line += pending.line_start;
+  line += reply_fields;
+  line += "}\n";
+  writer_(std::move(line));
 }
 
 }  // namespace engine

@@ -26,10 +26,18 @@
 //                  "destroyed" (its destruction handler, which destroys the plugins, has returned)
 //
 // The engine records bytes only; `codec_tool trace` decodes them. The file is created (emptied)
-// the first time a trace opens it in the process and is shared by every engine after that; each
-// line is flushed as it is written. A file that cannot be opened is reported on the standard
-// error stream, and the engine runs without a trace. Without the variable no trace exists and the
-// engine's only cost is a null check per send and answer.
+// the first time a trace opens it in the process and is shared by every engine after that. A
+// file that cannot be opened is reported on the standard error stream, and the engine runs
+// without a trace; so is a FIFO without a reader when the trace opens it (the trace does not wait
+// for one, nor attach to one later).
+//
+// Tracing never holds up a channel nor ends the program: lines go through a bounded queue to a
+// writer thread of the trace's own (engine/trace_output.h), which drops and counts lines its file
+// cannot take in time (a reader that falls behind or went away, a failed write) and reports the
+// count on the standard error stream when an engine shuts down. An engine's shut-down waits up to
+// kFlushWait for its lines to be written, so that a regular file gets every line.
+// Without the variable no trace exists and the engine's only cost is a null check per send and
+// answer.
 //
 // Thread-safe: sends and answers are recorded from the platform and UI threads.
 #ifndef ENGINE_CHANNEL_TRACE_H_
@@ -52,15 +60,16 @@ class ChannelTrace {
   enum class RegistrarEvent { kRequested, kDestroyed };
   using Clock = std::chrono::steady_clock;
   // Writes one line, its end of line included. Called under the trace's lock.
-  using LineWriter = std::function<void(const std::string& line)>;
+  using LineWriter = std::function<void(std::string line)>;
+  static constexpr std::chrono::milliseconds kFlushWait{2000};
 
   // The trace TAVROLIN_TRACE_CHANNELS asks for; none when it is unset or empty, or its file
   // cannot be opened.
   static std::unique_ptr<ChannelTrace> FromEnvironment();
 
-  // Times are measured from `origin`.
-  ChannelTrace(LineWriter writer, Clock::time_point origin);
-  // Writes the messages still unanswered, with null reply fields.
+  // Times are measured from `origin`. `flush`, if any, runs last in the destructor.
+  ChannelTrace(LineWriter writer, Clock::time_point origin, std::function<void()> flush = nullptr);
+  // Writes the messages still unanswered, with null reply fields, then flushes.
   ~ChannelTrace();
 
   ChannelTrace(const ChannelTrace&) = delete;
@@ -83,6 +92,7 @@ class ChannelTrace {
 
   const LineWriter writer_;
   const Clock::time_point origin_;
+  const std::function<void()> flush_;
 
   std::mutex mutex_;
   // State below is guarded by mutex_.

@@ -35,9 +35,17 @@ const T& GetOrThrow(const flutter::EncodableValue& value) {
   if (const T* held = std::get_if<T>(&value)) return *held;
   throw BadVariantAccess();
 }
+template <typename T>
+T& GetOrThrow(flutter::EncodableValue& value) {
+  return const_cast<T&>(GetOrThrow<T>(static_cast<const flutter::EncodableValue&>(value)));
+}
 
 // The element at `position`; throws InvalidVectorSubscript when the list is shorter.
 const flutter::EncodableValue& ElementAt(const flutter::EncodableList& list, size_t position);
+inline flutter::EncodableValue& ElementAt(flutter::EncodableList& list, size_t position) {
+  return const_cast<flutter::EncodableValue&>(
+      ElementAt(static_cast<const flutter::EncodableList&>(list), position));
+}
 
 // The `T` held by the custom value in `value`; throws BadVariantAccess when `value` is not a
 // custom value and flutter::BadCustomValueCast when it holds another type.

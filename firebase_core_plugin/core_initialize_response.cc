@@ -1,13 +1,14 @@
 #include "firebase_core_plugin/core_initialize_response.h"
 
+#include <utility>
+
 #include "firebase_core_plugin/checked_access.h"
 
 namespace firebase_core_windows {
 
-CoreInitializeResponse::CoreInitializeResponse(std::string_view name,
-                                               const CoreFirebaseOptions& options,
+CoreInitializeResponse::CoreInitializeResponse(std::string name, const CoreFirebaseOptions& options,
                                                const flutter::EncodableMap& plugin_constants)
-    : name_(name),
+    : name_(std::move(name)),
       options_(std::make_unique<CoreFirebaseOptions>(options)),
       plugin_constants_(plugin_constants) {}
 
@@ -20,12 +21,17 @@ CoreInitializeResponse::CoreInitializeResponse(const CoreInitializeResponse& oth
 CoreInitializeResponse& CoreInitializeResponse::operator=(const CoreInitializeResponse& other) {
   if (this != &other) {
     name_ = other.name_;
-    *options_ = *other.options_;
+    options_ = std::make_unique<CoreFirebaseOptions>(*other.options_);
     is_automatic_data_collection_enabled_ = other.is_automatic_data_collection_enabled_;
     plugin_constants_ = other.plugin_constants_;
   }
   return *this;
 }
+
+CoreInitializeResponse::CoreInitializeResponse(CoreInitializeResponse&& other) noexcept = default;
+
+CoreInitializeResponse& CoreInitializeResponse::operator=(CoreInitializeResponse&& other) noexcept =
+    default;
 
 CoreInitializeResponse::~CoreInitializeResponse() = default;
 
@@ -48,9 +54,14 @@ void CoreInitializeResponse::set_is_automatic_data_collection_enabled(bool value
 }
 
 flutter::EncodableList CoreInitializeResponse::ToEncodableList() const {
+  flutter::EncodableList list = FieldsAfterName();
+  list.insert(list.begin(), flutter::EncodableValue(name_));
+  return list;
+}
+
+flutter::EncodableList CoreInitializeResponse::FieldsAfterName() const {
   flutter::EncodableList list;
   list.reserve(kFieldCount);
-  list.emplace_back(name_);
   list.emplace_back(flutter::CustomEncodableValue(*options_));
   list.push_back(is_automatic_data_collection_enabled_
                      ? flutter::EncodableValue(*is_automatic_data_collection_enabled_)

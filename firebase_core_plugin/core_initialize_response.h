@@ -4,7 +4,8 @@
 // On the wire the record is a list of exactly four values: the name (string), the options (a
 // custom value holding a CoreFirebaseOptions, written under its own tag), the automatic data
 // collection flag (bool, null when absent) and the plugin constants (map). The response owns its
-// options record as a separate allocation and copies it deeply. A plain value: no locking, any
+// options record as a separate allocation and copies it deeply; a move hands everything over
+// (the moved-from response may only be assigned to or destroyed). A plain value: no locking, any
 // thread.
 #ifndef FIREBASE_CORE_PLUGIN_CORE_INITIALIZE_RESPONSE_H_
 #define FIREBASE_CORE_PLUGIN_CORE_INITIALIZE_RESPONSE_H_
@@ -26,12 +27,14 @@ class CoreInitializeResponse {
   static constexpr size_t kFieldCount = 4;
 
   // The data collection flag starts absent.
-  CoreInitializeResponse(std::string_view name, const CoreFirebaseOptions& options,
+  CoreInitializeResponse(std::string name, const CoreFirebaseOptions& options,
                          const flutter::EncodableMap& plugin_constants);
 
   // Copies are deep. Moves copy as well, so that no response is ever left without options.
   CoreInitializeResponse(const CoreInitializeResponse& other);
   CoreInitializeResponse& operator=(const CoreInitializeResponse& other);
+  CoreInitializeResponse(CoreInitializeResponse&& other) noexcept;
+  CoreInitializeResponse& operator=(CoreInitializeResponse&& other) noexcept;
   ~CoreInitializeResponse();
 
   const std::string& name() const { return name_; }
@@ -50,6 +53,9 @@ class CoreInitializeResponse {
 
   // The four fields in wire order; the options element is a custom value holding a copy.
   flutter::EncodableList ToEncodableList() const;
+  // The same without the first field, the name: for a writer that writes the name, which may be
+  // large, from the record itself.
+  flutter::EncodableList FieldsAfterName() const;
 
   // Builds the record from its wire list. Throws BadVariantAccess (checked_access.h) when an
   // element is of the wrong kind or the list has fewer than four elements, and

@@ -10,7 +10,7 @@ namespace firebase_core_windows {
 namespace {
 
 // The result callback of one request: [null] on success, the error's envelope otherwise.
-FirebaseAppHostApi::Result ReplyWithOutcome(const flutter::MessageReply<>& reply) {
+FirebaseAppHostApi::Result ReplyWithOutcome(const RequestReply& reply) {
   return [reply](std::optional<FlutterError> error) {
     reply(error ? ErrorReply(*error) : SuccessReply(flutter::EncodableValue()));
   };
@@ -19,9 +19,8 @@ FirebaseAppHostApi::Result ReplyWithOutcome(const flutter::MessageReply<>& reply
 using SetFlag = void (FirebaseAppHostApi::*)(const std::string&, bool, FirebaseAppHostApi::Result);
 
 // Handler of the two operations that take [app_name, enabled].
-flutter::MessageHandler<> SetFlagHandler(FirebaseAppHostApi* api, SetFlag operation) {
-  return [api, operation](const flutter::EncodableValue& message,
-                          const flutter::MessageReply<>& reply) {
+RequestHandler SetFlagHandler(FirebaseAppHostApi* api, SetFlag operation) {
+  return [api, operation](flutter::EncodableValue message, const RequestReply& reply) {
     const flutter::EncodableValue* app_name = TakeArgument(message, 0, kAppNameArgNull, reply);
     if (!app_name) return;
     const std::string& app_name_arg = GetOrThrow<std::string>(*app_name);
@@ -32,8 +31,8 @@ flutter::MessageHandler<> SetFlagHandler(FirebaseAppHostApi* api, SetFlag operat
   };
 }
 
-flutter::MessageHandler<> DeleteHandler(FirebaseAppHostApi* api) {
-  return [api](const flutter::EncodableValue& message, const flutter::MessageReply<>& reply) {
+RequestHandler DeleteHandler(FirebaseAppHostApi* api) {
+  return [api](flutter::EncodableValue message, const RequestReply& reply) {
     const flutter::EncodableValue* app_name = TakeArgument(message, 0, kAppNameArgNull, reply);
     if (!app_name) return;
     api->Delete(GetOrThrow<std::string>(*app_name), ReplyWithOutcome(reply));

@@ -23,7 +23,7 @@ flutter::EncodableValue ResultElement(flutter::EncodableList&& apps) {
 
 // The result callback of one request: answers `reply` with the outcome's envelope.
 template <typename T>
-std::function<void(ErrorOr<T>)> ReplyWithOutcome(const flutter::MessageReply<>& reply) {
+std::function<void(ErrorOr<T>)> ReplyWithOutcome(const RequestReply& reply) {
   return [reply](ErrorOr<T> outcome) {
     if (outcome.has_error()) {
       reply(ErrorReply(outcome.error()));
@@ -33,27 +33,28 @@ std::function<void(ErrorOr<T>)> ReplyWithOutcome(const flutter::MessageReply<>& 
   };
 }
 
-flutter::MessageHandler<> InitializeAppHandler(FirebaseCoreHostApi* api) {
-  return [api](const flutter::EncodableValue& message, const flutter::MessageReply<>& reply) {
-    const flutter::EncodableValue* app_name = TakeArgument(message, 0, kAppNameArgNull, reply);
+RequestHandler InitializeAppHandler(FirebaseCoreHostApi* api) {
+  return [api](flutter::EncodableValue message, const RequestReply& reply) {
+    flutter::EncodableValue* app_name = TakeArgument(message, 0, kAppNameArgNull, reply);
     if (!app_name) return;
-    const std::string& app_name_arg = GetOrThrow<std::string>(*app_name);
+    std::string& app_name_arg = GetOrThrow<std::string>(*app_name);
     const flutter::EncodableValue* request =
         TakeArgument(message, 1, kInitializeAppRequestArgNull, reply);
     if (!request) return;
     const auto& request_arg = CustomValueAs<CoreFirebaseOptions>(*request);
-    api->InitializeApp(app_name_arg, request_arg, ReplyWithOutcome<CoreInitializeResponse>(reply));
+    api->InitializeApp(std::move(app_name_arg), request_arg,
+                       ReplyWithOutcome<CoreInitializeResponse>(reply));
   };
 }
 
-flutter::MessageHandler<> InitializeCoreHandler(FirebaseCoreHostApi* api) {
-  return [api](const flutter::EncodableValue&, const flutter::MessageReply<>& reply) {
+RequestHandler InitializeCoreHandler(FirebaseCoreHostApi* api) {
+  return [api](const flutter::EncodableValue&, const RequestReply& reply) {
     api->InitializeCore(ReplyWithOutcome<flutter::EncodableList>(reply));
   };
 }
 
-flutter::MessageHandler<> OptionsFromResourceHandler(FirebaseCoreHostApi* api) {
-  return [api](const flutter::EncodableValue&, const flutter::MessageReply<>& reply) {
+RequestHandler OptionsFromResourceHandler(FirebaseCoreHostApi* api) {
+  return [api](const flutter::EncodableValue&, const RequestReply& reply) {
     api->OptionsFromResource(ReplyWithOutcome<CoreFirebaseOptions>(reply));
   };
 }

@@ -33,8 +33,9 @@ class FirebaseCoreHostApi {
   FirebaseCoreHostApi& operator=(const FirebaseCoreHostApi&) = delete;
   virtual ~FirebaseCoreHostApi() = default;
 
-  // Creates (or finds) the app `app_name` with `initialize_app_request` and reports it.
-  virtual void InitializeApp(const std::string& app_name,
+  // Creates (or finds) the app `app_name` with `initialize_app_request` and reports it. The name
+  // is handed over, so that a large one is not copied on its way to the reply.
+  virtual void InitializeApp(std::string app_name,
                              const CoreFirebaseOptions& initialize_app_request,
                              std::function<void(ErrorOr<CoreInitializeResponse> reply)> result) = 0;
   // Reports every existing app: a list of custom values, each holding a CoreInitializeResponse.

@@ -12,14 +12,15 @@
 namespace firebase_core_windows {
 namespace {
 
-// The response for `app`, with the constants of every registered plugin under its name.
-CoreInitializeResponse ResponseForApp(firebase::App* app) {
+// The response for `app`, named `name` (the app's name, handed over), with the constants of every
+// registered plugin under its name.
+CoreInitializeResponse ResponseForApp(firebase::App* app, std::string name) {
   flutter::EncodableMap plugin_constants;
   for (const auto& [plugin_name, plugin] : FirebasePluginTable::GetInstance().plugins()) {
     plugin_constants[flutter::EncodableValue(plugin_name)] =
         flutter::EncodableValue(plugin->ConstantsForApp(app));
   }
-  return CoreInitializeResponse(app->name(), RecordFromAppOptions(app->options()),
+  return CoreInitializeResponse(std::move(name), RecordFromAppOptions(app->options()),
                                 plugin_constants);
 }
 
@@ -34,7 +35,7 @@ void FirebaseCorePlugin::RegisterWithRegistrar(flutter::PluginRegistrarWindows* 
 }
 
 void FirebaseCorePlugin::InitializeApp(
-    const std::string& app_name, const CoreFirebaseOptions& initialize_app_request,
+    std::string app_name, const CoreFirebaseOptions& initialize_app_request,
     std::function<void(ErrorOr<CoreInitializeResponse> reply)> result) {
   firebase::OptionsCompletion completion;
   firebase::App* app = firebase::App::Create(AppOptionsFromRecord(initialize_app_request),
@@ -43,7 +44,8 @@ void FirebaseCorePlugin::InitializeApp(
     result(InvalidOptionsError(app_name, completion));
     return;
   }
-  result(ResponseForApp(app));
+  // The app keeps a copy of the name; the request's own goes on into the reply.
+  result(ResponseForApp(app, std::move(app_name)));
 }
 
 void FirebaseCorePlugin::InitializeCore(
@@ -56,7 +58,7 @@ void FirebaseCorePlugin::InitializeCore(
   core_initialized_ = true;
   flutter::EncodableList responses;
   for (firebase::App* app : firebase::App::GetApps()) {
-    responses.emplace_back(flutter::CustomEncodableValue(ResponseForApp(app)));
+    responses.emplace_back(flutter::CustomEncodableValue(ResponseForApp(app, app->name())));
   }
   result(std::move(responses));
 }

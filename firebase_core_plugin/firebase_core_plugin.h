@@ -45,7 +45,7 @@ class FirebaseCorePlugin : public flutter::Plugin,
   // unchanged), or with "invalid-options" when none could be created; InitializeCore tells every
   // registered plugin when it runs again, then lists every app; OptionsFromResource always
   // replies "options-resource-unavailable".
-  void InitializeApp(const std::string& app_name, const CoreFirebaseOptions& initialize_app_request,
+  void InitializeApp(std::string app_name, const CoreFirebaseOptions& initialize_app_request,
                      std::function<void(ErrorOr<CoreInitializeResponse> reply)> result) override;
   void InitializeCore(std::function<void(ErrorOr<flutter::EncodableList> reply)> result) override;
   void OptionsFromResource(std::function<void(ErrorOr<CoreFirebaseOptions> reply)> result) override;

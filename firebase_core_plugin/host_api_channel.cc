@@ -80,15 +80,33 @@ std::string ChannelName(std::string_view base, std::string_view suffix) {
 }
 
 void AttachChannel(flutter::BinaryMessenger* messenger, const std::string& name,
-                   const flutter::MessageHandler<>& handler) {
+                   const RequestHandler& handler) {
   ExceptionReplyingMessenger guard(messenger);
-  flutter::BasicMessageChannel<>(&guard, name, &PluginChannelCodec()).SetMessageHandler(handler);
+  if (!handler) {
+    guard.SetMessageHandler(name, nullptr);
+    return;
+  }
+  guard.SetMessageHandler(name, [handler, name](const uint8_t* bytes, size_t size,
+                                                const flutter::BinaryReply& binary_reply) {
+    std::unique_ptr<flutter::EncodableValue> message =
+        PluginChannelCodec().DecodeMessage(bytes, size);
+    if (!message) {
+      std::cerr << "Unable to decode message on channel " << name << std::endl;
+      binary_reply(nullptr, 0);
+      return;
+    }
+    const RequestReply reply = [binary_reply](flutter::EncodableValue value) {
+      std::unique_ptr<std::vector<uint8_t>> encoded = PluginChannelCodec().EncodeMessage(value);
+      value = flutter::EncodableValue();
+      binary_reply(encoded->data(), encoded->size());
+    };
+    handler(std::move(*message), reply);
+  });
 }
 
-const flutter::EncodableValue* TakeArgument(const flutter::EncodableValue& message, size_t position,
-                                            const std::string& null_text,
-                                            const flutter::MessageReply<>& reply) {
-  const flutter::EncodableValue& argument =
+flutter::EncodableValue* TakeArgument(flutter::EncodableValue& message, size_t position,
+                                      const std::string& null_text, const RequestReply& reply) {
+  flutter::EncodableValue& argument =
       ElementAt(GetOrThrow<flutter::EncodableList>(message), position);
   if (!argument.IsNull()) return &argument;
   reply(ErrorReply(null_text));

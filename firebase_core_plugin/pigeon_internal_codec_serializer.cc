@@ -25,11 +25,23 @@ void PigeonInternalCodecSerializer::WriteValue(const flutter::EncodableValue& va
     }
     if (const auto* response = custom->GetIf<CoreInitializeResponse>()) {
       stream->WriteByte(kCoreInitializeResponseTag);
-      WriteValue(flutter::EncodableValue(response->ToEncodableList()), stream);
+      WriteResponseList(*response, stream);
       return;
     }
   }
   flutter::StandardCodecSerializer::WriteValue(value, stream);
+}
+
+void PigeonInternalCodecSerializer::WriteResponseList(const CoreInitializeResponse& response,
+                                                      flutter::ByteStreamWriter* stream) const {
+  const flutter::EncodableList rest = response.FieldsAfterName();
+  stream->WriteByte(kListTag);
+  WriteSize(rest.size() + 1, stream);
+  const std::string& name = response.name();
+  stream->WriteByte(kStringTag);
+  WriteSize(name.size(), stream);
+  stream->WriteBytes(reinterpret_cast<const uint8_t*>(name.data()), name.size());
+  for (const flutter::EncodableValue& field : rest) WriteValue(field, stream);
 }
 
 flutter::EncodableValue PigeonInternalCodecSerializer::ReadValueOfType(

@@ -17,6 +17,7 @@
 #include "client_wrapper/encodable_value.h"
 #include "client_wrapper/standard_codec_serializer.h"
 #include "client_wrapper/standard_message_codec.h"
+#include "firebase_core_plugin/core_initialize_response.h"
 
 namespace firebase_core_windows {
 
@@ -35,6 +36,15 @@ class PigeonInternalCodecSerializer : public flutter::StandardCodecSerializer {
                   flutter::ByteStreamWriter* stream) const override;
   flutter::EncodableValue ReadValueOfType(uint8_t type,
                                           flutter::ByteStreamReader* stream) const override;
+
+ private:
+  // The standard codec's tags of the values a record list is written with.
+  static constexpr uint8_t kStringTag = 7;
+  static constexpr uint8_t kListTag = 12;
+
+  // The response's four-element list, its name written straight from the record.
+  void WriteResponseList(const CoreInitializeResponse& response,
+                         flutter::ByteStreamWriter* stream) const;
 };
 
 // The codec of every channel of the plugin: the standard codec bound to

@@ -66,6 +66,25 @@ TEST(CoreInitializeResponseTest, CopiesOwnTheirOptions) {
   EXPECT_EQ(assigned.name(), "a");
 }
 
+TEST(CoreInitializeResponseTest, MovesHandTheNameOverAndLeaveAnAssignableResponse) {
+  CoreInitializeResponse original(std::string(1000, 'n'), CoreFirebaseOptions("k", "", "", ""),
+                                  EncodableMap{{EncodableValue("p"), EncodableValue(1)}});
+  const char* name_bytes = original.name().data();
+  CoreInitializeResponse moved(std::move(original));
+  EXPECT_EQ(moved.name().data(), name_bytes) << "the name was copied";
+  EXPECT_EQ(moved.options().api_key(), "k");
+  EXPECT_EQ(moved.plugin_constants().size(), 1u);
+
+  CoreInitializeResponse assigned("b", CoreFirebaseOptions("", "", "", ""), EncodableMap());
+  assigned = std::move(moved);
+  EXPECT_EQ(assigned.name().data(), name_bytes) << "the name was copied";
+  // Moved-from responses take a copy or a move again.
+  moved = assigned;
+  original = std::move(assigned);
+  EXPECT_EQ(moved.options().api_key(), "k");
+  EXPECT_EQ(original.name().data(), name_bytes);
+}
+
 TEST(ErrorOrTest, HoldsEitherTheValueOrTheError) {
   ErrorOr<std::string> value(std::string("v"));
   EXPECT_FALSE(value.has_error());

@@ -1,9 +1,11 @@
 // codec_tool: decodes a channel message given as hex into the readable text form of
 // tools/codec_text.h, encodes that text form back to hex, and prints a channel trace with every
-// message decoded. The Firebase core plugin's records read and print by name. See the README.
+// message decoded, also live while it is written. The Firebase core plugin's records read and print
+// by name. See the README.
 #include <cctype>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "tools/channel_trace_reader.h"
 #include "tools/hex_digits.h"
+#include "tools/line_follower.h"
 #include "tools/message_text.h"
 
 namespace {
@@ -20,6 +23,8 @@ constexpr char kUsage[] =
     "usage: codec_tool decode [HEX...]   print the value of a message given as hex\n"
     "       codec_tool encode [TEXT...]  print the message of a value in the text form, as hex\n"
     "       codec_tool trace FILE        print a channel trace (TAVROLIN_TRACE_CHANNELS) decoded\n"
+    "       codec_tool trace --follow FILE  the same, each line as it is written: a FIFO until\n"
+    "                                       its writer ends, another file until interrupted\n"
     "With no HEX or TEXT, the input is read from standard input.\n";
 
 int Fail(const std::string& message) {
@@ -50,14 +55,13 @@ int Encode(const std::string& input) {
   return 0;
 }
 
-// One message a line, then its reply indented below it; registrar lines as they are.
-int PrintTrace(const std::string& path) {
-  std::ifstream file(path);
-  if (!file) return Fail("cannot read " + path);
+// One message a line, then its reply indented below it; registrar lines as they are. Each trace
+// line is printed as soon as `next_line` gives it, which returns false at the end of the trace.
+int PrintTrace(const std::string& path, const std::function<bool(std::string*)>& next_line) {
   std::string line;
   int line_number = 0;
   int malformed = 0;
-  while (std::getline(file, line)) {
+  while (next_line(&line)) {
     ++line_number;
     if (line.empty()) continue;
     codec_text::TraceLine parsed;
@@ -69,7 +73,7 @@ int PrintTrace(const std::string& path) {
     }
     if (const auto* registrar = std::get_if<codec_text::TracedRegistrar>(&parsed)) {
       std::cout << "+" << registrar->time_us << "us registrar " << registrar->registrar << " "
-                << registrar->event << "\n";
+                << registrar->event << std::endl;
       continue;
     }
     const auto& traced = std::get<codec_text::TracedMessage>(parsed);
@@ -79,13 +83,24 @@ int PrintTrace(const std::string& path) {
     if (traced.reply.has_value()) {
       std::cout << "  reply after " << traced.reply_time_us << "us (" << traced.reply->size()
                 << " bytes): "
-                << codec_text::MessageText(traced.reply->data(), traced.reply->size()) << "\n";
+                << codec_text::MessageText(traced.reply->data(), traced.reply->size()) << std::endl;
     } else {
-      std::cout << "  no reply\n";
+      std::cout << "  no reply" << std::endl;
     }
   }
-  std::cout.flush();
   return malformed == 0 ? 0 : 1;
+}
+
+int PrintTraceFile(const std::string& path) {
+  std::ifstream file(path);
+  if (!file) return Fail("cannot read " + path);
+  return PrintTrace(path, [&file](std::string* line) { return !!std::getline(file, *line); });
+}
+
+int FollowTrace(const std::string& path) {
+  codec_text::LineFollower follower(path);
+  if (!follower.ok()) return Fail("cannot read " + path);
+  return PrintTrace(path, [&follower](std::string* line) { return follower.Next(line); });
 }
 
 }  // namespace
@@ -97,11 +112,10 @@ int main(int argc, char** argv) {
   }
   const std::string command = argv[1];
   if (command == "trace") {
-    if (argc != 3) {
-      std::cerr << kUsage;
-      return 2;
-    }
-    return PrintTrace(argv[2]);
+    if (argc == 3) return PrintTraceFile(argv[2]);
+    if (argc == 4 && std::string(argv[2]) == "--follow") return FollowTrace(argv[3]);
+    std::cerr << kUsage;
+    return 2;
   }
   std::string input;
   if (argc > 2) {

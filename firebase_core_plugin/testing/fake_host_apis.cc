@@ -17,7 +17,7 @@ void FakeBehaviour::Handle(std::string call, std::function<void()> answer) {
 }
 
 void FakeCoreHostApi::InitializeApp(
-    const std::string& app_name, const CoreFirebaseOptions& initialize_app_request,
+    std::string app_name, const CoreFirebaseOptions& initialize_app_request,
     std::function<void(ErrorOr<CoreInitializeResponse> reply)> result) {
   CoreInitializeResponse response(app_name, initialize_app_request, flutter::EncodableMap());
   behaviour.Handle("InitializeApp(" + app_name + ", " + initialize_app_request.api_key() + ")",

@@ -43,7 +43,7 @@ class FakeCoreHostApi : public FirebaseCoreHostApi {
   flutter::EncodableList apps;
   CoreFirebaseOptions resource_options{"key", "id", "sender", "project"};
 
-  void InitializeApp(const std::string& app_name, const CoreFirebaseOptions& initialize_app_request,
+  void InitializeApp(std::string app_name, const CoreFirebaseOptions& initialize_app_request,
                      std::function<void(ErrorOr<CoreInitializeResponse> reply)> result) override;
   void InitializeCore(std::function<void(ErrorOr<flutter::EncodableList> reply)> result) override;
   void OptionsFromResource(std::function<void(ErrorOr<CoreFirebaseOptions> reply)> result) override;

@@ -1,0 +1,77 @@
+#include "engine/trace_output.h"
+
+#include <cstdio>
+#include <thread>
+#include <utility>
+
+namespace engine {
+
+TraceOutput::TraceOutput(LineWriter writer, std::string name)
+    : writer_(std::move(writer)), name_(std::move(name)) {
+  std::thread([this] {
+    TraceFile::PrepareWriterThread();
+    WriteQueuedLines();
+  }).detach();
+}
+
+void TraceOutput::Write(std::string line) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (queued_bytes_ >= kMaxQueuedBytes) {
+      CountLost(1, Loss::kFellBehind);
+      return;
+    }
+    queued_bytes_ += line.size();
+    queue_.push_back(std::move(line));
+  }
+  changed_.notify_all();
+}
+
+size_t TraceOutput::Flush(std::chrono::milliseconds wait) {
+  size_t lost;
+  Loss why;
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait_for(lock, wait, [this] { return queue_.empty() && !writing_; });
+    if (!queue_.empty()) CountLost(queue_.size(), Loss::kFellBehind);
+    queue_.clear();
+    queued_bytes_ = 0;
+    lost = lost_;
+    why = first_loss_;
+    lost_ = 0;
+    first_loss_ = Loss::kNone;
+  }
+  if (lost > 0) {
+    const char* reason = why == Loss::kFellBehind   ? "lines came faster than they were written"
+                         : why == Loss::kReaderGone ? "its reader went away"
+                                                    : "writing failed";
+    std::fprintf(stderr, "The channel trace lost %zu lines on %s: %s.\n", lost, name_.c_str(),
+                 reason);
+  }
+  return lost;
+}
+
+void TraceOutput::WriteQueuedLines() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (true) {
+    writing_ = false;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return !queue_.empty(); });
+    std::string line = std::move(queue_.front());
+    queue_.pop_front();
+    queued_bytes_ -= line.size();
+    writing_ = true;
+    lock.unlock();
+    const TraceFile::WriteOutcome outcome = writer_(line);
+    lock.lock();
+    if (outcome == TraceFile::WriteOutcome::kReaderGone) CountLost(1, Loss::kReaderGone);
+    if (outcome == TraceFile::WriteOutcome::kFailed) CountLost(1, Loss::kWriteFailed);
+  }
+}
+
+void TraceOutput::CountLost(size_t count, Loss why) {
+  if (lost_ == 0) first_loss_ = why;
+  lost_ += count;
+}
+
+}  // namespace engine
