@@ -32,6 +32,7 @@ using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
+using ::testing::UnorderedElementsAre;
 
 constexpr char kCoreChannelPrefix[] = "dev.flutter.pigeon.firebase_core_platform_interface.";
 
@@ -104,11 +105,12 @@ TEST_F(EndToEndTest, DefaultRunCreatesTheAppFromTheConfigurationFile) {
   EXPECT_THAT(run.out, HasSubstr("reply: [[" + listed_app + "]]\n"));
   EXPECT_THAT(run.err, IsEmpty());
 
-  // The heartbeat file, and nothing else, in the application-data folder.
-  const std::vector<fs::path> files = DataFiles();
-  ASSERT_EQ(files.size(), 1u);
-  EXPECT_EQ(files[0], DefaultAppHeartbeatFile());
-  EXPECT_GT(fs::file_size(files[0]), 0u);
+  // The heartbeat file and the lock file its writers share, and nothing else, in the
+  // application-data folder.
+  const fs::path heartbeat_file = DefaultAppHeartbeatFile();
+  EXPECT_THAT(DataFiles(),
+              UnorderedElementsAre(heartbeat_file, fs::path(heartbeat_file) += ".lock"));
+  EXPECT_GT(fs::file_size(heartbeat_file), 0u);
 }
 
 TEST_F(EndToEndTest, WithoutConfigurationOrOptionsTheAppIsNotCreated) {
