@@ -90,6 +90,14 @@ wait_for() {
 program_running() { kill -0 "$program_pid" 2>/dev/null; }
 program_ended() { ! program_running; }
 
+# Sets `desktop` to the X window of Wine's virtual desktop; fails at once when the program has
+# ended.
+find_desktop() {
+  program_running || fail "tavrolin.exe ended before Wine's desktop showed: $(cat "$log")"
+  desktop=$(xdotool search --onlyvisible --name '^Default - Wine desktop$' 2>/dev/null | head -n 1)
+  [ -n "$desktop" ]
+}
+
 # box <image> [convert options...]: the bounding box (WxH+X+Y) of what differs from the image's
 # corners, after the options.
 box() {
@@ -160,16 +168,26 @@ rm -rf "$run_folder"
 mkdir -p "$run_folder"
 cp "$config" "$run_folder/google-services.json"
 
+# The first use creates the prefix (wine-run waits for that); later runs reuse it. Programs run
+# in the virtual desktop "Default", as large as the screen. Wine's own fonts (fonts-wine: Tahoma
+# for captions, Marlett for the caption buttons) go to the prefix's Fonts folder, where Wine
+# finds them: Debian's Wine 8 looks for them one folder above where the package puts them.
+set_setting 'HKCU\Software\Wine\Explorer' Desktop REG_SZ Default
+set_setting 'HKCU\Software\Wine\Explorer\Desktops' Default REG_SZ "$screen"
+cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+
 for dpi in 96 144; do
   start=$SECONDS
-  # The first use creates the prefix (wine-run waits for that); later runs reuse it. Programs
-  # run in the virtual desktop "Default", as large as the screen.
   set_setting 'HKCU\Control Panel\Desktop' LogPixels REG_DWORD "$dpi"
-  set_setting 'HKCU\Software\Wine\Explorer' Desktop REG_SZ Default
-  set_setting 'HKCU\Software\Wine\Explorer\Desktops' Default REG_SZ "$screen"
   log="$work/tavrolin-${dpi}dpi.log"
   (cd "$run_folder" && exec "$wine_run" "$bundle/tavrolin.exe" --stay) >"$log" 2>&1 &
   program_pid=$!
+
+  # Without a window manager nothing gives the desktop the keyboard focus: the test does, before
+  # the window shows, so that the window is active (and Alt+F4 reaches it).
+  desktop=""
+  wait_for 30 "Wine desktop window" find_desktop
+  xdotool windowfocus --sync "$desktop"
 
   screenshot="$artifacts/real-window-${dpi}dpi.png"
   frame=""
@@ -201,9 +219,7 @@ for dpi in 96 144; do
     $(only "$icon_teal") -format '%[fx:round(mean*w*h)]' info:)
   check "icon pixels in the caption" "$icon_pixels" $((40 * dpi * dpi / 96 / 96)) $((top * top))
 
-  desktop=$(xdotool search --onlyvisible --name 'Wine desktop' 2>/dev/null | head -n 1)
-  [ -n "$desktop" ] || fail "no Wine desktop window at $dpi DPI"
-  xdotool key --window "$desktop" alt+F4 2>/dev/null
+  xdotool key alt+F4
   wait_for 20 "exit after the close request" program_ended
   status=0
   wait "$program_pid" || status=$?

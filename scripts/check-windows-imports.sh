@@ -12,10 +12,9 @@ bundle="${1:?usage: scripts/check-windows-imports.sh <bundle folder>}"
   exit 1
 }
 
-# System DLLs of every Windows 10 installation (lower case).
-readonly windows10_dlls=" advapi32.dll comctl32.dll comdlg32.dll dwmapi.dll gdi32.dll \
-kernel32.dll msvcrt.dll ole32.dll oleaut32.dll shcore.dll shell32.dll shlwapi.dll user32.dll \
-uxtheme.dll version.dll ws2_32.dll "
+# System DLLs of every Windows 10 installation (lower case): the ones the bundle uses.
+readonly windows10_dlls=" advapi32.dll dwmapi.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll \
+shcore.dll shell32.dll user32.dll "
 
 shipped=" "
 while IFS= read -r -d '' file; do

@@ -120,6 +120,7 @@ run_program() {
 }
 
 uninstall_entry() { wine reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r'; }
+uninstall_entry_exists() { wine reg query "$uninstall_key" >/dev/null 2>&1; }
 folder_gone() { [ ! -e "$1" ]; }
 
 # --- The installer: default folder, shortcut, uninstall entry, run, silent uninstall.
@@ -138,18 +139,19 @@ run_program installer "$installed/tavrolin.exe"
 wine_wait 120 "$installed/Uninstall.exe" /S || fail "the uninstaller failed"
 wait_for 30 "removal of $installed" folder_gone "$installed"
 [ ! -e "$start_menu/Tavrolin.lnk" ] || fail "uninstaller: the Start-menu shortcut is still there"
-[ -z "$(uninstall_entry DisplayName)" ] || fail "uninstaller: the uninstall entry is still there"
+! uninstall_entry_exists || fail "uninstaller: the uninstall entry is still there"
 echo "package-test: installer: installed in %LOCALAPPDATA%\\Programs\\Tavrolin, version $version," \
   "uninstalled, $((SECONDS - start)) s"
 
-# /D= chooses the folder (the last argument, unquoted, as NSIS reads it).
+# /D= chooses the folder (the last argument, unquoted, as NSIS reads it: without spaces here,
+# since wine quotes an argument that has any).
 start=$SECONDS
-chosen="$WINEPREFIX/drive_c/Chosen Folder/Tavrolin"
-wine_wait 120 "$installer" /S '/D=C:\Chosen Folder\Tavrolin' || fail "the installer failed with /D="
-[ -f "$chosen/tavrolin.exe" ] || fail "installer: /D= did not install into C:\\Chosen Folder\\Tavrolin"
+chosen="$WINEPREFIX/drive_c/Chosen/Tavrolin"
+wine_wait 120 "$installer" /S '/D=C:\Chosen\Tavrolin' || fail "the installer failed with /D="
+[ -f "$chosen/tavrolin.exe" ] || fail "installer: /D= did not install into C:\\Chosen\\Tavrolin"
 wine_wait 120 "$chosen/Uninstall.exe" /S || fail "the uninstaller failed"
 wait_for 30 "removal of $chosen" folder_gone "$chosen"
-echo "package-test: installer: /D= installed in and removed from C:\\Chosen Folder\\Tavrolin," \
+echo "package-test: installer: /D= installed in and removed from C:\\Chosen\\Tavrolin," \
   "$((SECONDS - start)) s"
 
 # --- The zip, unpacked into a folder of the prefix.
