@@ -3,12 +3,12 @@
 # with --stay under Wine, once at 96 and once at 144 DPI, from a folder holding a copy of the
 # example google-services.json, on an Xvfb screen of its own and in a Wine prefix of its own (the
 # DPI is a prefix-wide setting: the other Windows tests keep theirs). For each DPI it checks that
-#   - the top-level window titled "Tavrolin" appears;
-#   - its frame is the host's 1440 by 900 logical pixels at 10, 10 scaled to the DPI;
+#   - the window appears, its frame the host's 1440 by 900 logical pixels at 10, 10 scaled to
+#     the DPI;
 #   - it shows the sample application's status: text on the background of the apps' status,
 #     starting at the frame's margin scaled to the DPI;
+#   - the caption shows the program's icon (its teal);
 #   - a close request (Alt+F4, as the user presses it) ends the program with exit code 0.
-#   - the caption shows the program's icon (its teal).
 # Every wait has a time limit. The screenshots of the whole window stay in
 # <artifacts>/real-window-<dpi>dpi.png.
 # Xvfb, the program and the prefix's Wine server end on every exit path.
@@ -174,7 +174,7 @@ cp "$config" "$run_folder/google-services.json"
 # finds them: Debian's Wine 8 looks for them one folder above where the package puts them.
 set_setting 'HKCU\Software\Wine\Explorer' Desktop REG_SZ Default
 set_setting 'HKCU\Software\Wine\Explorer\Desktops' Default REG_SZ "$screen"
-cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
 
 for dpi in 96 144; do
   start=$SECONDS
