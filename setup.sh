@@ -12,7 +12,8 @@ packages=(
   libmsgpack-dev
   clang-14 libclang-rt-14-dev clang-format
   g++-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev
-  wine wine64 xvfb xauth xdotool imagemagick
+  wine wine64 fonts-wine xvfb xauth xdotool imagemagick
+  nsis unzip
   gzip
 )
 

@@ -2,22 +2,27 @@
 # libraries, and the way its programs run here: under Wine, in a prefix of the build tree.
 #
 #   FlatBuffers  compiled from Debian's source package, unpacked under <build>/apt/source by
-#                scripts/fetch-flatbuffers-source.sh (run by scripts/windows-test.sh)
+#                scripts/fetch-flatbuffers-source.sh into build/windows (run by the scripts that
+#                build for Windows; the windows-release preset reads that one too,
+#                TAVROLIN_WINDOWS_APT_DIR)
 #   zlib         libz-mingw-w64-dev, linked statically
 #   GoogleTest   Debian's googletest sources in /usr/src/googletest
 #
 # Every executable and library links the compiler's runtime statically (see the toolchain file),
-# so nothing needs the mingw runtime DLLs at run time.
+# so nothing needs the mingw runtime DLLs at run time, unless TAVROLIN_SHARED_RUNTIME is on (the
+# bundle then carries them).
 
 set(TAVROLIN_FLATBUFFERS_VERSION 2.0.8)
 
 # --- FlatBuffers: the parser, text generator, reflection and file utilities as one static library.
-file(GLOB _fb_roots LIST_DIRECTORIES true ${CMAKE_BINARY_DIR}/apt/source/flatbuffers-*)
+set(TAVROLIN_WINDOWS_APT_DIR ${CMAKE_BINARY_DIR}/apt CACHE PATH
+    "Where scripts/fetch-flatbuffers-source.sh unpacked Debian's FlatBuffers source package")
+file(GLOB _fb_roots LIST_DIRECTORIES true ${TAVROLIN_WINDOWS_APT_DIR}/source/flatbuffers-*)
 list(FILTER _fb_roots EXCLUDE REGEX "\\.(dsc|xz|gz|version)$")
 if(NOT _fb_roots)
   message(FATAL_ERROR "FlatBuffers sources for the Windows build are missing under "
-                      "${CMAKE_BINARY_DIR}/apt/source: run scripts/fetch-flatbuffers-source.sh "
-                      "${CMAKE_BINARY_DIR} (scripts/windows-test.sh does).")
+                      "${TAVROLIN_WINDOWS_APT_DIR}/source: run scripts/fetch-flatbuffers-source.sh "
+                      "build/windows (scripts/windows-test.sh and scripts/package.sh do).")
 endif()
 list(GET _fb_roots 0 _fb_root)
 file(STRINGS ${_fb_root}/include/flatbuffers/base.h _fb_version_lines
@@ -27,7 +32,7 @@ string(REGEX REPLACE ".*MAJOR ([0-9]+).*MINOR ([0-9]+).*REVISION ([0-9]+).*" "\\
 if(NOT _fb_version VERSION_EQUAL TAVROLIN_FLATBUFFERS_VERSION)
   message(FATAL_ERROR "FlatBuffers sources in ${_fb_root} are version '${_fb_version}'; the "
                       "Windows build is pinned to ${TAVROLIN_FLATBUFFERS_VERSION}, the version "
-                      "Debian's libflatbuffers-dev and flatc have. Remove ${CMAKE_BINARY_DIR}/apt "
+                      "Debian's libflatbuffers-dev and flatc have. Remove ${TAVROLIN_WINDOWS_APT_DIR} "
                       "and run ./setup.sh.")
 endif()
 add_library(tavrolin_flatbuffers_mingw STATIC

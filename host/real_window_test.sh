@@ -3,12 +3,14 @@
 # with --stay under Wine, once at 96 and once at 144 DPI, from a folder holding a copy of the
 # example google-services.json, on an Xvfb screen of its own and in a Wine prefix of its own (the
 # DPI is a prefix-wide setting: the other Windows tests keep theirs). For each DPI it checks that
-#   - the top-level window titled "Tavrolin" appears;
-#   - its frame is the host's 1440 by 900 logical pixels at 10, 10 scaled to the DPI;
+#   - the window appears, its frame the host's 1440 by 900 logical pixels at 10, 10 scaled to
+#     the DPI;
 #   - it shows the sample application's status: text on the background of the apps' status,
 #     starting at the frame's margin scaled to the DPI;
+#   - the caption shows the program's icon (its teal);
 #   - a close request (Alt+F4, as the user presses it) ends the program with exit code 0.
-# Every wait has a time limit. The screenshots stay in <artifacts>/real-window-<dpi>dpi.png.
+# Every wait has a time limit. The screenshots of the whole window stay in
+# <artifacts>/real-window-<dpi>dpi.png.
 # Xvfb, the program and the prefix's Wine server end on every exit path.
 #
 # Wine 8 takes the DPI from the REG_DWORD LogPixels under HKCU\Control Panel\Desktop when a
@@ -16,12 +18,14 @@
 # returns it, so the host itself computes the scaled frame, as on Windows. Unlike Windows, Wine
 # returns it to programs that are not DPI-aware too and does not scale their windows: this test
 # cannot tell whether the manifest's per-monitor awareness, which Windows needs, is in effect.
-# Without a window manager Wine maps only the client area as the X window and leaves the frame
-# (borders, caption) undrawn: the frame is the X window grown by the borders, which the window's
-# place on the screen shows (left border = x - frame x; caption and top border = y - frame y;
-# right and bottom borders as wide as the left one). Wine's borders and caption (4 and 23 pixels
-# at 96 DPI, 5 and 33 at 144) are not Windows' sizes, so the client area is Wine's own; the host
-# relies only on the frame's size, which Windows' and Wine's CreateWindowExW both take as given.
+# The program runs in Wine's virtual desktop, as large as the screen: Wine then draws the whole
+# window itself, frame and caption with the program's small icon, as Windows does (with
+# fonts-wine's Marlett for the caption buttons), and no window manager moves it. The window is
+# then no X window of its own, so the test measures it on the screen: the frame is the box of
+# everything that is not the desktop's colour, the client area the box of the apps' status
+# background inside it (the status text does not reach its edges). Wine's borders and caption
+# are not Windows' sizes, so the client area is Wine's own; the host relies only on the frame's
+# size, which Windows' and Wine's CreateWindowExW both take as given.
 #
 # Usage: real_window_test.sh <wine-run> <bundle folder> <google-services.json> <work folder>
 #        <artifacts folder>
@@ -46,6 +50,10 @@ artifacts=$(realpath -m "$5")
 readonly origin=10 width=1440 height=900
 readonly text_margin=16 text_height=20
 readonly apps_background="srgb(31,42,54)"
+# The icon's teal (host/resources/make_app_icon.py).
+readonly icon_teal="srgb(0,134,128)"
+# Screen and virtual desktop: large enough for the window at 144 DPI.
+readonly screen=2560x1600
 
 export TAVROLIN_WINE_PREFIX="$work/wine-prefix"
 export WINEPREFIX="$TAVROLIN_WINE_PREFIX"
@@ -82,25 +90,58 @@ wait_for() {
 program_running() { kill -0 "$program_pid" 2>/dev/null; }
 program_ended() { ! program_running; }
 
-# Sets `window` to the shown top-level window titled "Tavrolin"; fails at once when the program
-# has ended.
-find_window() {
-  program_running || fail "tavrolin.exe ended before its window showed: $(cat "$log")"
-  window=$(xdotool search --onlyvisible --name '^Tavrolin$' 2>/dev/null | head -n 1)
-  [ -n "$window" ]
+# Sets `desktop` to the X window of Wine's virtual desktop; fails at once when the program has
+# ended.
+find_desktop() {
+  program_running || fail "tavrolin.exe ended before Wine's desktop showed: $(cat "$log")"
+  desktop=$(xdotool search --onlyvisible --name '^Default - Wine desktop$' 2>/dev/null | head -n 1)
+  [ -n "$desktop" ]
 }
 
-# Takes the screenshot once the window is painted (both corners in one background colour, and
-# something else on it); sets `background` to that colour and `text_box` to the bounding box
-# (WxH+X+Y) of the rest.
-find_text() {
-  import -window "$window" "png:$screenshot" 2>/dev/null || return 1
-  local corners
-  corners=$(identify -format '%[pixel:p{0,0}] %[pixel:p{w-1,h-1}]' "$screenshot")
-  background=${corners% *}
-  [ "$background" = "${corners#* }" ] || return 1
-  text_box=$(identify -fuzz 10% -format '%@' "$screenshot")
+# box <image> [convert options...]: the bounding box (WxH+X+Y) of what differs from the image's
+# corners, after the options.
+box() {
+  local image=$1
+  shift
+  convert "$image" "$@" -format '%@' info: 2>/dev/null
+}
+
+# only <colour>: convert options that turn the colour white and everything else black.
+only() { echo "-fill black +opaque $1 -fill white -opaque $1"; }
+
+# Takes a screenshot of the screen once the window is there and painted; sets `frame` and
+# `client` (WxH+X+Y on the screen) and `text_box` (WxH+X+Y in the client area). Fails at once
+# when the program has ended.
+find_window() {
+  program_running || fail "tavrolin.exe ended before its window showed: $(cat "$log")"
+  import -window root "png:$work/screen.png" 2>/dev/null || return 1
+  frame=$(box "$work/screen.png")
+  [[ $frame =~ ^[1-9][0-9]*x[1-9][0-9]*\+[0-9]+\+[0-9]+$ ]] || return 1
+  convert "$work/screen.png" -crop "$frame" +repage "png:$screenshot"
+  local inner
+  # shellcheck disable=SC2046 # only's options are words.
+  inner=$(box "$screenshot" $(only "$apps_background"))
+  [[ $inner =~ ^([1-9][0-9]*x[1-9][0-9]*)\+([0-9]+)\+([0-9]+)$ ]] || return 1
+  local frame_x=${frame#*+}
+  frame_x=${frame_x%+*}
+  local frame_y=${frame##*+}
+  client="${BASH_REMATCH[1]}+$((frame_x + BASH_REMATCH[2]))+$((frame_y + BASH_REMATCH[3]))"
+  text_box=$(convert "$work/screen.png" -crop "$client" +repage -fuzz 10% -format '%@' info:)
   [[ $text_box =~ ^[1-9][0-9]*x[1-9][0-9]*\+ ]]
+}
+
+# read_box <WxH+X+Y> <names of width, height, x, y>
+read_box() {
+  [[ $1 =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "not a box: $1"
+  printf -v "$2" %s "${BASH_REMATCH[1]}"
+  printf -v "$3" %s "${BASH_REMATCH[2]}"
+  printf -v "$4" %s "${BASH_REMATCH[3]}"
+  printf -v "$5" %s "${BASH_REMATCH[4]}"
+}
+
+# set_setting <key> <value> <type> <data>: a registry value of the prefix.
+set_setting() {
+  timeout 120 "$wine_run" reg add "$1" /v "$2" /t "$3" /d "$4" /f >/dev/null
 }
 
 # check <what> <value> <low> <high>
@@ -111,9 +152,8 @@ check() {
 xvfb_display_file="$work/xvfb-display"
 mkdir -p "$work" "$artifacts"
 rm -f "$xvfb_display_file"
-# A screen large enough for the window at 144 DPI; Xvfb picks a free display and writes its
-# number when it is ready.
-Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp 3>"$xvfb_display_file" 2>"$work/xvfb.log" &
+# Xvfb picks a free display and writes its number when it is ready.
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$xvfb_display_file" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 xvfb_ready() {
   kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended: $(cat "$work/xvfb.log")"
@@ -128,52 +168,65 @@ rm -rf "$run_folder"
 mkdir -p "$run_folder"
 cp "$config" "$run_folder/google-services.json"
 
+# The first use creates the prefix (wine-run waits for that); later runs reuse it. Programs run
+# in the virtual desktop "Default", as large as the screen. Wine's own fonts (fonts-wine: Tahoma
+# for captions, Marlett for the caption buttons) go to the prefix's Fonts folder, where Wine
+# finds them: Debian's Wine 8 looks for them one folder above where the package puts them.
+set_setting 'HKCU\Software\Wine\Explorer' Desktop REG_SZ Default
+set_setting 'HKCU\Software\Wine\Explorer\Desktops' Default REG_SZ "$screen"
+cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+
 for dpi in 96 144; do
   start=$SECONDS
-  # The first use creates the prefix (wine-run waits for that); later runs reuse it.
-  timeout 120 "$wine_run" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
-    /d "$dpi" /f >/dev/null
+  set_setting 'HKCU\Control Panel\Desktop' LogPixels REG_DWORD "$dpi"
   log="$work/tavrolin-${dpi}dpi.log"
   (cd "$run_folder" && exec "$wine_run" "$bundle/tavrolin.exe" --stay) >"$log" 2>&1 &
   program_pid=$!
 
-  window=""
-  wait_for 30 "shown window titled Tavrolin" find_window
-
-  # The X window is the client area (see the head of this file).
-  read -r client_x client_y client_width client_height < <(
-    xwininfo -id "$window" | awk '/Absolute upper-left X:/ {x = $NF} /Absolute upper-left Y:/ {y = $NF}
-      /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}')
-  frame_origin=$((origin * dpi / 96))
-  border=$((client_x - frame_origin))
-  top=$((client_y - frame_origin))
-  check "left border" "$border" 1 $((8 * dpi / 96))
-  check "caption with top border" "$top" "$border" $((48 * dpi / 96))
-  frame_width=$((client_width + 2 * border))
-  frame_height=$((client_height + top + border))
-  check "frame width" "$frame_width" $((width * dpi / 96)) $((width * dpi / 96))
-  check "frame height" "$frame_height" $((height * dpi / 96)) $((height * dpi / 96))
+  # Without a window manager nothing gives the desktop the keyboard focus: the test does, before
+  # the window shows, so that the window is active (and Alt+F4 reaches it).
+  desktop=""
+  wait_for 30 "Wine desktop window" find_desktop
+  xdotool windowfocus --sync "$desktop"
 
   screenshot="$artifacts/real-window-${dpi}dpi.png"
+  frame=""
+  client=""
   text_box=""
-  background=""
-  wait_for 15 "text in the window" find_text
-  [ "$background" = "$apps_background" ] ||
-    fail "background is $background at $dpi DPI, not the apps' status $apps_background: $(cat "$log")"
+  wait_for 30 "painted window with the apps' status" find_window
+
+  read_box "$frame" frame_width frame_height frame_x frame_y
+  read_box "$client" client_width client_height client_x client_y
+  frame_origin=$((origin * dpi / 96))
+  check "frame's left edge" "$frame_x" "$frame_origin" "$frame_origin"
+  check "frame's top edge" "$frame_y" "$frame_origin" "$frame_origin"
+  check "frame width" "$frame_width" $((width * dpi / 96)) $((width * dpi / 96))
+  check "frame height" "$frame_height" $((height * dpi / 96)) $((height * dpi / 96))
+  border=$((client_x - frame_x))
+  top=$((client_y - frame_y))
+  check "left border" "$border" 1 $((8 * dpi / 96))
+  check "caption with top border" "$top" "$border" $((48 * dpi / 96))
+  check "right border" $((frame_width - client_width - border)) "$border" "$border"
+  check "bottom border" $((frame_height - client_height - top)) "$border" "$border"
+
   [[ $text_box =~ \+([0-9]+)\+([0-9]+)$ ]]
   margin=$((text_margin * dpi / 96))
   check "text's left edge" "${BASH_REMATCH[1]}" "$margin" $((margin + 3))
   check "text's top edge" "${BASH_REMATCH[2]}" "$margin" $((margin + text_height * dpi / 96 / 2))
 
-  xdotool key --window "$window" alt+F4 2>/dev/null
+  # shellcheck disable=SC2046 # only's options are words.
+  icon_pixels=$(convert "$screenshot" -crop "${frame_width}x${top}+0+0" +repage \
+    $(only "$icon_teal") -format '%[fx:round(mean*w*h)]' info:)
+  check "icon pixels in the caption" "$icon_pixels" $((40 * dpi * dpi / 96 / 96)) $((top * top))
+
+  xdotool key alt+F4
   wait_for 20 "exit after the close request" program_ended
   status=0
   wait "$program_pid" || status=$?
   program_pid=""
   ((status == 0)) || fail "exit code $status after the close request at $dpi DPI: $(cat "$log")"
 
-  echo "real-window: $dpi DPI: frame ${frame_width}x${frame_height} at $frame_origin,$frame_origin," \
-    "client ${client_width}x${client_height}, text $text_box, exit code 0," \
-    "$((SECONDS - start)) s"
+  echo "real-window: $dpi DPI: frame $frame, client $client, text $text_box," \
+    "$icon_pixels icon pixels in the caption, exit code 0, $((SECONDS - start)) s"
   echo "real-window: screenshot $screenshot"
 done

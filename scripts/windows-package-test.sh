@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# The Windows packages as a user gets them (made by scripts/package.sh windows), under Wine in a
+# fresh prefix of their own (build/package-test/wine-prefix, made anew on every run) with plain
+# `wine`: no folder of the build tree is on Wine's DLL search path, so a DLL missing from a
+# package fails the run.
+#   - installer: the setup program installs silently (/S) into the per-user default folder
+#     (%LOCALAPPDATA%\Programs\Tavrolin) with its Start-menu shortcut and its uninstall entry
+#     under HKCU (version shown: the package's); the installed tavrolin.exe runs; the uninstaller
+#     (/S) removes the folder, the shortcut and the entry. A second silent install with /D= goes
+#     to the folder given.
+#   - zip: the imports of its binaries pass scripts/check-windows-imports.sh; unpacked into a
+#     folder of the prefix, its tavrolin.exe runs.
+# A run is from a folder holding a copy of example/google-services.json: exit code 0 and the
+# default app's heartbeat file in the prefix's local application-data folder. Every wait has a
+# time limit; Xvfb (a private display: the program opens its window) and the prefix's Wine
+# server end on every exit path.
+# Usage: scripts/windows-package-test.sh [packages folder]   (default: build/packages)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+# Debian's Wine, X and unzip, ahead of any other copies.
+PATH="/usr/bin:/bin:$PATH"
+
+packages=$(realpath -e "${1:-build/packages}")
+shopt -s nullglob
+installers=("$packages"/tavrolin-*-windows-x64-setup.exe)
+zips=("$packages"/tavrolin-*-windows-x64.zip)
+shopt -u nullglob
+if ((${#installers[@]} != 1 || ${#zips[@]} != 1)); then
+  echo "package-test: want one installer and one zip in $packages; run scripts/package.sh windows" >&2
+  exit 1
+fi
+installer=${installers[0]}
+zip=${zips[0]}
+version=${installer##*/tavrolin-}
+version=${version%-windows-x64-setup.exe}
+config=$(realpath -e example/google-services.json)
+
+work="$PWD/build/package-test"
+rm -rf "$work"
+mkdir -p "$work"
+export WINEPREFIX="$work/wine-prefix"
+export WINEDEBUG=-all
+# No Mono or Gecko installation prompts, no crash debugger waiting for a user.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+unset WINEPATH
+
+xvfb_pid=""
+end_everything() {
+  timeout 10 wineserver -k 2>/dev/null || true
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  wait 2>/dev/null || true
+}
+trap end_everything EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+fail() {
+  echo "package-test: $*" >&2
+  exit 1
+}
+
+# wait_for <seconds> <what> <command...>: runs the command until it succeeds; fails naming what
+# it waited for once the time is up.
+wait_for() {
+  local limit=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + limit))
+  until "$@"; do
+    ((SECONDS < deadline)) || fail "no $what within $limit s"
+    sleep 0.5
+  done
+}
+
+# wine_wait <seconds> <program> [args...]: runs a Windows program and waits for it and for every
+# process it started in the prefix.
+wine_wait() {
+  local limit=$1
+  shift
+  timeout "$limit" wine "$@" </dev/null || return
+  timeout "$limit" wineserver -w
+}
+
+xvfb_display_file="$work/xvfb-display"
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$xvfb_display_file" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+xvfb_ready() {
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended: $(cat "$work/xvfb.log")"
+  test -s "$xvfb_display_file"
+}
+wait_for 20 "Xvfb display" xvfb_ready
+DISPLAY=":$(cat "$xvfb_display_file")"
+export DISPLAY
+
+start=$SECONDS
+wine_wait 180 wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot failed: $(cat "$work/wineboot.log")"
+users=("$WINEPREFIX"/drive_c/users/*)
+user_folder=""
+for folder in "${users[@]}"; do
+  [ "${folder##*/}" = Public ] || user_folder=$folder
+done
+[ -n "$user_folder" ] || fail "no user folder in $WINEPREFIX/drive_c/users"
+local_appdata="$user_folder/AppData/Local"
+start_menu="$user_folder/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavrolin'
+echo "package-test: fresh prefix in $((SECONDS - start)) s"
+
+# run_program <what> <tavrolin.exe>: runs it as a user does; checks exit code 0 and the heartbeat.
+run_program() {
+  local what=$1 program=$2 status=0
+  local run_folder="$work/run-$what" log="$work/run-$what.log"
+  rm -rf "$local_appdata/firebase-heartbeat" "$run_folder"
+  mkdir -p "$run_folder"
+  cp "$config" "$run_folder/google-services.json"
+  (cd "$run_folder" && timeout 60 wine "$program" </dev/null) >"$log" 2>&1 || status=$?
+  ((status == 0)) || fail "$what: tavrolin.exe exit code $status: $(cat "$log")"
+  compgen -G "$local_appdata/firebase-heartbeat/heartbeats-*" >/dev/null ||
+    fail "$what: no heartbeat file in $local_appdata/firebase-heartbeat after the run: $(cat "$log")"
+  echo "package-test: $what: tavrolin.exe exit code 0, heartbeat $(cd "$local_appdata" &&
+    echo firebase-heartbeat/heartbeats-*)"
+}
+
+uninstall_entry() { wine reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r'; }
+uninstall_entry_exists() { wine reg query "$uninstall_key" >/dev/null 2>&1; }
+folder_gone() { [ ! -e "$1" ]; }
+
+# --- The installer: default folder, shortcut, uninstall entry, run, silent uninstall.
+start=$SECONDS
+installed="$local_appdata/Programs/Tavrolin"
+wine_wait 120 "$installer" /S || fail "the installer failed"
+[ -f "$installed/tavrolin.exe" ] || fail "installer: no tavrolin.exe in $installed"
+[ -f "$start_menu/Tavrolin.lnk" ] || fail "installer: no Start-menu shortcut in $start_menu"
+[[ $(uninstall_entry DisplayVersion) == *"REG_SZ    $version" ]] ||
+  fail "installer: uninstall entry's DisplayVersion is not $version: $(uninstall_entry DisplayVersion)"
+[[ $(uninstall_entry QuietUninstallString) == *'Uninstall.exe" /S' ]] ||
+  fail "installer: no quiet uninstall command: $(uninstall_entry QuietUninstallString)"
+run_program installer "$installed/tavrolin.exe"
+# The uninstaller copies itself to the temporary folder and runs from there, so that it can
+# delete its own file: wait for the folder to go.
+wine_wait 120 "$installed/Uninstall.exe" /S || fail "the uninstaller failed"
+wait_for 30 "removal of $installed" folder_gone "$installed"
+[ ! -e "$start_menu/Tavrolin.lnk" ] || fail "uninstaller: the Start-menu shortcut is still there"
+! uninstall_entry_exists || fail "uninstaller: the uninstall entry is still there"
+echo "package-test: installer: installed in %LOCALAPPDATA%\\Programs\\Tavrolin, version $version," \
+  "uninstalled, $((SECONDS - start)) s"
+
+# /D= chooses the folder (the last argument, unquoted, as NSIS reads it: without spaces here,
+# since wine quotes an argument that has any).
+start=$SECONDS
+chosen="$WINEPREFIX/drive_c/Chosen/Tavrolin"
+wine_wait 120 "$installer" /S '/D=C:\Chosen\Tavrolin' || fail "the installer failed with /D="
+[ -f "$chosen/tavrolin.exe" ] || fail "installer: /D= did not install into C:\\Chosen\\Tavrolin"
+wine_wait 120 "$chosen/Uninstall.exe" /S || fail "the uninstaller failed"
+wait_for 30 "removal of $chosen" folder_gone "$chosen"
+echo "package-test: installer: /D= installed in and removed from C:\\Chosen\\Tavrolin," \
+  "$((SECONDS - start)) s"
+
+# --- The zip, unpacked into a folder of the prefix.
+start=$SECONDS
+unpacked="$WINEPREFIX/drive_c/unpacked"
+unzip -q "$zip" -d "$unpacked"
+bundle=("$unpacked"/*)
+((${#bundle[@]} == 1)) || fail "zip: want one top folder, got: ${bundle[*]}"
+scripts/check-windows-imports.sh "${bundle[0]}"
+run_program zip "${bundle[0]}/tavrolin.exe"
+echo "package-test: zip: $((SECONDS - start)) s"
+echo "package-test: passed"
