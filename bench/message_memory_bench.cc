@@ -18,6 +18,12 @@
 //                    8.0 / 8.0 / 8.0 after, of which the app core's App::Create alone takes 7.0
 //                    (the name it is given included): the rest of the path adds the engine's
 //                    copy of the message, held while the handler runs.
+//                    5.0 / 5.0-6.0 / 4.0 once the app core stopped copying the name for its
+//                    registry key, its log lines and its heartbeat file name (refused when too
+//                    long for a file name), with App::Create alone at 2.9 / 3.0 / 3.0 (7.0 before;
+//                    1.5-3.1 s at 64 MiB, 6.9 s before): the name it is given,
+//                    the app's own copy and the app identifier (package, ".", name) that the
+//                    heartbeat storage is made from.
 //   plugin channel   2.1 / 2.0 / 2.0 before and after: the module's message and the engine's copy.
 // Round trip of 256 MiB on the core channel: 48 s and 13.0 before, 34 s and 8.0 after, of which
 // App::Create alone takes 24 s; at 64 MiB 13.7 s before, 9.5 s after. The time is first-touch

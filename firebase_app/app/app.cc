@@ -42,10 +42,10 @@ App* App::Create(const AppOptions& options, const char* name, OptionsCompletion*
   // change the library registry that a rollback puts back.
   MutexLock lock(AppRegistryLock());
   if (App* existing = app_registry::FindAppByName(name)) {
-    LogError("App %s already created, options will not be applied.", EscapedText(name).c_str());
+    LogError("App %s already created, options will not be applied.", LoggedText(name).c_str());
     return existing;
   }
-  LogDebug("Creating Firebase App %s for %s", EscapedText(name).c_str(), kVersionText);
+  LogDebug("Creating Firebase App %s for %s", LoggedText(name).c_str(), kVersionText);
   LogDebug("Validating semaphore creation.");
   { Semaphore probe(0); }
   AppOptions completed = options;

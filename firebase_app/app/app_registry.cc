@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "firebase_app/app/app_initializer.h"
 #include "firebase_app/app/library_registry.h"
@@ -17,7 +18,8 @@ namespace firebase {
 namespace app_registry {
 namespace {
 
-using AppMap = std::map<std::string, std::unique_ptr<AppData>>;
+// Keyed by a view of each app's own name, which outlives its entry (~App removes the entry).
+using AppMap = std::map<std::string_view, std::unique_ptr<AppData>>;
 
 // Exists while at least one app is live.
 AppMap* g_apps FIREBASE_GUARDED_BY(AppRegistryLock()) = nullptr;
@@ -59,12 +61,12 @@ App* AddApp(App* app, std::map<std::string, InitResult>* results) {
   if (IsDefaultAppName(app->name())) g_default_app = app;
   auto entry = std::make_unique<AppData>(app);
   if (!g_apps) g_apps = new AppMap();
-  (*g_apps)[app->name()] = std::move(entry);
+  (*g_apps)[std::string_view(app->name())] = std::move(entry);
   const AppOptions& options = app->options();
   LogDebug(
       "Added app name=%s: options, api_key=%s, app_id=%s, database_url=%s, "
       "messaging_sender_id=%s, storage_bucket=%s, project_id=%s (0x%08x)",
-      EscapedText(app->name()).c_str(), MaskApiKey(options.api_key()).c_str(), options.app_id(),
+      LoggedText(app->name()).c_str(), MaskApiKey(options.api_key()).c_str(), options.app_id(),
       options.database_url(), options.messaging_sender_id(), options.storage_bucket(),
       options.project_id(), LowAddressBits(app));
   callback::Initialize();
@@ -75,12 +77,12 @@ App* AddApp(App* app, std::map<std::string, InitResult>* results) {
 void RemoveApp(App* app) {
   MutexLock lock(AppRegistryLock());
   if (!g_apps) return;
-  auto found = g_apps->find(app->name());
+  auto found = g_apps->find(std::string_view(app->name()));
   if (found == g_apps->end()) {
     callback::Terminate(false);
     return;
   }
-  LogDebug("Deleting app %s (0x%08x)", EscapedText(app->name()).c_str(), LowAddressBits(app));
+  LogDebug("Deleting app %s (0x%08x)", LoggedText(app->name()).c_str(), LowAddressBits(app));
   found->second->cleanup.RunAll();
   AppInitializer::RunAppDestroyed(app);
   g_apps->erase(found);
@@ -113,7 +115,7 @@ std::vector<App*> GetAllApps() {
   if (!g_apps) return apps;
   App* default_app = nullptr;
   for (const auto& [name, entry] : *g_apps) {
-    if (IsDefaultAppName(name.c_str())) {
+    if (name == kDefaultAppName) {
       default_app = entry->app;
     } else {
       apps.push_back(entry->app);

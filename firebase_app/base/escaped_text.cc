@@ -1,5 +1,7 @@
 #include "firebase_app/base/escaped_text.h"
 
+#include "firebase_app/base/log.h"
+
 namespace firebase {
 
 std::string EscapedText(std::string_view text) {
@@ -34,6 +36,10 @@ std::string EscapedText(std::string_view text) {
     }
   }
   return escaped;
+}
+
+std::string LoggedText(std::string_view text) {
+  return EscapedText(text.substr(0, kMaxLogMessageLength));
 }
 
 std::string QuotedText(std::string_view text) { return '"' + EscapedText(text) + '"'; }

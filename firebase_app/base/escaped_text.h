@@ -14,6 +14,11 @@ namespace firebase {
 // digits). Every other byte, UTF-8 sequences included, stays as it is.
 std::string EscapedText(std::string_view text);
 
+// EscapedText of no more of `text` than a log message can show: its first kMaxLogMessageLength
+// bytes, each of which gives at least one character. A message quoting it reads exactly as with
+// the whole text escaped, without a copy as large as the text.
+std::string LoggedText(std::string_view text);
+
 // EscapedText(text) between double quotation marks.
 std::string QuotedText(std::string_view text);
 

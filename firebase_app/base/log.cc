@@ -13,7 +13,8 @@
 namespace firebase {
 namespace {
 
-constexpr size_t kMessageBufferSize = 512;
+// The message, the NUL, and one byte never written (the limit vsnprintf is given is one less).
+constexpr size_t kMessageBufferSize = kMaxLogMessageLength + 2;
 constexpr size_t kDebuggerBufferSize = 1024;
 
 constexpr const char* kLogLevelPrefixes[] = {

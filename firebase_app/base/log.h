@@ -13,6 +13,7 @@
 #define FIREBASE_APP_BASE_LOG_H_
 
 #include <cstdarg>
+#include <cstddef>
 
 #if defined(__MINGW32__)
 #define FIREBASE_PRINTF_FORMAT(format_index, first_arg) \
@@ -25,6 +26,9 @@
 #endif
 
 namespace firebase {
+
+// The most characters of a message that reach the sink; the rest is cut.
+constexpr size_t kMaxLogMessageLength = 510;
 
 // The severity of a message; the value indexes the prefix table. Any int is a valid LogLevel
 // (a threshold of 6 or more drops every message).

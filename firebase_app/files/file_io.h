@@ -10,8 +10,19 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace firebase {
+
+// The longest name of one file (one path component) that any supported file system accepts, in
+// the units of FileNameLength.
+constexpr size_t kMaxFileNameLength = 255;
+
+// The length of the UTF-8 file name `name` in the units the platform's name limit counts: bytes
+// on POSIX, UTF-16 code units on Windows. Counted byte by byte (a lead byte of four counts two
+// units, a continuation byte none), so the length of a name with some ASCII bytes left out is
+// this length less their number.
+size_t FileNameLength(std::string_view name);
 
 // How OpenFileUtf8 opens a file; every access is in byte mode and never truncates.
 enum class FileAccess {

@@ -73,6 +73,8 @@ std::FILE* OpenFileUtf8(const std::string& path, FileAccess access, FileOpenFail
   return file;
 }
 
+size_t FileNameLength(std::string_view name) { return name.size(); }
+
 bool TruncateFile(std::FILE* file, long size) {
   return std::fflush(file) == 0 && ftruncate(fileno(file), size) == 0;
 }

@@ -112,6 +112,16 @@ std::FILE* OpenFileUtf8(const std::string& path, FileAccess access, FileOpenFail
   return file;
 }
 
+size_t FileNameLength(std::string_view name) {
+  size_t units = 0;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) != 0x80) ++units;  // Each character's first byte: one unit.
+    if (byte >= 0xF0) ++units;           // Beyond the first plane: a surrogate pair.
+  }
+  return units;
+}
+
 bool TruncateFile(std::FILE* file, long size) {
   return std::fflush(file) == 0 && _chsize_s(_fileno(file), size) == 0;
 }

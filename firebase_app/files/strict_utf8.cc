@@ -12,15 +12,21 @@ bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 }  // namespace
 
-bool IsConvertibleUtf8(std::string_view text) {
+bool IsConvertibleUtf8(std::string_view text, std::string_view left_out) {
   size_t i = 0;
-  while (i < text.size()) {
-    const unsigned char lead = static_cast<unsigned char>(text[i]);
+  // Takes the next byte not left out into *byte; false at the end of `text`.
+  const auto next = [&](unsigned char* byte) {
+    while (i < text.size() && left_out.find(text[i]) != std::string_view::npos) ++i;
+    if (i == text.size()) return false;
+    *byte = static_cast<unsigned char>(text[i++]);
+    return true;
+  };
+  unsigned char lead;
+  while (next(&lead)) {
     size_t length;
     uint32_t code_point;
     uint32_t smallest;
     if (lead < 0x80) {
-      ++i;
       continue;
     } else if ((lead & 0xE0) == 0xC0) {
       length = 2;
@@ -37,15 +43,13 @@ bool IsConvertibleUtf8(std::string_view text) {
     } else {
       return false;
     }
-    if (text.size() - i < length) return false;
     for (size_t k = 1; k < length; ++k) {
-      const unsigned char byte = static_cast<unsigned char>(text[i + k]);
-      if (!IsContinuation(byte)) return false;
+      unsigned char byte;
+      if (!next(&byte) || !IsContinuation(byte)) return false;
       code_point = (code_point << 6) | (byte & 0x3F);
     }
     if (code_point < smallest || code_point > 0x10FFFF) return false;
     if (code_point >= 0xD800 && code_point <= 0xDFFF) return false;
-    i += length;
   }
   return true;
 }

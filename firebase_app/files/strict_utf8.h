@@ -14,8 +14,10 @@ namespace firebase {
 extern const char kBadConversion[];
 
 // True when `text` is well-formed UTF-8 with a UTF-16 form: no stray or truncated sequence, no
-// overlong form, no surrogate code point and nothing above U+10FFFF.
-bool IsConvertibleUtf8(std::string_view text);
+// overlong form, no surrogate code point and nothing above U+10FFFF. Bytes of `text` found in
+// `left_out` are passed over as if they were not there, so a text that would be built by leaving
+// them out can be checked without building it.
+bool IsConvertibleUtf8(std::string_view text, std::string_view left_out = {});
 
 }  // namespace firebase
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "firebase_app/files/app_data_dir.h"
@@ -43,12 +44,23 @@ FilePtr Open(const std::string& path, FileAccess access, FileOpenFailure* failur
   return FilePtr(OpenFileUtf8(path, access, failure), &std::fclose);
 }
 
-std::string FileNameFor(std::string app_id) {
-  app_id.erase(
-      std::remove_if(app_id.begin(), app_id.end(),
-                     [](char c) { return c != '\0' && std::strchr(kRemovedFromFileName, c); }),
-      app_id.end());
-  return kStorageFilePrefix + app_id;
+// Characters of kRemovedFromFileName as a view (the NUL after them excluded).
+constexpr std::string_view kRemovedCharacters(kRemovedFromFileName);
+
+std::string FileNameFor(std::string_view app_id) {
+  std::string name = kStorageFilePrefix;
+  name.reserve(name.size() + app_id.size());
+  for (const char c : app_id) {
+    if (kRemovedCharacters.find(c) == std::string_view::npos) name += c;
+  }
+  return name;
+}
+
+// The length of FileNameFor(app_id), counted as FileNameLength counts, without building it.
+size_t FileNameLengthFor(std::string_view app_id) {
+  size_t removed = 0;
+  for (const char c : app_id) removed += kRemovedCharacters.find(c) != std::string_view::npos;
+  return FileNameLength(kStorageFilePrefix) + FileNameLength(app_id) - removed;
 }
 
 bool VerifyHeartbeatFile(const std::vector<uint8_t>& buffer) {
@@ -134,9 +146,18 @@ HeartbeatStorage::HeartbeatStorage(const std::string& app_id, const Logger& logg
   if (!error.empty()) {
     logger_.LogError("%s", error.c_str());
   } else if (!folder.empty()) {
-    std::string path = folder + "/" + FileNameFor(app_id);
-    if (!IsConvertibleUtf8(path)) throw std::range_error(kBadConversion);
-    storage_path_ = std::move(path);
+    // The checks read `app_id` in place: an app identifier as large as the app's name is never
+    // copied for a file that could not be created.
+    if (!IsConvertibleUtf8(folder) || !IsConvertibleUtf8(app_id, kRemovedCharacters)) {
+      throw std::range_error(kBadConversion);
+    }
+    if (FileNameLengthFor(app_id) > kMaxFileNameLength) {
+      name_too_long_ = true;
+      logger_.LogError("The heartbeat file name of '%s' is too long: no heartbeat is stored.",
+                       app_id.c_str());
+      return;
+    }
+    storage_path_ = folder + "/" + FileNameFor(app_id);
   }
   FileOpenFailure failure;
   if (Open(storage_path_, FileAccess::kReadCreating, &failure)) return;
@@ -148,6 +169,7 @@ HeartbeatStorage::HeartbeatStorage(const std::string& app_id, const Logger& logg
 }
 
 bool HeartbeatStorage::ReadStored(StoredHeartbeats* out) const {
+  if (name_too_long_) return false;
   FileOpenFailure failure;
   FilePtr file = Open(storage_path_, FileAccess::kRead, &failure);
   if (failure == FileOpenFailure::kNotRegularFile) {
@@ -179,6 +201,7 @@ bool HeartbeatStorage::ReadStored(StoredHeartbeats* out) const {
 }
 
 bool HeartbeatStorage::WriteStored(const StoredHeartbeats& record) const {
+  if (name_too_long_) return false;
   if (storage_path_.empty()) {
     logger_.LogError("Unable to open '%s' for writing.", storage_path_.c_str());
     return false;

@@ -50,7 +50,9 @@ class HeartbeatStorage {
   // is missing. When no folder can be found the path stays empty and every later operation fails
   // (logged); something other than a regular file at the path is logged too, never waited on.
   // `logger` is not owned and must outlive the storage. Throws std::range_error with the text "bad
-  // conversion" when `app_id` is not well-formed UTF-8.
+  // conversion" when `app_id` is not well-formed UTF-8. A file name longer than any file system
+  // accepts (kMaxFileNameLength) is refused here, before any copy of `app_id` is made, with one
+  // logged line; every later operation then fails without another.
   HeartbeatStorage(const std::string& app_id, const Logger& logger);
 
   HeartbeatStorage(const HeartbeatStorage&) = delete;
@@ -91,6 +93,8 @@ class HeartbeatStorage {
 
  private:
   std::string storage_path_;
+  // The file name is too long to be created: nothing is read or written.
+  bool name_too_long_ = false;
   const Logger& logger_;
 };
 

@@ -63,7 +63,9 @@ TEST_F(HeartbeatStorageTest, FileNameDropsReservedCharacters) {
   } cases[] = {{"x.y.__FIRAPP_DEFAULT", "heartbeats-xy__FIRAPP_DEFAULT"},
                {".a", "heartbeats-a"},
                {"/\\?%*:|\"<>.,;=", "heartbeats-"},
-               {"k\xc3\xa9y.n-a_m e", "heartbeats-k\xc3\xa9yn-a_m e"}};
+               {"k\xc3\xa9y.n-a_m e", "heartbeats-k\xc3\xa9yn-a_m e"},
+               // Well-formed once the full stop is left out, as the file name is.
+               {"k\xc3.\xa9y", "heartbeats-k\xc3\xa9y"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.app_id);
     HeartbeatStorage storage(c.app_id, logger_);
@@ -172,13 +174,19 @@ TEST_F(HeartbeatStorageTest, FailedWriteKeepsTheOldRecord) {
   EXPECT_EQ(read, kRecord);
 }
 
+// The identifier is checked before the file name's length: a name too long to be created throws
+// all the same.
 TEST_F(HeartbeatStorageTest, AppIdThatIsNotUtf8Throws) {
-  try {
-    HeartbeatStorage storage(std::string(".bad\xc3"), logger_);
-    FAIL() << "no exception";
-  } catch (const std::range_error& error) {
-    EXPECT_STREQ(error.what(), "bad conversion");
+  for (const std::string& app_id : {std::string(".bad\xc3"), std::string(300, 'n') + "\xc3"}) {
+    SCOPED_TRACE(app_id.size());
+    try {
+      HeartbeatStorage storage(app_id, logger_);
+      ADD_FAILURE() << "no exception";
+    } catch (const std::range_error& error) {
+      EXPECT_STREQ(error.what(), "bad conversion");
+    }
   }
+  EXPECT_THAT(log_.messages(), IsEmpty());
 }
 
 // With no usable application-data folder every operation fails, logged, and nothing is written.
@@ -258,6 +266,31 @@ TEST_F(HeartbeatStorageTest, LongestFileNamesAreWritten) {
   }
   EXPECT_THAT(log_.messages(), IsEmpty());
   EXPECT_THAT(TemporaryFilesLeft(), IsEmpty());
+}
+
+// A file name longer than any file system accepts is refused at once with one line that names the
+// app identifier (as much of it as a message holds): nothing is created, and every operation then
+// fails without another line.
+TEST_F(HeartbeatStorageTest, TooLongFileNameIsRefusedWithOneLine) {
+  const std::string prefix = "heartbeats-";
+  for (const size_t length : {size_t{256}, size_t{1} << 20}) {
+    SCOPED_TRACE(length);
+    log_.Clear();
+    const std::string app_id = "." + std::string(length - prefix.size(), 'n');
+    HeartbeatStorage storage(app_id, logger_);
+    EXPECT_EQ(storage.storage_path(), "");
+    StoredHeartbeats read;
+    EXPECT_FALSE(storage.ReadStored(&read));
+    EXPECT_FALSE(storage.WriteStored(kRecord));
+    EXPECT_FALSE(storage.Update([](StoredHeartbeats*) { return true; }));
+    const std::string line =
+        "The heartbeat file name of '" + app_id + "' is too long: no heartbeat is stored.";
+    EXPECT_THAT(log_.messages(kLogLevelError), ElementsAre(line.substr(0, kMaxLogMessageLength)));
+  }
+  EXPECT_THAT(TemporaryFilesLeft(), IsEmpty());
+  for (const fs::directory_entry& entry : fs::directory_iterator(StorageFolder())) {
+    EXPECT_LE(entry.path().filename().string().size(), kMaxFileNameLength);
+  }
 }
 
 // Something other than a regular file at the path is refused by every operation, each with one
