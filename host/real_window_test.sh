@@ -58,34 +58,9 @@ readonly screen=2560x1600
 export TAVROLIN_WINE_PREFIX="$work/wine-prefix"
 export WINEPREFIX="$TAVROLIN_WINE_PREFIX"
 
-xvfb_pid=""
-program_pid=""
-end_everything() {
-  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
-  timeout 10 wineserver -k 2>/dev/null || true
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  wait 2>/dev/null || true
-}
-trap end_everything EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-fail() {
-  echo "real-window: $*" >&2
-  exit 1
-}
-
-# wait_for <seconds> <what> <command...>: runs the command until it succeeds; fails naming what
-# it waited for once the time is up.
-wait_for() {
-  local limit=$1 what=$2
-  shift 2
-  local deadline=$((SECONDS + limit))
-  until "$@"; do
-    ((SECONDS < deadline)) || fail "no $what within $limit s"
-    sleep 0.2
-  done
-}
+session_name=real-window
+# shellcheck source=../scripts/lib/wine_session.sh
+source "$(dirname "$(realpath "$0")")/../scripts/lib/wine_session.sh"
 
 program_running() { kill -0 "$program_pid" 2>/dev/null; }
 program_ended() { ! program_running; }
@@ -149,19 +124,8 @@ check() {
   (($3 <= $2 && $2 <= $4)) || fail "$1 is $2 at $dpi DPI, not within $3..$4"
 }
 
-xvfb_display_file="$work/xvfb-display"
-mkdir -p "$work" "$artifacts"
-rm -f "$xvfb_display_file"
-# Xvfb picks a free display and writes its number when it is ready.
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$xvfb_display_file" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-xvfb_ready() {
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended: $(cat "$work/xvfb.log")"
-  test -s "$xvfb_display_file"
-}
-wait_for 20 "Xvfb display" xvfb_ready
-DISPLAY=":$(cat "$xvfb_display_file")"
-export DISPLAY
+mkdir -p "$artifacts"
+start_xvfb "$work" "$screen"
 
 run_folder="$work/run"
 rm -rf "$run_folder"

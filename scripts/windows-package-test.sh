@@ -44,32 +44,10 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 unset WINEPATH
 
-xvfb_pid=""
-end_everything() {
-  timeout 10 wineserver -k 2>/dev/null || true
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  wait 2>/dev/null || true
-}
-trap end_everything EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-fail() {
-  echo "package-test: $*" >&2
-  exit 1
-}
-
-# wait_for <seconds> <what> <command...>: runs the command until it succeeds; fails naming what
-# it waited for once the time is up.
-wait_for() {
-  local limit=$1 what=$2
-  shift 2
-  local deadline=$((SECONDS + limit))
-  until "$@"; do
-    ((SECONDS < deadline)) || fail "no $what within $limit s"
-    sleep 0.5
-  done
-}
+session_name=package-test
+# The working folder is the project root.
+# shellcheck source=lib/wine_session.sh
+source scripts/lib/wine_session.sh
 
 # wine_wait <seconds> <program> [args...]: runs a Windows program and waits for it and for every
 # process it started in the prefix.
@@ -80,16 +58,7 @@ wine_wait() {
   timeout "$limit" wineserver -w
 }
 
-xvfb_display_file="$work/xvfb-display"
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$xvfb_display_file" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-xvfb_ready() {
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended: $(cat "$work/xvfb.log")"
-  test -s "$xvfb_display_file"
-}
-wait_for 20 "Xvfb display" xvfb_ready
-DISPLAY=":$(cat "$xvfb_display_file")"
-export DISPLAY
+start_xvfb "$work" 1920x1200
 
 start=$SECONDS
 wine_wait 180 wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot failed: $(cat "$work/wineboot.log")"

@@ -1,0 +1,52 @@
+# Sourced by the scripts that drive Windows programs under Wine on an Xvfb screen of their own
+# (host/real_window_test.sh, scripts/windows-package-test.sh). Before sourcing, set
+# `session_name` (the prefix of failure messages); WINEPREFIX is the caller's. Gives:
+#   fail <message...>             prints "<session_name>: <message>" on standard error, exits 1
+#   wait_for <s> <what> <cmd...>  runs the command until it succeeds, failing after <s> seconds
+#   start_xvfb <work> <WxH>       starts Xvfb on a free display and exports DISPLAY
+# and, on every exit path, ends the process in `program_pid` (when set), the prefix's Wine server
+# and Xvfb.
+
+program_pid=""
+xvfb_pid=""
+end_session() {
+  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
+  timeout 10 wineserver -k 2>/dev/null || true
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  wait 2>/dev/null || true
+}
+trap end_session EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+fail() {
+  echo "$session_name: $*" >&2
+  exit 1
+}
+
+wait_for() {
+  local limit=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + limit))
+  until "$@"; do
+    ((SECONDS < deadline)) || fail "no $what within $limit s"
+    sleep 0.2
+  done
+}
+
+start_xvfb() {
+  local work=$1 screen=$2
+  local display_file="$work/xvfb-display"
+  mkdir -p "$work"
+  rm -f "$display_file"
+  # Xvfb picks a free display and writes its number when it is ready.
+  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$display_file" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  xvfb_ready() {
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended: $(cat "$work/xvfb.log")"
+    test -s "$display_file"
+  }
+  wait_for 20 "Xvfb display" xvfb_ready
+  DISPLAY=":$(cat "$display_file")"
+  export DISPLAY
+}
