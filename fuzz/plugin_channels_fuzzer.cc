@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <variant>
@@ -71,6 +72,14 @@ void CheckChannels(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The codec writes a line to the standard error stream for every read past the end of a
+  // truncated message, up to a thousand and more per input, each flushed: discarding them is
+  // what keeps the fuzzer fast. The codec's code runs the same either way.
+  static const bool quiet = [] {
+    std::cerr.rdbuf(nullptr);
+    return true;
+  }();
+  (void)quiet;
   CheckCodec(data, size);
   CheckChannels(data, size);
   return 0;
