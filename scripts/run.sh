@@ -39,7 +39,10 @@ apps="$(sed -n 's/^reply: \[CoreInitializeResponse{name: "\([^"]*\)".*/\1/p' "$o
 echo "  apps created: ${apps:-none}"
 heartbeats="$XDG_DATA_HOME/firebase-heartbeat"
 if compgen -G "$heartbeats/heartbeats-*" >/dev/null; then
-  for file in "$heartbeats"/heartbeats-*; do echo "  heartbeat file: $file"; done
+  # Each heartbeat file's writers share the lock file "<file>.lock" beside it.
+  for file in "$heartbeats"/heartbeats-*; do
+    [[ $file == *.lock ]] || echo "  heartbeat file: $file"
+  done
   # flatc names its output after the input path up to its last '.', so the copy's path has none.
   echo "    read one: cp FILE /tmp/heartbeat && flatc --json --strict-json --raw-binary -o /tmp" \
     "firebase_app/heartbeat/heartbeat.fbs -- /tmp/heartbeat && cat /tmp/heartbeat.json"
