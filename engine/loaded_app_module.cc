@@ -8,12 +8,6 @@
 namespace engine {
 namespace {
 
-#ifdef _WIN32
-constexpr wchar_t kSeparator = L'\\';
-#else
-constexpr wchar_t kSeparator = L'/';
-#endif
-
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 bool IsAbsolute(const std::wstring& path) {
@@ -29,11 +23,14 @@ std::wstring ExecutableFolder() {
   return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator + 1);
 }
 
-// Absolute, with the platform's own separators, so that messages name the file as the system
-// does.
+// Absolute. Elsewhere than on Windows a '\\' is read as the separator and written as '/', so
+// that messages name the file as the system does; Windows takes either separator, and a path
+// given with '/' stays as given (Wine reads one that starts with '/' as a path of its host).
 std::wstring Resolve(const std::wstring& path) {
   std::wstring resolved = IsAbsolute(path) ? path : ExecutableFolder() + path;
-  std::replace_if(resolved.begin(), resolved.end(), IsSeparator, kSeparator);
+#ifndef _WIN32
+  std::replace(resolved.begin(), resolved.end(), L'\\', L'/');
+#endif
   return resolved;
 }
 

@@ -139,6 +139,10 @@ cp "$config" "$run_folder/google-services.json"
 set_setting 'HKCU\Software\Wine\Explorer' Desktop REG_SZ Default
 set_setting 'HKCU\Software\Wine\Explorer\Desktops' Default REG_SZ "$screen"
 cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+# Wine's processes started with a new prefix (by the first setting) keep the desktop they began
+# with, no virtual one: end them, so that the program's start brings up the virtual desktop.
+timeout 30 wineserver -k 2>/dev/null || true
+timeout 30 wineserver -w 2>/dev/null || true
 
 for dpi in 96 144; do
   start=$SECONDS

@@ -37,7 +37,10 @@ bool LineFollower::Next(std::string* line) {
       partial_.clear();
       return true;
     }
-    std::clearerr(file_);
+    // Repositioning at the current offset clears the end-of-file state and drops the stream's
+    // buffer, so the next read asks the file again (clearerr alone does not make Windows' C
+    // runtime read past an end it has seen).
+    std::fseek(file_, 0, SEEK_CUR);
     std::this_thread::sleep_for(kPollInterval);
   }
 }

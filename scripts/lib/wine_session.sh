@@ -34,19 +34,22 @@ wait_for() {
   done
 }
 
+xvfb_ready() {
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended: $(cat "$xvfb_log")"
+  test -s "$xvfb_display_file"
+}
+
 start_xvfb() {
-  local work=$1 screen=$2
-  local display_file="$work/xvfb-display"
-  mkdir -p "$work"
-  rm -f "$display_file"
+  local xvfb_folder=$1 xvfb_screen=$2
+  xvfb_display_file="$xvfb_folder/xvfb-display"
+  xvfb_log="$xvfb_folder/xvfb.log"
+  mkdir -p "$xvfb_folder"
+  rm -f "$xvfb_display_file"
   # Xvfb picks a free display and writes its number when it is ready.
-  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$display_file" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${xvfb_screen}x24" -nolisten tcp 3>"$xvfb_display_file" \
+    2>"$xvfb_log" &
   xvfb_pid=$!
-  xvfb_ready() {
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended: $(cat "$work/xvfb.log")"
-    test -s "$display_file"
-  }
   wait_for 20 "Xvfb display" xvfb_ready
-  DISPLAY=":$(cat "$display_file")"
+  DISPLAY=":$(cat "$xvfb_display_file")"
   export DISPLAY
 }
