@@ -136,6 +136,9 @@ cp "$config" "$run_folder/google-services.json"
 # in the virtual desktop "Default", as large as the screen. Wine's own fonts (fonts-wine: Tahoma
 # for captions, Marlett for the caption buttons) go to the prefix's Fonts folder, where Wine
 # finds them: Debian's Wine 8 looks for them one folder above where the package puts them.
+# A Wine server a killed earlier run left for this prefix (its display gone) would fail every
+# Wine program here: end it first.
+timeout 30 wineserver -k 2>/dev/null || true
 set_setting 'HKCU\Software\Wine\Explorer' Desktop REG_SZ Default
 set_setting 'HKCU\Software\Wine\Explorer\Desktops' Default REG_SZ "$screen"
 cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
