@@ -161,10 +161,14 @@ HeartbeatStorage::HeartbeatStorage(const std::string& app_id, const Logger& logg
   }
   FileOpenFailure failure;
   if (Open(storage_path_, FileAccess::kReadCreating, &failure)) return;
+  LogOpenFailure(failure, "");
+}
+
+void HeartbeatStorage::LogOpenFailure(FileOpenFailure failure, const char* purpose) const {
   if (failure == FileOpenFailure::kNotRegularFile) {
     logger_.LogError("'%s' is not a regular file: no heartbeat is stored.", storage_path_.c_str());
   } else {
-    logger_.LogError("Unable to open '%s'.", storage_path_.c_str());
+    logger_.LogError("Unable to open '%s'%s.", storage_path_.c_str(), purpose);
   }
 }
 
@@ -172,12 +176,8 @@ bool HeartbeatStorage::ReadStored(StoredHeartbeats* out) const {
   if (name_too_long_) return false;
   FileOpenFailure failure;
   FilePtr file = Open(storage_path_, FileAccess::kRead, &failure);
-  if (failure == FileOpenFailure::kNotRegularFile) {
-    logger_.LogError("'%s' is not a regular file: no heartbeat is stored.", storage_path_.c_str());
-    return false;
-  }
   if (!file) {
-    logger_.LogError("Unable to open '%s' for reading.", storage_path_.c_str());
+    LogOpenFailure(failure, " for reading");
     return false;
   }
   const long size = std::fseek(file.get(), 0, SEEK_END) == 0 ? std::ftell(file.get()) : -1;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "firebase_app/base/logger.h"
+#include "firebase_app/files/file_io.h"
 
 namespace firebase {
 namespace heartbeat {
@@ -92,6 +93,11 @@ class HeartbeatStorage {
   const std::string& storage_path() const { return storage_path_; }
 
  private:
+  // Logs why the storage file could not be opened: its own line when something other than a
+  // regular file is there, else "Unable to open '<path>'<purpose>." (`purpose` such as
+  // " for reading", or empty).
+  void LogOpenFailure(FileOpenFailure failure, const char* purpose) const;
+
   std::string storage_path_;
   // The file name is too long to be created: nothing is read or written.
   bool name_too_long_ = false;
