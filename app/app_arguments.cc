@@ -3,12 +3,12 @@
 #include <cctype>
 #include <utility>
 
-#include "client_wrapper/encodable_value.h"
-#include "firebase_core_plugin/core_firebase_options.h"
-#include "firebase_core_plugin/firebase_core_host_api.h"
-#include "firebase_core_plugin/pigeon_internal_codec_serializer.h"
-#include "tools/hex_digits.h"
-#include "tools/message_text.h"
+#include "client_wrapper/codec/encodable_value.h"
+#include "firebase_core_plugin/messages/core_firebase_options.h"
+#include "firebase_core_plugin/channels/firebase_core_host_api.h"
+#include "firebase_core_plugin/messages/pigeon_internal_codec_serializer.h"
+#include "codec_text/hex_digits.h"
+#include "codec_text/message_text.h"
 
 namespace sample_app {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/message_text.h"
+#include "codec_text/message_text.h"
 
 namespace sample_app {
 namespace {

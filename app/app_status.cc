@@ -3,7 +3,7 @@
 #include <tavrolin_app_module.h>
 
 #include "app/core_reply.h"
-#include "firebase_core_plugin/core_initialize_response.h"
+#include "firebase_core_plugin/messages/core_initialize_response.h"
 
 namespace sample_app {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/message_text.h"
+#include "codec_text/message_text.h"
 
 namespace sample_app {
 namespace {

@@ -3,7 +3,7 @@
 #include <exception>
 #include <memory>
 
-#include "firebase_core_plugin/pigeon_internal_codec_serializer.h"
+#include "firebase_core_plugin/messages/pigeon_internal_codec_serializer.h"
 
 namespace sample_app {
 namespace {

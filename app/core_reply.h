@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "client_wrapper/encodable_value.h"
+#include "client_wrapper/codec/encodable_value.h"
 
 namespace sample_app {
 

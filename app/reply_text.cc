@@ -1,8 +1,8 @@
 #include "app/reply_text.h"
 
 #include "app/core_reply.h"
-#include "tools/core_record_text.h"
-#include "tools/message_text.h"
+#include "codec_text/core_record_text.h"
+#include "codec_text/message_text.h"
 
 namespace sample_app {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "client_wrapper/flutter_view_controller.h"
-#include "client_wrapper/testing/engine_test_support.h"
-#include "tools/message_text.h"
+#include "client_wrapper/objects/flutter_view_controller.h"
+#include "client_wrapper/objects/testing/engine_test_support.h"
+#include "codec_text/message_text.h"
 #include "win32/headless_inspection.h"
 
 namespace sample_app {

@@ -19,8 +19,8 @@
 #include "bench/codec_floor.h"
 #include "bench/codec_model_floor.h"
 #include "bench/msgpack_peer.h"
-#include "client_wrapper/encodable_value.h"
-#include "client_wrapper/standard_message_codec.h"
+#include "client_wrapper/codec/encodable_value.h"
+#include "client_wrapper/codec/standard_message_codec.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "client_wrapper/encodable_value.h"
+#include "client_wrapper/codec/encodable_value.h"
 
 namespace codec_model_floor {
 

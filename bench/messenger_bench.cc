@@ -39,7 +39,7 @@
 #include <thread>
 #include <vector>
 
-#include "client_wrapper/flutter_view_controller.h"
+#include "client_wrapper/objects/flutter_view_controller.h"
 
 namespace {
 

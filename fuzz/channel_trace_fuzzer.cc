@@ -9,8 +9,8 @@
 #include <string>
 #include <variant>
 
-#include "tools/channel_trace_reader.h"
-#include "tools/message_text.h"
+#include "codec_text/channel_trace_reader.h"
+#include "codec_text/message_text.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "client_wrapper/encodable_value.h"
-#include "client_wrapper/standard_message_codec.h"
+#include "client_wrapper/codec/encodable_value.h"
+#include "client_wrapper/codec/standard_message_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The codec's error lines are expected here; discarding them keeps the fuzzer fast.

@@ -11,11 +11,11 @@
 #include <variant>
 #include <vector>
 
-#include "client_wrapper/encodable_value.h"
-#include "firebase_core_plugin/pigeon_internal_codec_serializer.h"
-#include "tools/codec_text.h"
-#include "tools/core_record_text.h"
-#include "tools/message_text.h"
+#include "client_wrapper/codec/encodable_value.h"
+#include "firebase_core_plugin/messages/pigeon_internal_codec_serializer.h"
+#include "codec_text/codec_text.h"
+#include "codec_text/core_record_text.h"
+#include "codec_text/message_text.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <variant>
 #include <vector>
 
-#include "client_wrapper/encodable_value.h"
-#include "firebase_core_plugin/firebase_app_host_api.h"
-#include "firebase_core_plugin/firebase_core_host_api.h"
-#include "firebase_core_plugin/pigeon_internal_codec_serializer.h"
-#include "firebase_core_plugin/testing/capturing_binary_messenger.h"
-#include "firebase_core_plugin/testing/fake_host_apis.h"
+#include "client_wrapper/codec/encodable_value.h"
+#include "firebase_core_plugin/channels/firebase_app_host_api.h"
+#include "firebase_core_plugin/channels/firebase_core_host_api.h"
+#include "firebase_core_plugin/messages/pigeon_internal_codec_serializer.h"
+#include "firebase_core_plugin/channels/testing/capturing_binary_messenger.h"
+#include "firebase_core_plugin/channels/testing/fake_host_apis.h"
 
 namespace {
 

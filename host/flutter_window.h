@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "client_wrapper/flutter_view_controller.h"
-#include "client_wrapper/project_description.h"
+#include "client_wrapper/objects/flutter_view_controller.h"
+#include "client_wrapper/objects/project_description.h"
 #include "host/win32_window.h"
 
 // The program's top-level window. Once its native window exists it starts the engine inside

@@ -12,7 +12,7 @@
 
 #include <cstdlib>
 
-#include "client_wrapper/project_description.h"
+#include "client_wrapper/objects/project_description.h"
 #include "host/command_line.h"
 #include "host/debug_console.h"
 #include "host/flutter_window.h"

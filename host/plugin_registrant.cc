@@ -1,6 +1,6 @@
 #include "host/plugin_registrant.h"
 
-#include "firebase_core_plugin/firebase_core_plugin_c_api.h"
+#include "firebase_core_plugin/plugin/firebase_core_plugin_c_api.h"
 #include "plugins/substitute_plugins.h"
 
 void RegisterPlugins(flutter::PluginRegistry* registry) {

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "client_wrapper/plugin_registrar_manager.h"
-#include "client_wrapper/standard_message_codec.h"
-#include "firebase_core_plugin/flutter_error.h"
-#include "firebase_core_plugin/reply_envelope.h"
+#include "client_wrapper/objects/plugin_registrar_manager.h"
+#include "client_wrapper/codec/standard_message_codec.h"
+#include "firebase_core_plugin/channels/flutter_error.h"
+#include "firebase_core_plugin/channels/reply_envelope.h"
 
 namespace plugins {
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "client_wrapper/binary_messenger.h"
-#include "client_wrapper/plugin_registrar.h"
+#include "client_wrapper/objects/binary_messenger.h"
+#include "client_wrapper/objects/plugin_registrar.h"
 
 namespace plugins {
 

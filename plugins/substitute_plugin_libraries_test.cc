@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "client_wrapper/testing/engine_test_support.h"
+#include "client_wrapper/objects/testing/engine_test_support.h"
 #include "plugins/substitute_plugin.h"
 #include "plugins/substitute_plugins.h"
 #include "plugins/testing/library_exports.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "client_wrapper/standard_message_codec.h"
-#include "client_wrapper/testing/engine_test_support.h"
+#include "client_wrapper/codec/standard_message_codec.h"
+#include "client_wrapper/objects/testing/engine_test_support.h"
 
 namespace plugins {
 namespace {

@@ -1,5 +1,5 @@
 // codec_tool: decodes a channel message given as hex into the readable text form of
-// tools/codec_text.h, encodes that text form back to hex, and prints a channel trace with every
+// codec_text/codec_text.h, encodes that text form back to hex, and prints a channel trace with every
 // message decoded, also live while it is written. The Firebase core plugin's records read and print
 // by name. See the README.
 #include <cctype>
@@ -12,10 +12,10 @@
 #include <variant>
 #include <vector>
 
-#include "tools/channel_trace_reader.h"
-#include "tools/hex_digits.h"
+#include "codec_text/channel_trace_reader.h"
+#include "codec_text/hex_digits.h"
 #include "tools/line_follower.h"
-#include "tools/message_text.h"
+#include "codec_text/message_text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "client_wrapper/plugin_registry.h"
+#include "client_wrapper/objects/plugin_registry.h"
 #include "engine/testing/monitor_dpi.h"
 #include "host/plugin_registrant.h"
 

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "client_wrapper/flutter_engine.h"
-#include "client_wrapper/project_description.h"
+#include "client_wrapper/objects/flutter_engine.h"
+#include "client_wrapper/objects/project_description.h"
 #include "host/flutter_window.h"
 
 namespace host_testing {

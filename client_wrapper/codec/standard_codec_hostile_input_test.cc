@@ -1,0 +1,169 @@
+// Truncated and hostile messages: exact results while reads past the end stay within the
+// reader's allowance, bounded work beyond it, bounded nesting always.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "client_wrapper/codec/byte_buffer_streams.h"
+#include "client_wrapper/codec/standard_codec_serializer.h"
+#include "client_wrapper/codec/standard_message_codec.h"
+#include "client_wrapper/codec/testing/codec_test_support.h"
+
+namespace flutter::testing {
+namespace {
+
+size_t CountLines(const std::string& text, const std::string& line) {
+  size_t count = 0;
+  for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+struct TruncatedCase {
+  const char* hex;
+  EncodableValue value;
+  size_t invalid_reads;
+};
+
+TEST(StandardCodecHostileInputTest, TruncatedMessagesReadAsZerosWithOneLinePerFailedRead) {
+  const TruncatedCase cases[] = {
+      {"03 01 00", EncodableValue(int32_t{0}), 1},
+      {"04", EncodableValue(int64_t{0}), 1},
+      {"06 00 00", EncodableValue(0.0), 1},
+      // A string keeps its announced length, zero-filled.
+      {"07 05 61 62", EncodableValue(std::string(5, '\0')), 1},
+      // A truncated size reads as 0; the empty read after it still fits.
+      {"07 FE 01", EncodableValue(""), 1},
+      {"09 02 00 00 01 00 00 00", EncodableValue(std::vector<int32_t>{0, 0}), 1},
+      {"0C 03 01", EncodableValue(EncodableList{true, EncodableValue(), EncodableValue()}), 2},
+      // Missing tags read as null; the pair (null, null) is kept once.
+      {"0D 03 07 01 61",
+       EncodableValue(EncodableMap{{EncodableValue("a"), EncodableValue()},
+                                   {EncodableValue(), EncodableValue()}}),
+       5},
+      // The failed string read leaves the position after its size: the next element is true.
+      {"0C 02 07 09 01", EncodableValue(EncodableList{std::string(9, '\0'), true}), 1},
+  };
+  for (const TruncatedCase& c : cases) {
+    SCOPED_TRACE(c.hex);
+    Decoded decoded = DecodeCapturing(Bytes(c.hex));
+    EXPECT_EQ(decoded.value, c.value);
+    EXPECT_EQ(decoded.errors, Repeat(kInvalidRead, c.invalid_reads));
+  }
+}
+
+TEST(StandardCodecHostileInputTest, HugeAnnouncedSizesStopAtOnce) {
+  const std::pair<const char*, EncodableValue> cases[] = {
+      {"07 FF FF FF FF FF", EncodableValue("")},
+      {"08 FF FF FF FF FF", EncodableValue(std::vector<uint8_t>{})},
+      {"0B FF FF FF FF FF", EncodableValue(std::vector<double>{})},
+      {"0E FF 00 00 01 00", EncodableValue(std::vector<float>{})},
+      // The first truncated string uses up the allowance; the list keeps what it has.
+      {"0C 03 07 FE FF FF 07 FE FF FF 07 FE FF FF", EncodableValue(EncodableList{""})},
+  };
+  for (const auto& [hex, value] : cases) {
+    SCOPED_TRACE(hex);
+    Decoded decoded = DecodeCapturing(Bytes(hex));
+    EXPECT_EQ(decoded.value, value);
+    EXPECT_EQ(decoded.errors, Repeat(kInvalidRead, 1));
+  }
+}
+
+TEST(StandardCodecHostileInputTest, MissingElementsArePlayedOutOnlyWithinTheAllowance) {
+  const std::vector<uint8_t> bytes = Bytes("0C FF FF FF FF FF");
+  const size_t allowance = bytes.size() + ByteBufferStreamReader::kMissingInputAllowance;
+  Decoded decoded = DecodeCapturing(bytes);
+  EXPECT_EQ(std::get<EncodableList>(decoded.value).size(), allowance);
+  EXPECT_EQ(decoded.errors, Repeat(kInvalidRead, allowance + 1));
+}
+
+TEST(StandardCodecHostileInputTest, NestedHugeCountsShareOneAllowance) {
+  std::vector<uint8_t> bytes;
+  for (int i = 0; i < 100; ++i) {
+    for (uint8_t byte : {0x0C, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}) bytes.push_back(byte);
+  }
+  Decoded decoded = DecodeCapturing(bytes);
+  EXPECT_EQ(CountLines(decoded.errors, kInvalidRead),
+            bytes.size() + ByteBufferStreamReader::kMissingInputAllowance + 1);
+}
+
+TEST(StandardCodecHostileInputTest, NestingBeyondTheLimitStopsTheDecode) {
+  const std::string kTooDeep =
+      "Nesting deeper than 128 in StandardCodecSerializer::ReadValueOfType\n";
+  // One list per level, each holding the next; the innermost holds true.
+  auto nested = [](int levels) {
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < levels; ++i) {
+      bytes.push_back(0x0C);
+      bytes.push_back(0x01);
+    }
+    bytes.push_back(0x01);
+    return bytes;
+  };
+  auto depth_of = [](const EncodableValue& value) {
+    int depth = 0;
+    const EncodableValue* at = &value;
+    while (const auto* list = std::get_if<EncodableList>(at)) {
+      ++depth;
+      at = &list->front();
+    }
+    return std::make_pair(depth, *at);
+  };
+
+  Decoded decoded = DecodeCapturing(nested(StandardCodecSerializer::kMaxNestingDepth));
+  EXPECT_EQ(decoded.errors, "");
+  EXPECT_EQ(depth_of(decoded.value),
+            std::make_pair(StandardCodecSerializer::kMaxNestingDepth, EncodableValue(true)));
+
+  for (int levels : {StandardCodecSerializer::kMaxNestingDepth + 1, 500000}) {
+    SCOPED_TRACE(levels);
+    decoded = DecodeCapturing(nested(levels));
+    EXPECT_EQ(decoded.errors, kTooDeep);
+    EXPECT_EQ(depth_of(decoded.value),
+              std::make_pair(StandardCodecSerializer::kMaxNestingDepth, EncodableValue()));
+  }
+}
+
+// An extension whose record under tag 200 holds one nested value read with ReadValue.
+class WrapperSerializer : public StandardCodecSerializer {
+ public:
+  EncodableValue ReadValueOfType(uint8_t type, ByteStreamReader* stream) const override {
+    if (type != 200) return StandardCodecSerializer::ReadValueOfType(type, stream);
+    return EncodableValue(EncodableList{ReadValue(stream)});
+  }
+};
+
+TEST(StandardCodecHostileInputTest, NestingThroughExtensionsIsBoundedToo) {
+  static const WrapperSerializer serializer;
+  const std::vector<uint8_t> bytes(100000, 200);
+  Decoded decoded = DecodeCapturing(bytes, StandardMessageCodec::GetInstance(&serializer));
+  EXPECT_EQ(decoded.errors,
+            "Nesting deeper than 128 in StandardCodecSerializer::ReadValueOfType\n");
+}
+
+// Random mutations of valid messages: every decode ends, with at most one line per byte of
+// input plus the allowance (and one for a nesting cut).
+TEST(StandardCodecHostileInputTest, MutatedMessagesStayWithinTheBound) {
+  const std::vector<uint8_t> seed = *StandardMessageCodec::GetInstance().EncodeMessage(
+      EncodableValue(EncodableList{"name", EncodableMap{{EncodableValue("k"), int64_t{5}}},
+                                   std::vector<double>{1.5, 2.5}, EncodableList{true, 1}}));
+  std::mt19937 random(7);
+  for (int i = 0; i < 2000; ++i) {
+    std::vector<uint8_t> bytes = seed;
+    bytes.resize(random() % (bytes.size() + 1));
+    for (int flips = random() % 4; flips > 0 && !bytes.empty(); --flips) {
+      bytes[random() % bytes.size()] = static_cast<uint8_t>(random());
+    }
+    Decoded decoded = DecodeCapturing(bytes);
+    const size_t lines = std::count(decoded.errors.begin(), decoded.errors.end(), '\n');
+    ASSERT_LE(lines, 2 * bytes.size() + ByteBufferStreamReader::kMissingInputAllowance + 2)
+        << Hex(bytes);
+  }
+}
+
+}  // namespace
+}  // namespace flutter::testing

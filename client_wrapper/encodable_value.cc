@@ -1,7 +1,0 @@
-#include "client_wrapper/encodable_value.h"
-
-namespace flutter {
-
-const char* BadCustomValueCast::what() const noexcept { return "Bad any_cast"; }
-
-}  // namespace flutter

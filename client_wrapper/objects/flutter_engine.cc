@@ -1,0 +1,74 @@
+#include "client_wrapper/objects/flutter_engine.h"
+
+#include <iostream>
+#include <utility>
+#include <vector>
+
+namespace flutter {
+
+FlutterEngine::FlutterEngine(const ProjectDescription& project) {
+  // The argument array only needs to live through FlutterDesktopEngineCreate, which copies it.
+  std::vector<const char*> arguments;
+  arguments.reserve(project.entry_point_arguments.size());
+  for (const std::string& argument : project.entry_point_arguments) {
+    arguments.push_back(argument.c_str());
+  }
+
+  FlutterDesktopEngineProperties properties = {};
+  properties.assets_path = project.assets_path.c_str();
+  properties.icu_data_path = project.icu_data_path.c_str();
+  properties.aot_library_path = project.aot_library_path.c_str();
+  properties.entry_point = project.entry_point.c_str();
+  properties.entry_point_argc = static_cast<int32_t>(arguments.size());
+  properties.entry_point_argv = arguments.empty() ? nullptr : arguments.data();
+  properties.engine_setting_1 = project.engine_setting_1;
+  properties.engine_setting_2 = project.engine_setting_2;
+  properties.engine_setting_3 = project.engine_setting_3;
+
+  engine_ = FlutterDesktopEngineCreate(&properties);
+  messenger_ = std::make_unique<BinaryMessengerImpl>(FlutterDesktopEngineGetMessenger(engine_));
+}
+
+FlutterEngine::~FlutterEngine() {
+  if (engine_ != nullptr && owns_engine_) FlutterDesktopEngineDestroy(engine_);
+  engine_ = nullptr;
+  next_frame_callback_ = nullptr;
+  messenger_.reset();
+}
+
+FlutterDesktopPluginRegistrarRef FlutterEngine::GetPluginRegistrar(const std::string& plugin_name) {
+  if (engine_ == nullptr) {
+    std::cerr << "Cannot get plugin registrar on an engine that isn't running; call Run first."
+              << std::endl;
+    return nullptr;
+  }
+  return FlutterDesktopEngineGetPluginRegistrar(engine_, plugin_name.c_str());
+}
+
+void FlutterEngine::ReloadSystemFonts() { FlutterDesktopEngineReloadSystemFonts(engine_); }
+
+void FlutterEngine::SetNextFrameCallback(std::function<void()> callback) {
+  next_frame_callback_ = std::move(callback);
+  FlutterDesktopEngineSetNextFrameCallback(engine_, RunNextFrameCallback, this);
+}
+
+FlutterDesktopEngineRef FlutterEngine::ReleaseEngineOwnership() {
+  owns_engine_ = false;
+  return engine_;
+}
+
+void FlutterEngine::ForgetReleasedEngine() {
+  engine_ = nullptr;
+  next_frame_callback_ = nullptr;
+  messenger_ = std::make_unique<BinaryMessengerImpl>(nullptr);
+}
+
+void FlutterEngine::RunNextFrameCallback(void* user_data) {
+  auto* self = static_cast<FlutterEngine*>(user_data);
+  // Taken out before the call, so a callback may register the next one.
+  std::function<void()> callback = std::move(self->next_frame_callback_);
+  self->next_frame_callback_ = nullptr;
+  if (callback) callback();
+}
+
+}  // namespace flutter

@@ -1,0 +1,29 @@
+#include "client_wrapper/objects/plugin_registrar.h"
+
+#include <utility>
+
+#include "client_wrapper/objects/binary_messenger_impl.h"
+#include "client_wrapper/objects/texture_registrar_impl.h"
+
+namespace flutter {
+
+PluginRegistrar::PluginRegistrar(FlutterDesktopPluginRegistrarRef registrar)
+    : registrar_(registrar) {
+  messenger_ =
+      std::make_unique<BinaryMessengerImpl>(FlutterDesktopPluginRegistrarGetMessenger(registrar_));
+  texture_registrar_ = std::make_unique<TextureRegistrarImpl>(
+      FlutterDesktopRegistrarGetTextureRegistrar(registrar_));
+}
+
+PluginRegistrar::~PluginRegistrar() {
+  ClearPlugins();
+  messenger_.reset();
+}
+
+void PluginRegistrar::AddPlugin(std::unique_ptr<Plugin> plugin) {
+  plugins_.insert(std::move(plugin));
+}
+
+void PluginRegistrar::ClearPlugins() { plugins_.clear(); }
+
+}  // namespace flutter

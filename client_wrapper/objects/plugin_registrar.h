@@ -1,0 +1,60 @@
+#ifndef CLIENT_WRAPPER_OBJECTS_PLUGIN_REGISTRAR_H_
+#define CLIENT_WRAPPER_OBJECTS_PLUGIN_REGISTRAR_H_
+
+#include <flutter_plugin_registrar.h>
+
+#include <memory>
+#include <set>
+
+#include "client_wrapper/objects/binary_messenger.h"
+#include "client_wrapper/objects/texture_registrar.h"
+
+namespace flutter {
+
+// Base of every plugin object. A plugin lives exactly as long as the registrar that owns it.
+class Plugin {
+ public:
+  virtual ~Plugin() = default;
+
+ protected:
+  Plugin() = default;
+  Plugin(const Plugin&) = delete;
+  Plugin& operator=(const Plugin&) = delete;
+};
+
+// What a plugin registers with: the messenger for its channels, a texture registrar, and
+// ownership of the plugin objects.
+//
+// Platform thread only; no lock is taken. The engine registrar reference is borrowed.
+class PluginRegistrar {
+ public:
+  explicit PluginRegistrar(FlutterDesktopPluginRegistrarRef registrar);
+
+  // Destroys the plugins first, while the messenger they may use still exists.
+  virtual ~PluginRegistrar();
+
+  PluginRegistrar(const PluginRegistrar&) = delete;
+  PluginRegistrar& operator=(const PluginRegistrar&) = delete;
+
+  // Owned by this registrar.
+  BinaryMessenger* GetMessenger() const { return messenger_.get(); }
+  TextureRegistrar* GetTextureRegistrar() const { return texture_registrar_.get(); }
+
+  // Takes ownership of |plugin| for the registrar's lifetime.
+  void AddPlugin(std::unique_ptr<Plugin> plugin);
+
+  // Destroys every plugin. Subclasses call it first in their destructor, so that plugins go
+  // before anything the subclass owns.
+  void ClearPlugins();
+
+ private:
+  FlutterDesktopPluginRegistrarRef registrar_;
+  std::unique_ptr<BinaryMessenger> messenger_;
+  std::unique_ptr<TextureRegistrar> texture_registrar_;
+  // Ordered by object address.
+  std::set<std::unique_ptr<Plugin>> plugins_;
+};
+
+}  // namespace flutter
+
+#endif  // CLIENT_WRAPPER_OBJECTS_PLUGIN_REGISTRAR_H_

@@ -1,0 +1,482 @@
+#include "codec_text/codec_text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <type_traits>
+#include <vector>
+
+#include "client_wrapper/codec/standard_codec_serializer.h"
+#include "codec_text/hex_digits.h"
+
+namespace codec_text {
+
+namespace {
+
+using flutter::CustomEncodableValue;
+using flutter::EncodableList;
+using flutter::EncodableMap;
+using flutter::EncodableValue;
+
+template <typename Number>
+std::string NumberText(Number number) {
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof(text), number);
+  return std::string(text, result.ptr);
+}
+
+void AppendString(const std::string& text, std::string* out) {
+  out->push_back('"');
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"':
+        *out += "\\\"";
+        break;
+      case '\\':
+        *out += "\\\\";
+        break;
+      case '\n':
+        *out += "\\n";
+        break;
+      case '\r':
+        *out += "\\r";
+        break;
+      case '\t':
+        *out += "\\t";
+        break;
+      default:
+        if (byte < 0x20 || byte == 0x7F) {
+          char escape[5];
+          std::snprintf(escape, sizeof(escape), "\\x%02x", byte);
+          *out += escape;
+        } else {
+          out->push_back(c);
+        }
+    }
+  }
+  out->push_back('"');
+}
+
+template <typename Number>
+void AppendTypedList(const char* kind, const std::vector<Number>& list, std::string* out) {
+  *out += kind;
+  out->push_back('[');
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (i > 0) *out += ", ";
+    // uint8_t would print as a character; widen it.
+    if constexpr (sizeof(Number) == 1) {
+      *out += NumberText(static_cast<unsigned>(list[i]));
+    } else {
+      *out += NumberText(list[i]);
+    }
+  }
+  out->push_back(']');
+}
+
+class Formatter {
+ public:
+  Formatter(std::string* out, const RecordForms& records) : out_(out), records_(records) {}
+
+  void operator()(const std::monostate&) const { *out_ += "null"; }
+  void operator()(const bool& value) const { *out_ += value ? "true" : "false"; }
+  void operator()(const int32_t& value) const { Call("int32", NumberText(value)); }
+  void operator()(const int64_t& value) const { Call("int64", NumberText(value)); }
+  void operator()(const double& value) const { Call("double", NumberText(value)); }
+  void operator()(const std::string& value) const { AppendString(value, out_); }
+  void operator()(const std::vector<uint8_t>& value) const {
+    AppendTypedList("uint8", value, out_);
+  }
+  void operator()(const std::vector<int32_t>& value) const {
+    AppendTypedList("int32", value, out_);
+  }
+  void operator()(const std::vector<int64_t>& value) const {
+    AppendTypedList("int64", value, out_);
+  }
+  void operator()(const std::vector<double>& value) const {
+    AppendTypedList("double", value, out_);
+  }
+  void operator()(const std::vector<float>& value) const {
+    AppendTypedList("float32", value, out_);
+  }
+  void operator()(const EncodableList& list) const {
+    out_->push_back('[');
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (i > 0) *out_ += ", ";
+      Append(list[i]);
+    }
+    out_->push_back(']');
+  }
+  void operator()(const EncodableMap& map) const {
+    out_->push_back('{');
+    bool first = true;
+    for (const auto& [key, value] : map) {
+      if (!first) *out_ += ", ";
+      first = false;
+      Append(key);
+      *out_ += ": ";
+      Append(value);
+    }
+    out_->push_back('}');
+  }
+  void operator()(const CustomEncodableValue& value) const {
+    for (const RecordForm& form : records_) {
+      std::optional<EncodableList> list = form.to_list(value);
+      if (list.has_value()) {
+        AppendRecord(form, *list);
+        return;
+      }
+    }
+    Call("custom", value.type().name());
+  }
+
+  void Append(const EncodableValue& value) const {
+    std::visit(*this, static_cast<const EncodableValue::Variant&>(value));
+  }
+
+ private:
+  void AppendRecord(const RecordForm& form, const EncodableList& list) const {
+    *out_ += form.name;
+    out_->push_back('{');
+    bool first = true;
+    for (size_t i = 0; i < form.fields.size() && i < list.size(); ++i) {
+      const RecordForm::Field& field = form.fields[i];
+      if (field.default_value.has_value() && *field.default_value == list[i]) continue;
+      if (!first) *out_ += ", ";
+      first = false;
+      *out_ += field.name;
+      *out_ += ": ";
+      Append(list[i]);
+    }
+    out_->push_back('}');
+  }
+
+  void Call(const char* kind, const std::string& argument) const {
+    *out_ += kind;
+    out_->push_back('(');
+    *out_ += argument;
+    out_->push_back(')');
+  }
+
+  std::string* out_;
+  const RecordForms& records_;
+};
+
+// Recursive descent over the text form; nesting is bounded like the codec's.
+class Parser {
+ public:
+  Parser(const std::string& text, const RecordForms& records) : text_(text), records_(records) {}
+
+  bool ParseWhole(EncodableValue* value, std::string* error) {
+    if (ParseValue(value, 0)) {
+      SkipSpace();
+      if (position_ == text_.size()) return true;
+      Fail("unexpected text after the value");
+    }
+    *error = "at offset " + std::to_string(position_) + ": " + error_;
+    return false;
+  }
+
+ private:
+  bool ParseValue(EncodableValue* value, int depth) {
+    if (depth > flutter::StandardCodecSerializer::kMaxNestingDepth) {
+      return Fail("nesting too deep");
+    }
+    SkipSpace();
+    if (Peek() == '"') {
+      std::string text;
+      if (!ParseString(&text)) return false;
+      *value = EncodableValue(std::move(text));
+      return true;
+    }
+    if (Peek() == '[') return ParseList(value, depth);
+    if (Peek() == '{') return ParseMap(value, depth);
+    const size_t start = position_;
+    const std::string word = ParseWord();
+    SkipSpace();
+    if (word == "null") {
+      *value = EncodableValue();
+    } else if (word == "true" || word == "false") {
+      *value = EncodableValue(word == "true");
+    } else if (Peek() == '(') {
+      return ParseScalar(word, value);
+    } else if (Peek() == '[') {
+      return ParseTypedList(word, value);
+    } else if (Peek() == '{') {
+      position_ = start;
+      return ParseRecord(word, value, depth);
+    } else {
+      position_ = start;
+      return Fail(word.empty() ? "expected a value" : "unknown value '" + word + "'");
+    }
+    return true;
+  }
+
+  bool ParseScalar(const std::string& kind, EncodableValue* value) {
+    ++position_;  // '('
+    if (kind == "int32") return ParseNumberIn<int32_t>(value) && Expect(')');
+    if (kind == "int64") return ParseNumberIn<int64_t>(value) && Expect(')');
+    if (kind == "double") return ParseNumberIn<double>(value) && Expect(')');
+    return Fail("unknown kind '" + kind + "'");
+  }
+
+  template <typename Number>
+  bool ParseNumberIn(EncodableValue* value) {
+    Number number;
+    if (!ParseNumber(&number)) return false;
+    *value = EncodableValue(number);
+    return true;
+  }
+
+  bool ParseTypedList(const std::string& kind, EncodableValue* value) {
+    if (kind == "uint8") return ParseNumbers<uint8_t>(value);
+    if (kind == "int32") return ParseNumbers<int32_t>(value);
+    if (kind == "int64") return ParseNumbers<int64_t>(value);
+    if (kind == "double") return ParseNumbers<double>(value);
+    if (kind == "float32") return ParseNumbers<float>(value);
+    return Fail("unknown list kind '" + kind + "'");
+  }
+
+  template <typename Number>
+  bool ParseNumbers(EncodableValue* value) {
+    std::vector<Number> numbers;
+    ++position_;  // '['
+    if (!ParseItems(']', [&] {
+          Number number;
+          if (!ParseNumber(&number)) return false;
+          numbers.push_back(number);
+          return true;
+        })) {
+      return false;
+    }
+    *value = EncodableValue(std::move(numbers));
+    return true;
+  }
+
+  bool ParseList(EncodableValue* value, int depth) {
+    EncodableList list;
+    ++position_;  // '['
+    if (!ParseItems(']', [&] {
+          EncodableValue element;
+          if (!ParseValue(&element, depth + 1)) return false;
+          list.push_back(std::move(element));
+          return true;
+        })) {
+      return false;
+    }
+    *value = EncodableValue(std::move(list));
+    return true;
+  }
+
+  bool ParseMap(EncodableValue* value, int depth) {
+    EncodableMap map;
+    ++position_;  // '{'
+    if (!ParseItems('}', [&] {
+          EncodableValue key;
+          EncodableValue entry;
+          if (!ParseValue(&key, depth + 1) || !Expect(':') || !ParseValue(&entry, depth + 1)) {
+            return false;
+          }
+          if (!map.emplace(std::move(key), std::move(entry)).second) {
+            return Fail("repeated map key");
+          }
+          return true;
+        })) {
+      return false;
+    }
+    *value = EncodableValue(std::move(map));
+    return true;
+  }
+
+  // Name{field: value, ...}, with `position_` at the name.
+  bool ParseRecord(const std::string& name, EncodableValue* value, int depth) {
+    auto form =
+        std::find_if(records_.begin(), records_.end(),
+                     [&name](const RecordForm& candidate) { return candidate.name == name; });
+    if (form == records_.end()) return Fail("unknown record '" + name + "'");
+    const size_t record_start = position_;
+    ParseWord();
+    SkipSpace();
+    ++position_;  // '{'
+    std::vector<std::optional<EncodableValue>> given(form->fields.size());
+    if (!ParseItems('}', [&] {
+          SkipSpace();
+          const size_t field_start = position_;
+          const std::string field_name = ParseWord();
+          auto field = std::find_if(form->fields.begin(), form->fields.end(),
+                                    [&field_name](const RecordForm::Field& candidate) {
+                                      return candidate.name == field_name;
+                                    });
+          if (field == form->fields.end()) {
+            position_ = field_start;
+            return Fail("unknown field '" + field_name + "' of " + name);
+          }
+          std::optional<EncodableValue>& slot = given[field - form->fields.begin()];
+          if (slot.has_value()) {
+            position_ = field_start;
+            return Fail("repeated field '" + field_name + "'");
+          }
+          EncodableValue field_value;
+          if (!Expect(':') || !ParseValue(&field_value, depth + 1)) return false;
+          slot = std::move(field_value);
+          return true;
+        })) {
+      return false;
+    }
+    EncodableList list;
+    for (size_t i = 0; i < form->fields.size(); ++i) {
+      if (!given[i].has_value()) given[i] = form->fields[i].default_value;
+      if (!given[i].has_value()) {
+        position_ = record_start;
+        return Fail("missing field '" + form->fields[i].name + "' of " + name);
+      }
+      list.push_back(std::move(*given[i]));
+    }
+    try {
+      *value = form->from_list(list);
+    } catch (const std::exception&) {
+      position_ = record_start;
+      return Fail("a field of " + name + " has the wrong kind");
+    }
+    return true;
+  }
+
+  // Items separated by commas up to `close`, each read by `item`.
+  template <typename Item>
+  bool ParseItems(char close, Item item) {
+    SkipSpace();
+    if (Peek() == close) {
+      ++position_;
+      return true;
+    }
+    while (true) {
+      if (!item()) return false;
+      SkipSpace();
+      if (Peek() == close) {
+        ++position_;
+        return true;
+      }
+      if (!Expect(',')) return false;
+    }
+  }
+
+  template <typename Number>
+  bool ParseNumber(Number* number) {
+    SkipSpace();
+    const char* first = text_.data() + position_;
+    const char* last = text_.data() + text_.size();
+    std::from_chars_result result;
+    if constexpr (std::is_same_v<Number, uint8_t>) {
+      unsigned wide = 0;
+      result = std::from_chars(first, last, wide);
+      if (result.ec == std::errc() && wide > 0xFF) result.ec = std::errc::result_out_of_range;
+      *number = static_cast<uint8_t>(wide);
+    } else if constexpr (std::is_floating_point_v<Number>) {
+      result = std::from_chars(first, last, *number, std::chars_format::general);
+    } else {
+      result = std::from_chars(first, last, *number);
+    }
+    if (result.ec == std::errc::result_out_of_range) return Fail("number out of range");
+    if (result.ec != std::errc()) return Fail("expected a number");
+    position_ = static_cast<size_t>(result.ptr - text_.data());
+    return true;
+  }
+
+  bool ParseString(std::string* text) {
+    ++position_;  // opening quote
+    while (position_ < text_.size()) {
+      const char c = text_[position_++];
+      if (c == '"') return true;
+      if (c != '\\') {
+        text->push_back(c);
+        continue;
+      }
+      if (position_ >= text_.size()) break;
+      const char escape = text_[position_++];
+      switch (escape) {
+        case '"':
+        case '\\':
+          text->push_back(escape);
+          break;
+        case 'n':
+          text->push_back('\n');
+          break;
+        case 'r':
+          text->push_back('\r');
+          break;
+        case 't':
+          text->push_back('\t');
+          break;
+        case 'x': {
+          unsigned byte = 0;
+          if (!ReadHexDigits(std::string_view(text_).substr(position_), 2, &byte)) {
+            return Fail("expected two hex digits after \\x");
+          }
+          position_ += 2;
+          text->push_back(static_cast<char>(byte));
+          break;
+        }
+        default:
+          --position_;
+          return Fail("unknown escape");
+      }
+    }
+    return Fail("unterminated string");
+  }
+
+  std::string ParseWord() {
+    const size_t start = position_;
+    while (
+        position_ < text_.size() &&
+        (std::isalnum(static_cast<unsigned char>(text_[position_])) || text_[position_] == '_')) {
+      ++position_;
+    }
+    return text_.substr(start, position_ - start);
+  }
+
+  bool Expect(char c) {
+    SkipSpace();
+    if (Peek() != c) return Fail(std::string("expected '") + c + "'");
+    ++position_;
+    return true;
+  }
+
+  char Peek() const { return position_ < text_.size() ? text_[position_] : '\0'; }
+
+  void SkipSpace() {
+    while (position_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[position_]))) {
+      ++position_;
+    }
+  }
+
+  bool Fail(const std::string& message) {
+    if (error_.empty()) error_ = message;
+    return false;
+  }
+
+  const std::string& text_;
+  const RecordForms& records_;
+  size_t position_ = 0;
+  std::string error_;
+};
+
+}  // namespace
+
+std::string Format(const EncodableValue& value, const RecordForms& records) {
+  std::string out;
+  Formatter(&out, records).Append(value);
+  return out;
+}
+
+bool Parse(const std::string& text, EncodableValue* value, std::string* error,
+           const RecordForms& records) {
+  return Parser(text, records).ParseWhole(value, error);
+}
+
+}  // namespace codec_text

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "client_wrapper/codec/encodable_value.h"
+#include "firebase_core_plugin/messages/core_firebase_options.h"
+#include "firebase_core_plugin/messages/core_initialize_response.h"
+#include "firebase_core_plugin/channels/flutter_error.h"
+
+namespace firebase_core_windows {
+namespace {
+
+using flutter::EncodableList;
+using flutter::EncodableMap;
+using flutter::EncodableValue;
+
+TEST(CoreFirebaseOptionsTest, PlacesEachFieldAtItsWirePosition) {
+  CoreFirebaseOptions options("key", "app", "sender", "project");
+  options.set_database_url("db");
+  options.set_storage_bucket("bucket");
+  options.set_tracking_id("tracking");
+  options.set_extra_option_13("last");
+
+  EncodableList expected(CoreFirebaseOptions::kFieldCount);
+  expected[0] = EncodableValue("key");
+  expected[1] = EncodableValue("app");
+  expected[2] = EncodableValue("sender");
+  expected[3] = EncodableValue("project");
+  expected[5] = EncodableValue("db");
+  expected[6] = EncodableValue("bucket");
+  expected[8] = EncodableValue("tracking");
+  expected[13] = EncodableValue("last");
+  EXPECT_EQ(options.ToEncodableList(), expected);
+}
+
+TEST(CoreFirebaseOptionsTest, NullSetterMakesAnOptionalFieldAbsent) {
+  CoreFirebaseOptions options("", "", "", "");
+  options.set_tracking_id("tracking");
+  ASSERT_NE(options.tracking_id(), nullptr);
+  EXPECT_EQ(*options.tracking_id(), "tracking");
+
+  options.set_tracking_id(static_cast<const std::string_view*>(nullptr));
+  EXPECT_EQ(options.tracking_id(), nullptr);
+  EXPECT_TRUE(options.ToEncodableList()[8].IsNull());
+}
+
+TEST(CoreFirebaseOptionsTest, ReadsExtraElementsAsIgnored) {
+  EncodableList list = CoreFirebaseOptions("k", "a", "s", "p").ToEncodableList();
+  list.emplace_back(42);
+  EXPECT_EQ(CoreFirebaseOptions::FromEncodableList(list).ToEncodableList(),
+            CoreFirebaseOptions("k", "a", "s", "p").ToEncodableList());
+}
+
+TEST(CoreInitializeResponseTest, CopiesOwnTheirOptions) {
+  CoreInitializeResponse original("a", CoreFirebaseOptions("k", "", "", ""), EncodableMap());
+  CoreInitializeResponse copy(original);
+  copy.set_options(CoreFirebaseOptions("changed", "", "", ""));
+  EXPECT_EQ(original.options().api_key(), "k");
+
+  CoreInitializeResponse assigned("b", CoreFirebaseOptions("", "", "", ""), EncodableMap());
+  assigned = copy;
+  copy.set_options(CoreFirebaseOptions("again", "", "", ""));
+  EXPECT_EQ(assigned.options().api_key(), "changed");
+  EXPECT_EQ(assigned.name(), "a");
+}
+
+TEST(CoreInitializeResponseTest, MovesHandTheNameOverAndLeaveAnAssignableResponse) {
+  CoreInitializeResponse original(std::string(1000, 'n'), CoreFirebaseOptions("k", "", "", ""),
+                                  EncodableMap{{EncodableValue("p"), EncodableValue(1)}});
+  const char* name_bytes = original.name().data();
+  CoreInitializeResponse moved(std::move(original));
+  EXPECT_EQ(moved.name().data(), name_bytes) << "the name was copied";
+  EXPECT_EQ(moved.options().api_key(), "k");
+  EXPECT_EQ(moved.plugin_constants().size(), 1u);
+
+  CoreInitializeResponse assigned("b", CoreFirebaseOptions("", "", "", ""), EncodableMap());
+  assigned = std::move(moved);
+  EXPECT_EQ(assigned.name().data(), name_bytes) << "the name was copied";
+  // Moved-from responses take a copy or a move again.
+  moved = assigned;
+  original = std::move(assigned);
+  EXPECT_EQ(moved.options().api_key(), "k");
+  EXPECT_EQ(original.name().data(), name_bytes);
+}
+
+TEST(ErrorOrTest, HoldsEitherTheValueOrTheError) {
+  ErrorOr<std::string> value(std::string("v"));
+  EXPECT_FALSE(value.has_error());
+  EXPECT_EQ(value.value(), "v");
+  EXPECT_EQ(std::move(value).TakeValue(), "v");
+
+  ErrorOr<std::string> error(FlutterError("code", "message", EncodableValue(1)));
+  ASSERT_TRUE(error.has_error());
+  EXPECT_EQ(error.error().code(), "code");
+  EXPECT_EQ(error.error().message(), "message");
+  EXPECT_EQ(error.error().details(), EncodableValue(1));
+  EXPECT_TRUE(FlutterError("code").details().IsNull());
+}
+
+}  // namespace
+}  // namespace firebase_core_windows

@@ -1,0 +1,83 @@
+#include "firebase_core_plugin/plugin/firebase_core_plugin.h"
+
+#include <memory>
+#include <utility>
+
+#include "firebase_app/app/app.h"
+#include "firebase_app/app/app_options.h"
+#include "firebase_core_plugin/plugin/firebase_plugin_table.h"
+#include "firebase_core_plugin/plugin/options_conversion.h"
+#include "firebase_core_plugin/plugin/plugin_errors.h"
+
+namespace firebase_core_windows {
+namespace {
+
+// The response for `app`, named `name` (the app's name, handed over), with the constants of every
+// registered plugin under its name.
+CoreInitializeResponse ResponseForApp(firebase::App* app, std::string name) {
+  flutter::EncodableMap plugin_constants;
+  for (const auto& [plugin_name, plugin] : FirebasePluginTable::GetInstance().plugins()) {
+    plugin_constants[flutter::EncodableValue(plugin_name)] =
+        flutter::EncodableValue(plugin->ConstantsForApp(app));
+  }
+  return CoreInitializeResponse(std::move(name), RecordFromAppOptions(app->options()),
+                                plugin_constants);
+}
+
+}  // namespace
+
+void FirebaseCorePlugin::RegisterWithRegistrar(flutter::PluginRegistrarWindows* registrar) {
+  auto plugin = std::make_unique<FirebaseCorePlugin>();
+  FirebaseCoreHostApi::AttachChannels(registrar->GetMessenger(), plugin.get());
+  FirebaseAppHostApi::AttachChannels(registrar->GetMessenger(), plugin.get());
+  registrar->AddPlugin(std::move(plugin));
+  firebase::App::RegisterLibrary(kLibraryName, kLibraryVersion, nullptr);
+}
+
+void FirebaseCorePlugin::InitializeApp(
+    std::string app_name, const CoreFirebaseOptions& initialize_app_request,
+    std::function<void(ErrorOr<CoreInitializeResponse> reply)> result) {
+  firebase::OptionsCompletion completion;
+  firebase::App* app = firebase::App::Create(AppOptionsFromRecord(initialize_app_request),
+                                             app_name.c_str(), &completion);
+  if (!app) {
+    result(InvalidOptionsError(app_name, completion));
+    return;
+  }
+  // The app keeps a copy of the name; the request's own goes on into the reply.
+  result(ResponseForApp(app, std::move(app_name)));
+}
+
+void FirebaseCorePlugin::InitializeCore(
+    std::function<void(ErrorOr<flutter::EncodableList> reply)> result) {
+  if (core_initialized_) {
+    for (const auto& entry : FirebasePluginTable::GetInstance().plugins()) {
+      entry.second->OnCoreReinitialized();
+    }
+  }
+  core_initialized_ = true;
+  flutter::EncodableList responses;
+  for (firebase::App* app : firebase::App::GetApps()) {
+    responses.emplace_back(flutter::CustomEncodableValue(ResponseForApp(app, app->name())));
+  }
+  result(std::move(responses));
+}
+
+void FirebaseCorePlugin::OptionsFromResource(
+    std::function<void(ErrorOr<CoreFirebaseOptions> reply)> result) {
+  result(OptionsResourceUnavailableError());
+}
+
+void FirebaseCorePlugin::SetAutomaticDataCollectionEnabled(const std::string&, bool,
+                                                           Result result) {
+  result(std::nullopt);
+}
+
+void FirebaseCorePlugin::SetAutomaticResourceManagementEnabled(const std::string&, bool,
+                                                               Result result) {
+  result(std::nullopt);
+}
+
+void FirebaseCorePlugin::Delete(const std::string&, Result result) { result(std::nullopt); }
+
+}  // namespace firebase_core_windows

@@ -1,0 +1,23 @@
+#include "firebase_core_plugin/plugin/firebase_core_plugin_c_api.h"
+
+#include <iostream>
+
+#include "client_wrapper/objects/plugin_registrar_manager.h"
+#include "firebase_core_plugin/plugin/firebase_core_plugin.h"
+#include "firebase_core_plugin/plugin/firebase_plugin_table.h"
+
+void FirebaseCorePluginCApiRegisterWithRegistrar(FlutterDesktopPluginRegistrarRef registrar) {
+  if (!registrar) {
+    std::cerr << "FirebaseCorePluginCApiRegisterWithRegistrar: no registrar; the Firebase core "
+                 "plugin is not registered."
+              << std::endl;
+    return;
+  }
+  firebase_core_windows::FirebaseCorePlugin::RegisterWithRegistrar(
+      flutter::PluginRegistrarManager::GetInstance().GetRegistrar(registrar));
+}
+
+void RegisterFlutterFirebasePlugin(const std::string& plugin_name,
+                                   firebase_core_windows::FlutterFirebasePlugin* plugin) {
+  firebase_core_windows::FirebasePluginTable::GetInstance().Register(plugin_name, plugin);
+}

@@ -1,7 +1,0 @@
-#include "firebase_core_plugin/testing/firebase_plugin_table_test_peer.h"
-
-namespace firebase_core_windows {
-
-void FirebasePluginTableTestPeer::Clear() { FirebasePluginTable::GetInstance().plugins_.clear(); }
-
-}  // namespace firebase_core_windows
