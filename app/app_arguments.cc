@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "client_wrapper/codec/encodable_value.h"
-#include "firebase_core_plugin/messages/core_firebase_options.h"
-#include "firebase_core_plugin/channels/firebase_core_host_api.h"
-#include "firebase_core_plugin/messages/pigeon_internal_codec_serializer.h"
 #include "codec_text/hex_digits.h"
 #include "codec_text/message_text.h"
+#include "firebase_core_plugin/channels/firebase_core_host_api.h"
+#include "firebase_core_plugin/messages/core_firebase_options.h"
+#include "firebase_core_plugin/messages/pigeon_internal_codec_serializer.h"
 
 namespace sample_app {
 namespace {

@@ -46,10 +46,10 @@
 #include "client_wrapper/objects/plugin_registrar_manager.h"
 #include "firebase_app/app/app.h"
 #include "firebase_app/app/app_options.h"
-#include "firebase_core_plugin/messages/core_firebase_options.h"
 #include "firebase_core_plugin/channels/firebase_core_host_api.h"
-#include "firebase_core_plugin/plugin/firebase_core_plugin.h"
+#include "firebase_core_plugin/messages/core_firebase_options.h"
 #include "firebase_core_plugin/messages/pigeon_internal_codec_serializer.h"
+#include "firebase_core_plugin/plugin/firebase_core_plugin.h"
 #include "plugins/substitute_plugin.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <exception>
 #include <memory>
 
-#include "firebase_core_plugin/messages/pigeon_internal_codec_serializer.h"
 #include "codec_text/core_record_text.h"
+#include "firebase_core_plugin/messages/pigeon_internal_codec_serializer.h"
 
 namespace codec_text {
 

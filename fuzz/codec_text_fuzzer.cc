@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "client_wrapper/codec/encodable_value.h"
-#include "firebase_core_plugin/messages/pigeon_internal_codec_serializer.h"
 #include "codec_text/codec_text.h"
 #include "codec_text/core_record_text.h"
 #include "codec_text/message_text.h"
+#include "firebase_core_plugin/messages/pigeon_internal_codec_serializer.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "client_wrapper/codec/encodable_value.h"
 #include "firebase_core_plugin/channels/firebase_app_host_api.h"
 #include "firebase_core_plugin/channels/firebase_core_host_api.h"
-#include "firebase_core_plugin/messages/pigeon_internal_codec_serializer.h"
 #include "firebase_core_plugin/channels/testing/capturing_binary_messenger.h"
 #include "firebase_core_plugin/channels/testing/fake_host_apis.h"
+#include "firebase_core_plugin/messages/pigeon_internal_codec_serializer.h"
 
 namespace {
 

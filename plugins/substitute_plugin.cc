@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "client_wrapper/objects/plugin_registrar_manager.h"
 #include "client_wrapper/codec/standard_message_codec.h"
+#include "client_wrapper/objects/plugin_registrar_manager.h"
 #include "firebase_core_plugin/channels/flutter_error.h"
 #include "firebase_core_plugin/channels/reply_envelope.h"
 

@@ -1,7 +1,7 @@
 // codec_tool: decodes a channel message given as hex into the readable text form of
-// codec_text/codec_text.h, encodes that text form back to hex, and prints a channel trace with every
-// message decoded, also live while it is written. The Firebase core plugin's records read and print
-// by name. See the README.
+// codec_text/codec_text.h, encodes that text form back to hex, and prints a channel trace with
+// every message decoded, also live while it is written. The Firebase core plugin's records read and
+// print by name. See the README.
 #include <cctype>
 #include <cstdint>
 #include <fstream>
@@ -14,8 +14,8 @@
 
 #include "codec_text/channel_trace_reader.h"
 #include "codec_text/hex_digits.h"
-#include "tools/line_follower.h"
 #include "codec_text/message_text.h"
+#include "tools/line_follower.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "client_wrapper/objects/binary_messenger.h"
 #include "client_wrapper/codec/encodable_value.h"
 #include "client_wrapper/codec/message_codec.h"
+#include "client_wrapper/objects/binary_messenger.h"
 
 namespace flutter {
 

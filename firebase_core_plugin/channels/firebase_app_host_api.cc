@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "firebase_core_plugin/messages/checked_access.h"
 #include "firebase_core_plugin/channels/host_api_channel.h"
 #include "firebase_core_plugin/channels/reply_envelope.h"
+#include "firebase_core_plugin/messages/checked_access.h"
 
 namespace firebase_core_windows {
 namespace {

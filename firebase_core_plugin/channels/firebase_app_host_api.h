@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "client_wrapper/objects/binary_messenger.h"
 #include "client_wrapper/codec/encodable_value.h"
+#include "client_wrapper/objects/binary_messenger.h"
 #include "firebase_core_plugin/channels/flutter_error.h"
 
 namespace firebase_core_windows {

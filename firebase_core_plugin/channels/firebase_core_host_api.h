@@ -11,11 +11,11 @@
 #include <functional>
 #include <string>
 
-#include "client_wrapper/objects/binary_messenger.h"
 #include "client_wrapper/codec/encodable_value.h"
+#include "client_wrapper/objects/binary_messenger.h"
+#include "firebase_core_plugin/channels/flutter_error.h"
 #include "firebase_core_plugin/messages/core_firebase_options.h"
 #include "firebase_core_plugin/messages/core_initialize_response.h"
-#include "firebase_core_plugin/channels/flutter_error.h"
 
 namespace firebase_core_windows {
 

@@ -9,10 +9,10 @@
 #include <variant>
 #include <vector>
 
-#include "firebase_core_plugin/messages/pigeon_internal_codec_serializer.h"
 #include "firebase_core_plugin/channels/reply_envelope.h"
 #include "firebase_core_plugin/channels/testing/capturing_binary_messenger.h"
 #include "firebase_core_plugin/channels/testing/fake_host_apis.h"
+#include "firebase_core_plugin/messages/pigeon_internal_codec_serializer.h"
 
 namespace firebase_core_windows {
 namespace {

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "firebase_core_plugin/channels/reply_envelope.h"
 #include "firebase_core_plugin/messages/checked_access.h"
 #include "firebase_core_plugin/messages/pigeon_internal_codec_serializer.h"
-#include "firebase_core_plugin/channels/reply_envelope.h"
 
 namespace firebase_core_windows {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "client_wrapper/objects/binary_messenger.h"
 #include "client_wrapper/codec/encodable_value.h"
+#include "client_wrapper/objects/binary_messenger.h"
 
 namespace firebase_core_windows {
 

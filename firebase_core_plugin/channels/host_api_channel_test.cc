@@ -13,9 +13,9 @@
 
 #include "client_wrapper/objects/testing/engine_test_support.h"
 #include "firebase_core_plugin/channels/firebase_app_host_api.h"
-#include "firebase_core_plugin/messages/pigeon_internal_codec_serializer.h"
 #include "firebase_core_plugin/channels/reply_envelope.h"
 #include "firebase_core_plugin/channels/testing/fake_host_apis.h"
+#include "firebase_core_plugin/messages/pigeon_internal_codec_serializer.h"
 
 namespace firebase_core_windows {
 namespace {

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "client_wrapper/codec/encodable_value.h"
+#include "firebase_core_plugin/channels/flutter_error.h"
 #include "firebase_core_plugin/messages/core_firebase_options.h"
 #include "firebase_core_plugin/messages/core_initialize_response.h"
-#include "firebase_core_plugin/channels/flutter_error.h"
 
 namespace firebase_core_windows {
 namespace {

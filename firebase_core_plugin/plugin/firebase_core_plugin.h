@@ -17,11 +17,11 @@
 #include "client_wrapper/codec/encodable_value.h"
 #include "client_wrapper/objects/plugin_registrar.h"
 #include "client_wrapper/objects/plugin_registrar_windows.h"
-#include "firebase_core_plugin/messages/core_firebase_options.h"
-#include "firebase_core_plugin/messages/core_initialize_response.h"
 #include "firebase_core_plugin/channels/firebase_app_host_api.h"
 #include "firebase_core_plugin/channels/firebase_core_host_api.h"
 #include "firebase_core_plugin/channels/flutter_error.h"
+#include "firebase_core_plugin/messages/core_firebase_options.h"
+#include "firebase_core_plugin/messages/core_initialize_response.h"
 #include "firebase_core_plugin/plugin/plugin_library_version.h"
 
 namespace firebase_core_windows {

@@ -5,9 +5,9 @@
 #include "firebase_app/app/app_registry.h"
 #include "firebase_app/app/library_registry.h"
 #include "firebase_app/testing/log_recorder.h"
-#include "firebase_core_plugin/plugin/firebase_core_plugin.h"
 #include "firebase_core_plugin/channels/reply_envelope.h"
 #include "firebase_core_plugin/channels/testing/capturing_binary_messenger.h"
+#include "firebase_core_plugin/plugin/firebase_core_plugin.h"
 #include "firebase_core_plugin/plugin/testing/firebase_plugin_table_test_peer.h"
 #include "firebase_core_plugin/plugin/testing/test_plugin_library.h"
 

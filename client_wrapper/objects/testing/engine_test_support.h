@@ -21,7 +21,8 @@ Bytes ToBytes(const std::string& text);
 // A copy of |size| bytes at |bytes|, which may be none when |size| is 0.
 Bytes CopyBytes(const uint8_t* bytes, size_t size);
 
-// A project that runs the channel test module (client_wrapper/objects/testing/channel_test_module.cc).
+// A project that runs the channel test module
+// (client_wrapper/objects/testing/channel_test_module.cc).
 ProjectDescription ChannelTestProject();
 
 // Runs the calling (platform) thread's message loop until |done| returns true or |timeout|

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "client_wrapper/objects/binary_messenger.h"
 #include "client_wrapper/codec/encodable_value.h"
+#include "client_wrapper/objects/binary_messenger.h"
 
 namespace firebase_core_windows::testing {
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "client_wrapper/codec/encodable_value.h"
-#include "firebase_core_plugin/messages/core_firebase_options.h"
 #include "firebase_core_plugin/channels/firebase_app_host_api.h"
 #include "firebase_core_plugin/channels/firebase_core_host_api.h"
 #include "firebase_core_plugin/channels/flutter_error.h"
+#include "firebase_core_plugin/messages/core_firebase_options.h"
 
 namespace firebase_core_windows::testing {
 
