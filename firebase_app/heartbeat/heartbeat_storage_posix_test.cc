@@ -1,5 +1,5 @@
 // Heartbeat storage cases that need POSIX file kinds and rules: FIFOs, symbolic links, folder
-// permissions and file size limits.
+// permissions, file size limits and a Linux system file that holds fewer bytes than its size.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -98,6 +98,29 @@ TEST_F(HeartbeatStoragePosixTest, LinkIsWrittenThroughToItsTarget) {
   fs::remove(storage.storage_path());
 }
 
+// Where no temporary file can be made beside a writable storage file, the file is written in
+// place.
+TEST_F(HeartbeatStoragePosixTest, ReadOnlyFolderWithAWritableFileIsWrittenInPlace) {
+  TempFolder folder;
+  ScopedDataHome home(folder.path());
+  HeartbeatStorage storage(".read-only", logger_);
+  ASSERT_EQ(chmod(StorageFolder().c_str(), 0555), 0);
+  {
+    WithoutCapabilities bound_by_permissions;
+    if (WriteTextFile(StorageFolder() + "/probe", "")) {
+      fs::remove(StorageFolder() + "/probe");
+      chmod(StorageFolder().c_str(), 0755);
+      GTEST_SKIP() << "the folder stays writable to this process";
+    }
+    EXPECT_TRUE(storage.WriteStored(kNewRecord));
+    StoredHeartbeats read;
+    EXPECT_TRUE(storage.ReadStored(&read));
+    EXPECT_EQ(read, kNewRecord);
+  }
+  chmod(StorageFolder().c_str(), 0755);
+  EXPECT_THAT(log_.messages(), IsEmpty());
+}
+
 // Where the folder refuses new files, the file is rewritten in place. A write that fails there
 // (a file size limit; a full disk fails alike) keeps the previous record readable, whether it
 // failed at the first byte or after overwriting the old bytes.
@@ -128,6 +151,22 @@ TEST_F(HeartbeatStoragePosixTest, FailedInPlaceWriteKeepsThePreviousRecord) {
     ASSERT_TRUE(storage.ReadStored(&read));
     EXPECT_EQ(read, kOldRecord);
   }
+}
+
+// A file that opens and reports a size but cannot be read whole (here: a system file that holds
+// fewer bytes than its size says) is reported as unreadable, not as unopenable.
+TEST_F(HeartbeatStoragePosixTest, FailedReadOfAnOpenedFileHasItsOwnMessage) {
+  const char kShortSystemFile[] = "/sys/devices/system/cpu/online";
+  if (!fs::exists(kShortSystemFile)) GTEST_SKIP() << "no " << kShortSystemFile;
+  HeartbeatStorage storage(".short-read", logger_);
+  fs::remove(storage.storage_path());
+  fs::create_symlink(kShortSystemFile, storage.storage_path());
+  StoredHeartbeats read = kNewRecord;
+  EXPECT_FALSE(storage.ReadStored(&read));
+  EXPECT_EQ(read, kNewRecord);
+  EXPECT_THAT(log_.messages(kLogLevelError),
+              ElementsAre("Unable to read '" + storage.storage_path() + "'."));
+  fs::remove(storage.storage_path());
 }
 
 }  // namespace
