@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "firebase_app/files/file_io.h"
 #include "firebase_app/heartbeat/heartbeat_storage.h"
 #include "firebase_app/testing/child_process.h"
 #include "firebase_app/testing/data_home.h"
@@ -47,6 +48,27 @@ class FileSizeLimit {
  private:
   sighandler_t handler_;
   rlimit saved_;
+};
+
+// While alive, `folder` is read-only and binds this thread by its permissions (capabilities
+// lowered), so that no new file can be made in it; its mode is restored after.
+class NewFilesRefused {
+ public:
+  explicit NewFilesRefused(const std::string& folder) : folder_(folder) {
+    EXPECT_EQ(chmod(folder_.c_str(), 0555), 0) << folder_;
+  }
+  ~NewFilesRefused() { chmod(folder_.c_str(), 0755); }
+
+  // False where the folder stays writable to this process all the same.
+  bool refuses_new_files() const {
+    if (!WriteTextFile(folder_ + "/probe", "")) return true;
+    fs::remove(folder_ + "/probe");
+    return false;
+  }
+
+ private:
+  const std::string folder_;
+  WithoutCapabilities bound_by_permissions_;
 };
 
 class HeartbeatStoragePosixTest : public ::testing::Test {
@@ -104,20 +126,14 @@ TEST_F(HeartbeatStoragePosixTest, ReadOnlyFolderWithAWritableFileIsWrittenInPlac
   TempFolder folder;
   ScopedDataHome home(folder.path());
   HeartbeatStorage storage(".read-only", logger_);
-  ASSERT_EQ(chmod(StorageFolder().c_str(), 0555), 0);
   {
-    WithoutCapabilities bound_by_permissions;
-    if (WriteTextFile(StorageFolder() + "/probe", "")) {
-      fs::remove(StorageFolder() + "/probe");
-      chmod(StorageFolder().c_str(), 0755);
-      GTEST_SKIP() << "the folder stays writable to this process";
-    }
+    NewFilesRefused refused(StorageFolder());
+    if (!refused.refuses_new_files()) GTEST_SKIP() << "the folder stays writable to this process";
     EXPECT_TRUE(storage.WriteStored(kNewRecord));
     StoredHeartbeats read;
     EXPECT_TRUE(storage.ReadStored(&read));
     EXPECT_EQ(read, kNewRecord);
   }
-  chmod(StorageFolder().c_str(), 0755);
   EXPECT_THAT(log_.messages(), IsEmpty());
 }
 
@@ -133,18 +149,12 @@ TEST_F(HeartbeatStoragePosixTest, FailedInPlaceWriteKeepsThePreviousRecord) {
     HeartbeatStorage storage(".in-place", logger_);
     ASSERT_TRUE(storage.WriteStored(kOldRecord));
     const auto old_size = fs::file_size(storage.storage_path());
-    ASSERT_EQ(chmod(StorageFolder().c_str(), 0555), 0);
     {
-      WithoutCapabilities bound_by_permissions;
-      if (WriteTextFile(StorageFolder() + "/probe", "")) {
-        fs::remove(StorageFolder() + "/probe");
-        chmod(StorageFolder().c_str(), 0755);
-        GTEST_SKIP() << "the folder stays writable to this process";
-      }
+      NewFilesRefused refused(StorageFolder());
+      if (!refused.refuses_new_files()) GTEST_SKIP() << "the folder stays writable to this process";
       FileSizeLimit limit(after_old_bytes ? old_size : 0);
       EXPECT_FALSE(storage.WriteStored(kNewRecord));
     }
-    chmod(StorageFolder().c_str(), 0755);
     EXPECT_THAT(log_.messages(kLogLevelError),
                 ElementsAre("Unable to write '" + storage.storage_path() + "'."));
     StoredHeartbeats read;
