@@ -19,6 +19,15 @@ namespace {
 
 constexpr char kVersionText[] = "Firebase C++ 13.5.0";
 
+// The user agent a heartbeat is recorded under, copied under the app registry lock, so that a
+// registration or the destruction of the library registry on another thread cannot change it
+// while it is copied. Called by the caller of RecordHeartbeat, never on the worker: the worker is
+// joined by an app's deletion, which may run under that lock.
+std::string CopyUserAgent() {
+  MutexLock lock(AppRegistryLock());
+  return App::GetUserAgent();
+}
+
 }  // namespace
 
 const char kDefaultAppName[] = "__FIRAPP_DEFAULT";
@@ -46,6 +55,9 @@ App* App::Create(const AppOptions& options, const char* name, OptionsCompletion*
     return existing;
   }
   LogDebug("Creating Firebase App %s for %s", LoggedText(name).c_str(), kVersionText);
+  // A step of the creation's debug log, which readers of that log expect; the probe is made and
+  // dropped as the line says. Nothing examines or needs its outcome: the semaphores the app uses
+  // (its heartbeat scheduler's) are made with the heartbeat controller below.
   LogDebug("Validating semaphore creation.");
   { Semaphore probe(0); }
   AppOptions completed = options;
@@ -65,7 +77,7 @@ App* App::Create(const AppOptions& options, const char* name, OptionsCompletion*
     const std::string app_id = std::string(app->options_.package_name()) + "." + name;
     Logger* logger = app_registry::FindAppLoggerByName(name);
     app->private_->heartbeat_controller = std::make_shared<heartbeat::HeartbeatController>(
-        app_id, *logger, app->private_->date_provider);
+        app_id, *logger, app->private_->date_provider, CopyUserAgent);
     app->private_->heartbeat_controller->RecordHeartbeat();
     static const bool stop_at_exit_registered = std::atexit(StopHeartbeatWorkersAtExit) == 0;
     (void)stop_at_exit_registered;

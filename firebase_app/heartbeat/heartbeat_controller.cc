@@ -4,38 +4,25 @@
 #include <memory>
 #include <utility>
 
-// The layers' one upward edge (see firebase_app/README.md): the worker sends the user agent, which
-// the app layer's library registry holds under the app registry lock.
-#include "firebase_app/app/app.h"
-#include "firebase_app/app/library_registry.h"
 #include "firebase_app/base/semaphore.h"
 #include "firebase_app/heartbeat/heartbeat_payload.h"
 
 namespace firebase {
 namespace heartbeat {
-namespace {
-
-// A copy of the user agent taken under the app registry lock, so that a registration or the
-// destruction of the library registry on another thread cannot change it while it is copied.
-// Taken by the caller of RecordHeartbeat, never on the worker: the worker is joined by an app's
-// deletion, which may run under that lock.
-std::string CopyUserAgent() {
-  MutexLock lock(AppRegistryLock());
-  return App::GetUserAgent();
-}
-
-}  // namespace
 
 HeartbeatController::HeartbeatController(const std::string& app_id, const Logger& logger,
-                                         const DateProvider& date_provider)
-    : storage_(app_id, logger), date_provider_(date_provider) {}
+                                         const DateProvider& date_provider,
+                                         std::function<std::string()> user_agent)
+    : storage_(app_id, logger), date_provider_(date_provider), user_agent_(std::move(user_agent)) {}
 
 HeartbeatController::~HeartbeatController() { StopWorker(); }
 
 void HeartbeatController::StopWorker() { scheduler_.ShutdownWorker(); }
 
 void HeartbeatController::RecordHeartbeat() {
-  scheduler_.Schedule([this, agent = CopyUserAgent()] { RecordOnWorker(agent); });
+  // Read here, never on the worker: the user agent may be guarded by a lock held by the thread
+  // that joins the worker.
+  scheduler_.Schedule([this, agent = user_agent_()] { RecordOnWorker(agent); });
 }
 
 std::string HeartbeatController::TakeStoredHeartbeatsPayload() {

@@ -27,19 +27,20 @@ namespace heartbeat {
 class HeartbeatController {
  public:
   // Builds the storage for `app_id` (creating its file), an idle scheduler and empty caches.
-  // `logger` and `date_provider` are not owned and must outlive the controller. Throws as the
-  // storage constructor does.
+  // `logger` and `date_provider` are not owned and must outlive the controller. `user_agent`
+  // gives the current user agent; it is called by each RecordHeartbeat, on its caller's thread.
+  // Throws as the storage constructor does.
   HeartbeatController(const std::string& app_id, const Logger& logger,
-                      const DateProvider& date_provider);
+                      const DateProvider& date_provider, std::function<std::string()> user_agent);
   // Stops the worker first (StopWorker).
   ~HeartbeatController();
 
   HeartbeatController(const HeartbeatController&) = delete;
   HeartbeatController& operator=(const HeartbeatController&) = delete;
 
-  // Schedules the recording of today's heartbeat under the current user agent, read now (under
-  // the app registry lock, which the caller may hold), and returns at once. The worker itself
-  // takes no lock that the thread destroying the controller can hold.
+  // Schedules the recording of today's heartbeat under the current user agent, read now with
+  // the constructor's `user_agent` (which may lock what the caller holds), and returns at once.
+  // The worker itself takes no lock that the thread destroying the controller can hold.
   void RecordHeartbeat();
 
   // Lets the work already due finish on the worker, then stops and joins it; later work is
@@ -80,6 +81,7 @@ class HeartbeatController {
   HeartbeatStorage storage_;
   scheduler::Scheduler scheduler_;
   const DateProvider& date_provider_;
+  const std::function<std::string()> user_agent_;
   std::time_t last_payload_time_ = 0;  // Caller's thread only.
   std::time_t last_agent_time_ = 0;    // Caller's thread only.
   // Worker only.

@@ -9,10 +9,9 @@
 #include <random>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "firebase_app/app/app.h"
-#include "firebase_app/app/library_registry.h"
 #include "firebase_app/heartbeat/date_provider.h"
 #include "firebase_app/heartbeat/heartbeat_controller_test_peer.h"
 #include "firebase_app/heartbeat/heartbeat_payload.h"
@@ -56,16 +55,16 @@ class FakeDateProvider : public DateProvider {
 class HeartbeatControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    DestroyLibraryRegistry();
-    App::RegisterLibrary("agent", "1", nullptr);
     app_id_ = std::string(".") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove(StoragePath());  // left by an earlier run of this test (--gtest_repeat)
     controller_ = NewController();
   }
-  void TearDown() override { DestroyLibraryRegistry(); }
 
   std::unique_ptr<HeartbeatController> NewController() {
-    return std::make_unique<HeartbeatController>(app_id_, logger_, dates_);
+    return std::make_unique<HeartbeatController>(app_id_, logger_, dates_, [this] {
+      agent_readers_.push_back(std::this_thread::get_id());
+      return agent_;
+    });
   }
   // Records under `date` and waits until the recording has run.
   void RecordOn(const std::string& date) {
@@ -96,6 +95,9 @@ class HeartbeatControllerTest : public ::testing::Test {
   LogRecorder log_;
   Logger logger_{&SystemLogger::Get()};
   FakeDateProvider dates_;
+  // The user agent the controller reads, and the threads that read it.
+  std::string agent_ = "agent/1";
+  std::vector<std::thread::id> agent_readers_;
   std::string app_id_;
   std::unique_ptr<HeartbeatController> controller_;
 };
@@ -109,7 +111,7 @@ TEST_F(HeartbeatControllerTest, FirstRunRecordsToday) {
 
 TEST_F(HeartbeatControllerTest, OneRecordingPerDayForAllAgents) {
   RecordOn(Date(0));
-  App::RegisterLibrary("other", "2", nullptr);
+  agent_ = "agent/1 other/2";
   RecordOn(Date(0));
   controller_ = NewController();  // no cache: the stored date stops it
   RecordOn(Date(0));
@@ -117,6 +119,17 @@ TEST_F(HeartbeatControllerTest, OneRecordingPerDayForAllAgents) {
   RecordOn(Date(1));
   EXPECT_EQ(Stored(),
             (StoredHeartbeats{Date(1), {{"agent/1", {Date(0)}}, {"agent/1 other/2", {Date(1)}}}}));
+}
+
+// The agent is read by each RecordHeartbeat on its caller's thread (the reader may take a lock
+// that the thread joining the worker holds), not once per controller nor on the worker.
+TEST_F(HeartbeatControllerTest, UserAgentIsReadAtEachRecordingByTheCaller) {
+  RecordOn(Date(0));
+  agent_ = "agent/2";
+  RecordOn(Date(1));
+  EXPECT_EQ(Stored(),
+            (StoredHeartbeats{Date(1), {{"agent/1", {Date(0)}}, {"agent/2", {Date(1)}}}}));
+  EXPECT_THAT(agent_readers_, ElementsAre(std::this_thread::get_id(), std::this_thread::get_id()));
 }
 
 TEST_F(HeartbeatControllerTest, ThirtyOneDaysKeepTheLatestThirty) {

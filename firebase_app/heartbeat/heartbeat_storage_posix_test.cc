@@ -1,5 +1,5 @@
 // Heartbeat storage cases that need POSIX file kinds and rules: FIFOs, symbolic links, folder
-// permissions and file size limits.
+// permissions, file size limits and a Linux system file that holds fewer bytes than its size.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "firebase_app/files/file_io.h"
 #include "firebase_app/heartbeat/heartbeat_storage.h"
 #include "firebase_app/testing/child_process.h"
 #include "firebase_app/testing/data_home.h"
@@ -47,6 +48,27 @@ class FileSizeLimit {
  private:
   sighandler_t handler_;
   rlimit saved_;
+};
+
+// While alive, `folder` is read-only and binds this thread by its permissions (capabilities
+// lowered), so that no new file can be made in it; its mode is restored after.
+class NewFilesRefused {
+ public:
+  explicit NewFilesRefused(const std::string& folder) : folder_(folder) {
+    EXPECT_EQ(chmod(folder_.c_str(), 0555), 0) << folder_;
+  }
+  ~NewFilesRefused() { chmod(folder_.c_str(), 0755); }
+
+  // False where the folder stays writable to this process all the same.
+  bool refuses_new_files() const {
+    if (!WriteTextFile(folder_ + "/probe", "")) return true;
+    fs::remove(folder_ + "/probe");
+    return false;
+  }
+
+ private:
+  const std::string folder_;
+  WithoutCapabilities bound_by_permissions_;
 };
 
 class HeartbeatStoragePosixTest : public ::testing::Test {
@@ -98,6 +120,23 @@ TEST_F(HeartbeatStoragePosixTest, LinkIsWrittenThroughToItsTarget) {
   fs::remove(storage.storage_path());
 }
 
+// Where no temporary file can be made beside a writable storage file, the file is written in
+// place.
+TEST_F(HeartbeatStoragePosixTest, ReadOnlyFolderWithAWritableFileIsWrittenInPlace) {
+  TempFolder folder;
+  ScopedDataHome home(folder.path());
+  HeartbeatStorage storage(".read-only", logger_);
+  {
+    NewFilesRefused refused(StorageFolder());
+    if (!refused.refuses_new_files()) GTEST_SKIP() << "the folder stays writable to this process";
+    EXPECT_TRUE(storage.WriteStored(kNewRecord));
+    StoredHeartbeats read;
+    EXPECT_TRUE(storage.ReadStored(&read));
+    EXPECT_EQ(read, kNewRecord);
+  }
+  EXPECT_THAT(log_.messages(), IsEmpty());
+}
+
 // Where the folder refuses new files, the file is rewritten in place. A write that fails there
 // (a file size limit; a full disk fails alike) keeps the previous record readable, whether it
 // failed at the first byte or after overwriting the old bytes.
@@ -110,24 +149,34 @@ TEST_F(HeartbeatStoragePosixTest, FailedInPlaceWriteKeepsThePreviousRecord) {
     HeartbeatStorage storage(".in-place", logger_);
     ASSERT_TRUE(storage.WriteStored(kOldRecord));
     const auto old_size = fs::file_size(storage.storage_path());
-    ASSERT_EQ(chmod(StorageFolder().c_str(), 0555), 0);
     {
-      WithoutCapabilities bound_by_permissions;
-      if (WriteTextFile(StorageFolder() + "/probe", "")) {
-        fs::remove(StorageFolder() + "/probe");
-        chmod(StorageFolder().c_str(), 0755);
-        GTEST_SKIP() << "the folder stays writable to this process";
-      }
+      NewFilesRefused refused(StorageFolder());
+      if (!refused.refuses_new_files()) GTEST_SKIP() << "the folder stays writable to this process";
       FileSizeLimit limit(after_old_bytes ? old_size : 0);
       EXPECT_FALSE(storage.WriteStored(kNewRecord));
     }
-    chmod(StorageFolder().c_str(), 0755);
     EXPECT_THAT(log_.messages(kLogLevelError),
                 ElementsAre("Unable to write '" + storage.storage_path() + "'."));
     StoredHeartbeats read;
     ASSERT_TRUE(storage.ReadStored(&read));
     EXPECT_EQ(read, kOldRecord);
   }
+}
+
+// A file that opens and reports a size but cannot be read whole (here: a system file that holds
+// fewer bytes than its size says) is reported as unreadable, not as unopenable.
+TEST_F(HeartbeatStoragePosixTest, FailedReadOfAnOpenedFileHasItsOwnMessage) {
+  const char kShortSystemFile[] = "/sys/devices/system/cpu/online";
+  if (!fs::exists(kShortSystemFile)) GTEST_SKIP() << "no " << kShortSystemFile;
+  HeartbeatStorage storage(".short-read", logger_);
+  fs::remove(storage.storage_path());
+  fs::create_symlink(kShortSystemFile, storage.storage_path());
+  StoredHeartbeats read = kNewRecord;
+  EXPECT_FALSE(storage.ReadStored(&read));
+  EXPECT_EQ(read, kNewRecord);
+  EXPECT_THAT(log_.messages(kLogLevelError),
+              ElementsAre("Unable to read '" + storage.storage_path() + "'."));
+  fs::remove(storage.storage_path());
 }
 
 }  // namespace

@@ -2,9 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#ifdef __linux__
-#include <sys/stat.h>
-#endif
 
 #include <chrono>
 #include <filesystem>
@@ -22,9 +19,6 @@
 #include "firebase_app/testing/log_recorder.h"
 #include "firebase_app/testing/running_under_wine.h"
 #include "firebase_app/testing/temp_folder.h"
-#ifdef __linux__
-#include "firebase_app/testing/without_capabilities.h"
-#endif
 
 namespace firebase {
 namespace heartbeat {
@@ -381,57 +375,6 @@ TEST_F(HeartbeatStorageTest, EightUpdatingProcessesKeepEveryDay) {
   }
   EXPECT_THAT(read.agents["a/1"], ::testing::UnorderedElementsAreArray(expected));
   EXPECT_THAT(TemporaryFilesLeft(), IsEmpty());
-}
-
-#ifdef __linux__
-// Where no temporary file can be made beside a writable storage file, the file is written in
-// place.
-TEST_F(HeartbeatStorageTest, ReadOnlyFolderWithAWritableFileIsWrittenInPlace) {
-  TempFolder folder;
-  ScopedDataHome home(folder.path());
-  HeartbeatStorage storage(".read-only", logger_);
-  ASSERT_EQ(chmod(StorageFolder().c_str(), 0555), 0);
-  {
-    WithoutCapabilities bound_by_permissions;
-    if (WriteTextFile(StorageFolder() + "/probe", "")) {
-      fs::remove(StorageFolder() + "/probe");
-      chmod(StorageFolder().c_str(), 0755);
-      GTEST_SKIP() << "the folder stays writable to this process";
-    }
-    EXPECT_TRUE(storage.WriteStored(kRecord));
-    StoredHeartbeats read;
-    EXPECT_TRUE(storage.ReadStored(&read));
-    EXPECT_EQ(read, kRecord);
-  }
-  chmod(StorageFolder().c_str(), 0755);
-  EXPECT_THAT(log_.messages(), IsEmpty());
-}
-#else
-TEST_F(HeartbeatStorageTest, ReadOnlyFolderWithAWritableFileIsWrittenInPlace) {
-  // Windows folders refuse new files through their access control lists, which Wine does not
-  // enforce; the Linux suites check the in-place write.
-  GTEST_SKIP() << "needs a folder that refuses new files to this process (Linux permissions)";
-}
-#endif  // __linux__
-
-// A file that opens and reports a size but cannot be read whole (here: a system file that holds
-// fewer bytes than its size says) is reported as unreadable, not as unopenable.
-TEST_F(HeartbeatStorageTest, FailedReadOfAnOpenedFileHasItsOwnMessage) {
-#ifndef __linux__
-  GTEST_SKIP() << "needs a file whose size overstates its content (a Linux system file)";
-#else
-  const char kShortSystemFile[] = "/sys/devices/system/cpu/online";
-  if (!fs::exists(kShortSystemFile)) GTEST_SKIP() << "no " << kShortSystemFile;
-  HeartbeatStorage storage(".short-read", logger_);
-  fs::remove(storage.storage_path());
-  fs::create_symlink(kShortSystemFile, storage.storage_path());
-  StoredHeartbeats read = kRecord;
-  EXPECT_FALSE(storage.ReadStored(&read));
-  EXPECT_EQ(read, kRecord);
-  EXPECT_THAT(log_.messages(kLogLevelError),
-              ElementsAre("Unable to read '" + storage.storage_path() + "'."));
-  fs::remove(storage.storage_path());
-#endif  // __linux__
 }
 
 }  // namespace
