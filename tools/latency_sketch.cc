@@ -10,11 +10,8 @@ constexpr int kExactBits = 7;      // log2(kExactBelow)
 static_assert(LatencySketch::kSubBuckets == 1 << kSubBucketBits, "sub-buckets");
 static_assert(LatencySketch::kExactBelow == 1 << kExactBits, "exact range");
 
-int HighestBit(uint64_t value) {
-  int bit = 0;
-  while (value >>= 1) ++bit;
-  return bit;
-}
+// The index of the highest bit set in `value`, which is not 0.
+int HighestBit(uint64_t value) { return 63 - __builtin_clzll(value); }
 
 size_t BucketOf(int64_t value) {
   if (value < LatencySketch::kExactBelow) return static_cast<size_t>(value);

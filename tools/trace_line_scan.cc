@@ -39,8 +39,35 @@ class Scanner {
   }
   bool AtLineEnd() const { return at_ == end_; }
 
+  // Takes `literal` if the text goes on with it. Its length is known at compile time, so the
+  // comparison is inlined.
+  template <size_t N>
+  bool Take(const char (&literal)[N]) {
+    constexpr size_t kLength = N - 1;
+    if (static_cast<size_t>(end_ - at_) < kLength || std::memcmp(at_, literal, kLength) != 0) {
+      return false;
+    }
+    at_ += kLength;
+    return true;
+  }
+
+  // Takes the hex string of `bytes` bytes up to its closing quote, without reading its digits:
+  // the engine's payloads, whose byte counts its size fields give.
+  bool TakeHex(int64_t bytes, std::string_view* out) {
+    if (bytes < 0 || bytes >= end_ - at_) return false;
+    const auto length = static_cast<size_t>(2 * bytes);
+    if (length >= static_cast<size_t>(end_ - at_) || at_[length] != '"') return false;
+    *out = std::string_view(at_, length);
+    at_ += length + 1;
+    return true;
+  }
+
   bool ReadString(std::string_view* out) {
-    if (!Expect('"', "expected a string")) return false;
+    return Expect('"', "expected a string") && ReadStringBody(out);
+  }
+
+  // The rest of a string whose opening quote was taken.
+  bool ReadStringBody(std::string_view* out) {
     const char* start = at_;
     while (true) {
       const void* quote = std::memchr(at_, '"', static_cast<size_t>(end_ - at_));
@@ -62,12 +89,16 @@ class Scanner {
       value->kind = Value::Kind::kString;
       return ReadString(&value->text);
     }
-    if (end_ - at_ >= 4 && std::memcmp(at_, "null", 4) == 0) {
-      at_ += 4;
+    if (Take("null")) {
       value->kind = Value::Kind::kNull;
       return true;
     }
-    const bool negative = *at_ == '-';
+    value->kind = Value::Kind::kInteger;
+    return ReadInteger(&value->integer);
+  }
+
+  bool ReadInteger(int64_t* out) {
+    const bool negative = at_ != end_ && *at_ == '-';
     if (negative) ++at_;
     const char* digits = at_;
     int64_t integer = 0;
@@ -77,8 +108,7 @@ class Scanner {
       ++at_;
     }
     if (at_ == digits) return Fail("expected a string, a number or null");
-    value->kind = Value::Kind::kInteger;
-    value->integer = negative ? -integer : integer;
+    *out = negative ? -integer : integer;
     return true;
   }
 
@@ -148,9 +178,42 @@ bool Store(std::string_view key, const Value& value, ScannedLine* scanned, unsig
   return true;
 }
 
+// A message line exactly as the engine writes it (engine/channel_trace.cc): keys in their order,
+// no spaces, the hex strings as long as their size fields say, so that the payloads are skipped
+// unread. False on anything else, which the general reading then takes.
+bool ScanEngineLine(std::string_view line, ScannedLine* scanned) {
+  Scanner scanner(line);
+  int64_t size = 0;
+  if (!scanner.Take("{\"time_us\":") || !scanner.ReadInteger(&scanned->time_us) ||
+      !scanner.Take(",\"direction\":\"")) {
+    return false;
+  }
+  if (scanner.Take("to_platform\"")) {
+    scanned->direction = "to_platform";
+  } else if (scanner.Take("to_app\"")) {
+    scanned->direction = "to_app";
+  } else {
+    return false;
+  }
+  if (!scanner.Take(",\"channel\":\"") || !scanner.ReadStringBody(&scanned->channel) ||
+      !scanner.Take(",\"size\":") || !scanner.ReadInteger(&size) || !scanner.Take(",\"hex\":\"") ||
+      !scanner.TakeHex(size, &scanned->hex) || !scanner.Take(",\"reply_size\":")) {
+    return false;
+  }
+  if (scanner.Take("null,\"reply_time_us\":null,\"reply_hex\":null}")) {
+    return scanner.AtLineEnd();
+  }
+  scanned->answered = true;
+  return scanner.ReadInteger(&size) && scanner.Take(",\"reply_time_us\":") &&
+         scanner.ReadInteger(&scanned->reply_time_us) && scanner.Take(",\"reply_hex\":\"") &&
+         scanner.TakeHex(size, &scanned->reply_hex) && scanner.Take("}") && scanner.AtLineEnd();
+}
+
 }  // namespace
 
 bool ScanTraceLine(std::string_view line, ScannedLine* scanned, const char** error) {
+  *scanned = ScannedLine();
+  if (ScanEngineLine(line, scanned)) return true;
   *scanned = ScannedLine();
   Scanner scanner(line);
   unsigned seen = 0;

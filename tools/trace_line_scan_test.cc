@@ -34,6 +34,15 @@ TEST(TraceLineScanTest, ReadsTheEngineLines) {
   EXPECT_EQ(line.channel, R"(c\\)");
   EXPECT_FALSE(line.answered);
 
+  // Sizes that do not match the hex: the hex counts.
+  ASSERT_TRUE(
+      ScanTraceLine(R"({"time_us":1,"direction":"to_app","channel":"c","size":5,"hex":"0c0100",)"
+                    R"("reply_size":9,"reply_time_us":3,"reply_hex":""})",
+                    &line, &error));
+  EXPECT_EQ(line.hex, "0c0100");
+  EXPECT_TRUE(line.answered);
+  EXPECT_EQ(line.reply_hex, "");
+
   ASSERT_TRUE(ScanTraceLine(R"( { "time_us" : 310 , "registrar":"P","event":"requested" } )", &line,
                             &error));
   EXPECT_TRUE(line.is_registrar);
