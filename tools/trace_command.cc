@@ -21,10 +21,6 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-void ReportMalformed(const std::string& path, uint64_t line_number, const std::string& error) {
-  std::cerr << "codec_tool: " << path << ":" << line_number << ": " << error << std::endl;
-}
-
 int ListTrace(const TraceOptions& options) {
   const std::string& path = options.trace_path;
   if (options.follow) {
@@ -50,7 +46,7 @@ int PrintStats(const TraceOptions& options) {
   bool malformed = false;
   const bool read = CollectTraceStats(file.get(), &collector,
                                       [&](uint64_t line_number, const std::string& error) {
-                                        ReportMalformed(path, line_number, error);
+                                        ReportMalformedLine(path, line_number, error);
                                         malformed = true;
                                       });
   const TraceStats stats = collector.Result();
@@ -72,7 +68,7 @@ int WritePage(const TraceOptions& options) {
     if (line.empty()) continue;
     codec_text::TraceLine parsed;
     if (!codec_text::ParseTraceLine(line, &parsed, &error) || !collector.Add(line, &error)) {
-      ReportMalformed(path, line_number, error);
+      ReportMalformedLine(path, line_number, error);
       malformed = true;
       continue;
     }

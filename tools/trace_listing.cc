@@ -8,10 +8,14 @@
 
 namespace trace_inspector {
 
+void ReportMalformedLine(const std::string& path, uint64_t line_number, const std::string& error) {
+  std::cerr << "codec_tool: " << path << ":" << line_number << ": " << error << std::endl;
+}
+
 int PrintTrace(const std::string& path, const std::function<bool(std::string*)>& next_line,
                const TraceFilter& filter, std::ostream& out) {
   std::string line;
-  int line_number = 0;
+  uint64_t line_number = 0;
   int malformed = 0;
   while (next_line(&line)) {
     ++line_number;
@@ -19,7 +23,7 @@ int PrintTrace(const std::string& path, const std::function<bool(std::string*)>&
     codec_text::TraceLine parsed;
     std::string error;
     if (!codec_text::ParseTraceLine(line, &parsed, &error)) {
-      std::cerr << "codec_tool: " << path << ":" << line_number << ": " << error << std::endl;
+      ReportMalformedLine(path, line_number, error);
       ++malformed;
       continue;
     }

@@ -4,6 +4,7 @@
 #ifndef TOOLS_TRACE_LISTING_H_
 #define TOOLS_TRACE_LISTING_H_
 
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -11,6 +12,9 @@
 #include "tools/trace_filter.h"
 
 namespace trace_inspector {
+
+// Reports malformed line `line_number` (from 1) of the trace `path` on the standard error stream.
+void ReportMalformedLine(const std::string& path, uint64_t line_number, const std::string& error);
 
 // Prints each line `next_line` gives that `filter` selects, as soon as it is given; `next_line`
 // returns false at the end of the trace. `path` names the trace in error lines. Returns the
