@@ -66,8 +66,7 @@ bool TraceStatsCollector::Add(std::string_view line, std::string* error) {
 const TraceStatsCollector::Channel* TraceStatsCollector::FindChannel(std::string_view raw,
                                                                      std::string_view line,
                                                                      std::string* error) {
-  key_.assign(raw.data(), raw.size());
-  auto found = by_raw_name_.find(key_);
+  auto found = by_raw_name_.find(raw);
   if (found != by_raw_name_.end()) return &found->second;
   codec_text::TraceLine parsed;
   if (!ParseFully(line, &parsed, error)) return nullptr;
@@ -78,7 +77,7 @@ const TraceStatsCollector::Channel* TraceStatsCollector::FindChannel(std::string
     channel.index = channels_.size();
     channels_.emplace_back().channel = name;
   }
-  return &by_raw_name_.emplace(key_, channel).first->second;
+  return &by_raw_name_.emplace(raw_names_.emplace_back(raw), channel).first->second;
 }
 
 bool TraceStatsCollector::AddRegistrar(std::string_view line, std::string* error) {

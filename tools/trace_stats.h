@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -65,8 +66,9 @@ class TraceStatsCollector {
   const Channel* FindChannel(std::string_view raw, std::string_view line, std::string* error);
 
   const TraceFilter filter_;
-  std::unordered_map<std::string, Channel> by_raw_name_;
-  std::string key_;  // Reused for lookups, so that a known channel costs no allocation.
+  // Keyed by views of raw_names_, so that looking up a known channel copies nothing.
+  std::unordered_map<std::string_view, Channel> by_raw_name_;
+  std::deque<std::string> raw_names_;  // Stable addresses.
   std::vector<ChannelStats> channels_;
   std::map<std::string, size_t> registrar_index_;
   std::vector<RegistrarStats> registrars_;
