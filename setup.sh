@@ -15,6 +15,7 @@ packages=(
   wine wine64 fonts-wine xvfb xauth xdotool imagemagick
   nsis unzip
   gzip
+  chromium
 )
 
 missing=()

@@ -1,31 +1,50 @@
 // codec_tool: decodes a channel message given as hex into the readable text form of
 // codec_text/codec_text.h, encodes that text form back to hex, and prints a channel trace with
-// every message decoded, also live while it is written. The Firebase core plugin's records read and
-// print by name. See the README.
+// every message decoded, also live while it is written, its statistics, or a timeline page
+// (tools/trace_command.h). The Firebase core plugin's records read and print by name. See the
+// README.
 #include <cctype>
 #include <cstdint>
-#include <fstream>
-#include <functional>
 #include <iostream>
 #include <iterator>
 #include <string>
-#include <variant>
 #include <vector>
 
-#include "codec_text/channel_trace_reader.h"
 #include "codec_text/hex_digits.h"
 #include "codec_text/message_text.h"
-#include "tools/line_follower.h"
+#include "tools/trace_command.h"
+#include "tools/trace_options.h"
 
 namespace {
 
 constexpr char kUsage[] =
-    "usage: codec_tool decode [HEX...]   print the value of a message given as hex\n"
+    "usage: codec_tool --help            print this text\n"
+    "       codec_tool decode [HEX...]   print the value of a message given as hex\n"
     "       codec_tool encode [TEXT...]  print the message of a value in the text form, as hex\n"
-    "       codec_tool trace FILE        print a channel trace (TAVROLIN_TRACE_CHANNELS) decoded\n"
-    "       codec_tool trace --follow FILE  the same, each line as it is written: a FIFO until\n"
-    "                                       its writer ends, another file until interrupted\n"
-    "With no HEX or TEXT, the input is read from standard input.\n";
+    "       codec_tool trace [OPTIONS] FILE  print a channel trace (TAVROLIN_TRACE_CHANNELS) "
+    "decoded\n"
+    "With no HEX or TEXT, the input is read from standard input.\n"
+    "\n"
+    "trace options:\n"
+    "  --follow         the same, each line as it is written: a FIFO until its writer ends,\n"
+    "                   another file until interrupted\n"
+    "  --stats          per channel, by total answer time: messages, bytes sent and answered,\n"
+    "                   answer time min, p50, p90, p99, max in microseconds (percentiles from\n"
+    "                   a log-bucketed histogram, within 0.8%), unanswered messages, empty\n"
+    "                   answers (no handler), error envelopes; then the registrars requested\n"
+    "                   and destroyed\n"
+    "  --json           with --stats: the statistics as one JSON object\n"
+    "  --html PAGE      write a self-contained page: a timeline of every exchange per channel\n"
+    "                   (hover or click a bar for the decoded message and answer), the\n"
+    "                   statistics and the registrar events\n"
+    "filters (they combine; registrar lines follow the time window alone):\n"
+    "  --channel NAME   only this channel; a glob with * and ? matches several; repeatable\n"
+    "  --direction D    only to_platform or to_app messages\n"
+    "  --min-time US    only messages answered after at least US microseconds\n"
+    "  --from US        only lines sent at or after US microseconds from the trace's start\n"
+    "  --to US          only lines sent at or before US microseconds\n"
+    "Malformed lines are reported on standard error with their line number and skipped; the\n"
+    "exit code is then 1. A bad command line exits with 2.\n";
 
 int Fail(const std::string& message) {
   std::cerr << "codec_tool: " << message << std::endl;
@@ -55,54 +74,6 @@ int Encode(const std::string& input) {
   return 0;
 }
 
-// One message a line, then its reply indented below it; registrar lines as they are. Each trace
-// line is printed as soon as `next_line` gives it, which returns false at the end of the trace.
-int PrintTrace(const std::string& path, const std::function<bool(std::string*)>& next_line) {
-  std::string line;
-  int line_number = 0;
-  int malformed = 0;
-  while (next_line(&line)) {
-    ++line_number;
-    if (line.empty()) continue;
-    codec_text::TraceLine parsed;
-    std::string error;
-    if (!codec_text::ParseTraceLine(line, &parsed, &error)) {
-      std::cerr << "codec_tool: " << path << ":" << line_number << ": " << error << std::endl;
-      ++malformed;
-      continue;
-    }
-    if (const auto* registrar = std::get_if<codec_text::TracedRegistrar>(&parsed)) {
-      std::cout << "+" << registrar->time_us << "us registrar " << registrar->registrar << " "
-                << registrar->event << std::endl;
-      continue;
-    }
-    const auto& traced = std::get<codec_text::TracedMessage>(parsed);
-    std::cout << "+" << traced.time_us << "us " << traced.direction << " " << traced.channel << " ("
-              << traced.message.size() << " bytes): "
-              << codec_text::MessageText(traced.message.data(), traced.message.size()) << "\n";
-    if (traced.reply.has_value()) {
-      std::cout << "  reply after " << traced.reply_time_us << "us (" << traced.reply->size()
-                << " bytes): "
-                << codec_text::MessageText(traced.reply->data(), traced.reply->size()) << std::endl;
-    } else {
-      std::cout << "  no reply" << std::endl;
-    }
-  }
-  return malformed == 0 ? 0 : 1;
-}
-
-int PrintTraceFile(const std::string& path) {
-  std::ifstream file(path);
-  if (!file) return Fail("cannot read " + path);
-  return PrintTrace(path, [&file](std::string* line) { return !!std::getline(file, *line); });
-}
-
-int FollowTrace(const std::string& path) {
-  codec_text::LineFollower follower(path);
-  if (!follower.ok()) return Fail("cannot read " + path);
-  return PrintTrace(path, [&follower](std::string* line) { return follower.Next(line); });
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,11 +82,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string command = argv[1];
+  if (command == "--help") {
+    std::cout << kUsage;
+    return 0;
+  }
   if (command == "trace") {
-    if (argc == 3) return PrintTraceFile(argv[2]);
-    if (argc == 4 && std::string(argv[2]) == "--follow") return FollowTrace(argv[3]);
-    std::cerr << kUsage;
-    return 2;
+    trace_inspector::TraceOptions options;
+    std::string error;
+    if (!trace_inspector::ParseTraceOptions(std::vector<std::string>(argv + 2, argv + argc),
+                                            &options, &error)) {
+      std::cerr << "codec_tool: " << error << "\n" << kUsage;
+      return 2;
+    }
+    return trace_inspector::RunTrace(options);
   }
   std::string input;
   if (argc > 2) {

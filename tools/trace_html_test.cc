@@ -1,0 +1,34 @@
+#include "tools/trace_html.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace trace_inspector {
+namespace {
+
+// The data cannot end the script element, whatever the channel, registrar or message holds.
+TEST(TraceHtmlTest, TheDataCannotEndTheScript) {
+  TracePage page;
+  codec_text::TracedMessage message;
+  message.time_us = 7;
+  message.direction = "to_app";
+  message.channel = "x</script><script>alert(1)</script><!--";
+  message.message = {0x07, 0x09, '<', '/', 's', 'c', 'r', 'i', 'p', 't', '>'};  // A string.
+  page.AddMessage(message);
+  page.AddRegistrar({3, "</SCRIPT>", "requested"});
+  const std::string html = page.Html("</script>.jsonl", "{}");
+  const size_t data = html.find("const TRACE_DATA = ");
+  ASSERT_NE(data, std::string::npos);
+  const size_t end = html.find("</script>", data);
+  EXPECT_EQ(html.find("</script>", end + 1), std::string::npos);  // The page's one closing tag.
+  EXPECT_EQ(html.find("<!--", data), std::string::npos);
+  EXPECT_NE(html.find(R"(x\u003c/script\u003e\u003cscript\u003ealert(1))", data),
+            std::string::npos);
+  EXPECT_NE(html.find(R"([7,-1,0,1,11,-1,"\"\u003c/script\u003e\"",null])", data),
+            std::string::npos);
+  EXPECT_EQ(html.find("/*TRACE_DATA*/"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace trace_inspector

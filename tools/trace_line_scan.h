@@ -1,0 +1,34 @@
+// A fast reading of one channel trace line (keys in engine/channel_trace.h) for statistics and
+// filters: one pass over the line, no allocation, no decoding of the payloads. Strings are
+// returned as they stand between their quotes (escapes unresolved); keys it does not know are
+// skipped, as by codec_text/channel_trace_reader.h. Hex digits are not checked, only that a
+// payload has an even number of them. Pure functions; any thread.
+#ifndef TOOLS_TRACE_LINE_SCAN_H_
+#define TOOLS_TRACE_LINE_SCAN_H_
+
+#include <cstdint>
+#include <string_view>
+
+namespace trace_inspector {
+
+struct ScannedLine {
+  bool is_registrar = false;
+  int64_t time_us = 0;
+  // A message line.
+  std::string_view direction;
+  std::string_view channel;  // Raw: escapes unresolved.
+  std::string_view hex;
+  bool answered = false;       // reply_hex was not null.
+  std::string_view reply_hex;  // Empty for an empty answer.
+  int64_t reply_time_us = 0;
+  // A registrar line.
+  std::string_view registrar;  // Raw: escapes unresolved.
+  std::string_view event;
+};
+
+// Reads `line`. On failure returns false and sets `error` to a static text saying what is wrong.
+bool ScanTraceLine(std::string_view line, ScannedLine* scanned, const char** error);
+
+}  // namespace trace_inspector
+
+#endif  // TOOLS_TRACE_LINE_SCAN_H_

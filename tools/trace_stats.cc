@@ -1,0 +1,124 @@
+#include "tools/trace_stats.h"
+
+#include <algorithm>
+#include <variant>
+
+#include "codec_text/channel_trace_reader.h"
+#include "tools/block_line_reader.h"
+#include "tools/trace_line_scan.h"
+
+namespace trace_inspector {
+namespace {
+
+// The reply's first bytes for an error envelope: a list (12) of three (3) starting with a
+// string (7), the code.
+bool IsErrorEnvelope(std::string_view reply_hex) {
+  constexpr std::string_view kStart = "0c0307";
+  if (reply_hex.size() < kStart.size()) return false;
+  for (size_t i = 0; i < kStart.size(); ++i) {
+    const char c = reply_hex[i];
+    if ((c >= 'A' && c <= 'F' ? c - 'A' + 'a' : c) != kStart[i]) return false;
+  }
+  return true;
+}
+
+// The full reading of `line`, for the names with their escapes resolved.
+bool ParseFully(std::string_view line, codec_text::TraceLine* parsed, std::string* error) {
+  return codec_text::ParseTraceLine(std::string(line), parsed, error);
+}
+
+}  // namespace
+
+TraceStatsCollector::TraceStatsCollector(TraceFilter filter) : filter_(std::move(filter)) {}
+
+bool TraceStatsCollector::Add(std::string_view line, std::string* error) {
+  ScannedLine scanned;
+  const char* scan_error = nullptr;
+  if (!ScanTraceLine(line, &scanned, &scan_error)) {
+    *error = scan_error;
+    return false;
+  }
+  if (scanned.is_registrar) {
+    return !filter_.SelectsRegistrar(scanned.time_us) || AddRegistrar(line, error);
+  }
+  const Channel* channel = FindChannel(scanned.channel, line, error);
+  if (channel == nullptr) return false;
+  if (!channel->selected || !filter_.SelectsExchange(scanned.time_us, scanned.direction,
+                                                     scanned.answered, scanned.reply_time_us)) {
+    return true;
+  }
+  ChannelStats& stats = channels_[channel->index];
+  ++exchanges_;
+  ++stats.messages;
+  stats.bytes_sent += scanned.hex.size() / 2;
+  if (!scanned.answered) {
+    ++stats.unanswered;
+    return true;
+  }
+  stats.bytes_answered += scanned.reply_hex.size() / 2;
+  stats.total_answer_us += scanned.reply_time_us;
+  stats.answer_times.Add(scanned.reply_time_us);
+  if (scanned.reply_hex.empty()) ++stats.empty_answers;
+  if (IsErrorEnvelope(scanned.reply_hex)) ++stats.error_envelopes;
+  return true;
+}
+
+const TraceStatsCollector::Channel* TraceStatsCollector::FindChannel(std::string_view raw,
+                                                                     std::string_view line,
+                                                                     std::string* error) {
+  auto found = by_raw_name_.find(raw);
+  if (found != by_raw_name_.end()) return &found->second;
+  codec_text::TraceLine parsed;
+  if (!ParseFully(line, &parsed, error)) return nullptr;
+  const std::string& name = std::get<codec_text::TracedMessage>(parsed).channel;
+  Channel channel;
+  channel.selected = filter_.SelectsChannel(name);
+  if (channel.selected) {
+    channel.index = channels_.size();
+    channels_.emplace_back().channel = name;
+  }
+  return &by_raw_name_.emplace(raw_names_.emplace_back(raw), channel).first->second;
+}
+
+bool TraceStatsCollector::AddRegistrar(std::string_view line, std::string* error) {
+  codec_text::TraceLine parsed;
+  if (!ParseFully(line, &parsed, error)) return false;
+  const auto& registrar = std::get<codec_text::TracedRegistrar>(parsed);
+  auto [it, inserted] = registrar_index_.emplace(registrar.registrar, registrars_.size());
+  if (inserted) registrars_.emplace_back().registrar = registrar.registrar;
+  RegistrarStats& stats = registrars_[it->second];
+  if (registrar.event == "requested") ++stats.requested;
+  if (registrar.event == "destroyed") ++stats.destroyed;
+  return true;
+}
+
+TraceStats TraceStatsCollector::Result() const {
+  TraceStats result;
+  result.channels = channels_;
+  std::sort(result.channels.begin(), result.channels.end(),
+            [](const ChannelStats& a, const ChannelStats& b) {
+              if (a.total_answer_us != b.total_answer_us) {
+                return a.total_answer_us > b.total_answer_us;
+              }
+              return a.channel < b.channel;
+            });
+  result.registrars = registrars_;
+  result.exchanges = exchanges_;
+  return result;
+}
+
+bool CollectTraceStats(std::FILE* file, TraceStatsCollector* collector,
+                       const std::function<void(uint64_t, const std::string&)>& on_malformed) {
+  BlockLineReader reader(file);
+  std::string_view line;
+  std::string error;
+  uint64_t line_number = 0;
+  while (reader.Next(&line)) {
+    ++line_number;
+    if (line.empty()) continue;
+    if (!collector->Add(line, &error)) on_malformed(line_number, error);
+  }
+  return !reader.failed();
+}
+
+}  // namespace trace_inspector

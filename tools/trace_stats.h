@@ -1,0 +1,85 @@
+// Statistics of a channel trace: per channel, the messages, bytes, answer times and kinds of
+// answer; per plugin registrar, its requests and destructions. Memory grows with the number of
+// channels and registrars, not of messages. Not thread-safe; one owner.
+#ifndef TOOLS_TRACE_STATS_H_
+#define TOOLS_TRACE_STATS_H_
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "tools/latency_sketch.h"
+#include "tools/trace_filter.h"
+
+namespace trace_inspector {
+
+struct ChannelStats {
+  std::string channel;
+  uint64_t messages = 0;
+  uint64_t bytes_sent = 0;
+  uint64_t bytes_answered = 0;
+  int64_t total_answer_us = 0;  // Over the answered messages.
+  LatencySketch answer_times;   // Of the answered messages.
+  uint64_t unanswered = 0;
+  uint64_t empty_answers = 0;    // Answered with no bytes: nothing handled the channel.
+  uint64_t error_envelopes = 0;  // Answered [code, message, details] with a string code.
+};
+
+struct RegistrarStats {
+  std::string registrar;
+  uint64_t requested = 0;
+  uint64_t destroyed = 0;
+};
+
+struct TraceStats {
+  std::vector<ChannelStats> channels;      // By total answer time, longest first; then by name.
+  std::vector<RegistrarStats> registrars;  // In the order first seen.
+  uint64_t exchanges = 0;
+};
+
+class TraceStatsCollector {
+ public:
+  explicit TraceStatsCollector(TraceFilter filter);
+
+  // Counts one trace line if the filter selects it. A malformed line counts nothing: false, with
+  // `error` set to what is wrong with it.
+  bool Add(std::string_view line, std::string* error);
+
+  // The statistics so far, sorted.
+  TraceStats Result() const;
+
+ private:
+  struct Channel {
+    bool selected = false;
+    size_t index = 0;  // In channels_, when selected.
+  };
+
+  bool AddRegistrar(std::string_view line, std::string* error);
+  // The channel whose raw (escaped) name is `raw`, entered on first sight; null when the line is
+  // malformed in a way only the full reading sees.
+  const Channel* FindChannel(std::string_view raw, std::string_view line, std::string* error);
+
+  const TraceFilter filter_;
+  // Keyed by views of raw_names_, so that looking up a known channel copies nothing.
+  std::unordered_map<std::string_view, Channel> by_raw_name_;
+  std::deque<std::string> raw_names_;  // Stable addresses.
+  std::vector<ChannelStats> channels_;
+  std::map<std::string, size_t> registrar_index_;
+  std::vector<RegistrarStats> registrars_;
+  uint64_t exchanges_ = 0;
+};
+
+// Reads the trace `file` to its end through `collector`; each malformed line is passed to
+// `on_malformed` with its number (from 1) and what is wrong. False on a read error.
+bool CollectTraceStats(std::FILE* file, TraceStatsCollector* collector,
+                       const std::function<void(uint64_t, const std::string&)>& on_malformed);
+
+}  // namespace trace_inspector
+
+#endif  // TOOLS_TRACE_STATS_H_
