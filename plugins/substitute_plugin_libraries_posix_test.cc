@@ -1,0 +1,26 @@
+// Linux: each plugin library is lib<name>.so, as the application's plugin table names it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "plugins/testing/library_exports.h"
+#include "plugins/testing/substitute_plugin_libraries.h"
+
+namespace plugins {
+namespace {
+
+using plugins_testing::kPluginLibraries;
+using plugins_testing::PluginLibrary;
+
+TEST(SubstitutePluginLibrariesPosixTest, EachHasTheFileNameThePluginTableGives) {
+  for (const PluginLibrary& library : kPluginLibraries) {
+    SCOPED_TRACE(library.registrar_name);
+    EXPECT_EQ(
+        plugins_testing::ExportsOfLibraryHolding(reinterpret_cast<const void*>(library.function))
+            .file_name,
+        "lib" + std::string(library.file_name) + ".so");
+  }
+}
+
+}  // namespace
+}  // namespace plugins
