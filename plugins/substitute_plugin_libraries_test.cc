@@ -1,6 +1,6 @@
 // The eleven plugin libraries as the host sees them: linked at load time, each entered only
 // through its one exported registration function.
-#include "plugins/testing/substitute_plugin_libraries.h"
+#include "plugins/substitute_plugin_libraries_test.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,6 @@ namespace {
 
 using flutter::testing::Bytes;
 using flutter::testing::RunningEngine;
-using plugins_testing::kPluginLibraries;
-using plugins_testing::PluginLibrary;
 
 TEST(SubstitutePluginLibrariesTest, EachExportsOnlyItsRegistrationFunction) {
   for (const PluginLibrary& library : kPluginLibraries) {

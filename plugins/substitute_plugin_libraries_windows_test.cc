@@ -4,14 +4,11 @@
 
 #include <string>
 
+#include "plugins/substitute_plugin_libraries_test.h"
 #include "plugins/testing/library_exports.h"
-#include "plugins/testing/substitute_plugin_libraries.h"
 
 namespace plugins {
 namespace {
-
-using plugins_testing::kPluginLibraries;
-using plugins_testing::PluginLibrary;
 
 TEST(SubstitutePluginLibrariesWindowsTest, EachHasTheFileNameThePluginTableGives) {
   for (const PluginLibrary& library : kPluginLibraries) {
