@@ -1,22 +1,13 @@
 // Linux: each plugin library is lib<name>.so, as the application's plugin table names it.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "plugins/substitute_plugin_libraries_test.h"
-#include "plugins/testing/library_exports.h"
 
 namespace plugins {
 namespace {
 
 TEST(SubstitutePluginLibrariesPosixTest, EachHasTheFileNameThePluginTableGives) {
-  for (const PluginLibrary& library : kPluginLibraries) {
-    SCOPED_TRACE(library.registrar_name);
-    EXPECT_EQ(
-        plugins_testing::ExportsOfLibraryHolding(reinterpret_cast<const void*>(library.function))
-            .file_name,
-        "lib" + std::string(library.file_name) + ".so");
-  }
+  ExpectFileNames("lib", ".so");
 }
 
 }  // namespace
