@@ -6,7 +6,7 @@
 #include "client_wrapper/codec/encodable_value.h"
 #include "codec_text/hex_digits.h"
 #include "codec_text/message_text.h"
-#include "firebase_core_plugin/channels/firebase_core_host_api.h"
+#include "firebase_core_plugin/messages/channel_names.h"
 #include "firebase_core_plugin/messages/core_firebase_options.h"
 #include "firebase_core_plugin/messages/pigeon_internal_codec_serializer.h"
 
@@ -14,7 +14,8 @@ namespace sample_app {
 namespace {
 
 using firebase_core_windows::CoreFirebaseOptions;
-using firebase_core_windows::FirebaseCoreHostApi;
+using firebase_core_windows::kInitializeAppChannel;
+using firebase_core_windows::kInitializeCoreChannel;
 
 // The default app's name as the app core knows it; the plugin passes names through unchanged.
 constexpr char kDefaultAppName[] = "__FIRAPP_DEFAULT";
@@ -44,9 +45,9 @@ std::vector<OutgoingMessage> StartUpSequence(const CoreFirebaseOptions& options)
   const flutter::EncodableValue initialize_app(
       flutter::EncodableList{flutter::EncodableValue(kDefaultAppName),
                              flutter::EncodableValue(flutter::CustomEncodableValue(options))});
-  return {Encoded(FirebaseCoreHostApi::kInitializeCoreChannel, flutter::EncodableValue()),
-          Encoded(FirebaseCoreHostApi::kInitializeAppChannel, initialize_app),
-          Encoded(FirebaseCoreHostApi::kInitializeCoreChannel, flutter::EncodableValue())};
+  return {Encoded(kInitializeCoreChannel, flutter::EncodableValue()),
+          Encoded(kInitializeAppChannel, initialize_app),
+          Encoded(kInitializeCoreChannel, flutter::EncodableValue())};
 }
 
 bool ParseHex(const std::string& text, std::vector<uint8_t>* bytes) {

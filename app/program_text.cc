@@ -3,7 +3,7 @@
 #include <tavrolin_version.h>
 
 #include "app/app_arguments.h"
-#include "firebase_core_plugin/plugin/plugin_library_version.h"
+#include "firebase_core_plugin/messages/plugin_library_version.h"
 
 namespace sample_app {
 

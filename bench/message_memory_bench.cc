@@ -46,7 +46,7 @@
 #include "client_wrapper/objects/plugin_registrar_manager.h"
 #include "firebase_app/app/app.h"
 #include "firebase_app/app/app_options.h"
-#include "firebase_core_plugin/channels/firebase_core_host_api.h"
+#include "firebase_core_plugin/messages/channel_names.h"
 #include "firebase_core_plugin/messages/core_firebase_options.h"
 #include "firebase_core_plugin/messages/pigeon_internal_codec_serializer.h"
 #include "firebase_core_plugin/plugin/firebase_core_plugin.h"
@@ -86,9 +86,8 @@ std::vector<uint8_t> SecondElement(Channel channel) {
 }
 
 std::string ChannelName(Channel channel) {
-  return channel == Channel::kCore
-             ? firebase_core_windows::FirebaseCoreHostApi::kInitializeAppChannel
-             : plugins::SubstituteChannelName(kPluginName);
+  return channel == Channel::kCore ? firebase_core_windows::kInitializeAppChannel
+                                   : plugins::SubstituteChannelName(kPluginName);
 }
 
 // One round trip of a message whose name has `name_size` bytes; returns the reply's size.

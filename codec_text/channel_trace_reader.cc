@@ -3,10 +3,10 @@
 #include <cctype>
 #include <charconv>
 #include <map>
-#include <string_view>
 #include <system_error>
 
 #include "codec_text/hex_digits.h"
+#include "codec_text/text_cursor.h"
 
 namespace codec_text {
 namespace {
@@ -16,11 +16,11 @@ using FlatObject = std::map<std::string, std::optional<std::string>>;
 
 class FlatObjectParser {
  public:
-  explicit FlatObjectParser(const std::string& text) : text_(text) {}
+  explicit FlatObjectParser(const std::string& text) : cursor_(text) {}
 
   bool Parse(FlatObject* object, std::string* error) {
     if (!ParseObject(object)) {
-      *error = "at offset " + std::to_string(position_) + ": " + error_;
+      *error = cursor_.ErrorText();
       return false;
     }
     return true;
@@ -28,104 +28,62 @@ class FlatObjectParser {
 
  private:
   bool ParseObject(FlatObject* object) {
-    if (!Expect('{')) return false;
-    SkipSpace();
-    if (Peek() == '}') return Finish();
+    if (!cursor_.Expect('{')) return false;
+    cursor_.SkipSpace();
+    if (cursor_.Peek() == '}') return Finish();
     while (true) {
       std::string key;
-      SkipSpace();
-      if (!ParseString(&key) || !Expect(':')) return false;
-      SkipSpace();
+      cursor_.SkipSpace();
+      if (!ParseString(&key) || !cursor_.Expect(':')) return false;
+      cursor_.SkipSpace();
       std::optional<std::string> value;
-      if (Peek() == '"') {
+      if (cursor_.Peek() == '"') {
         value.emplace();
         if (!ParseString(&*value)) return false;
-      } else if (text_.compare(position_, 4, "null") == 0) {
-        position_ += 4;
+      } else if (cursor_.Rest().compare(0, 4, "null") == 0) {
+        cursor_.Advance(4);
       } else {
-        const size_t start = position_;
-        if (Peek() == '-') ++position_;
-        while (std::isdigit(static_cast<unsigned char>(Peek()))) ++position_;
-        if (position_ == start) return Fail("expected a string, a number or null");
-        value = text_.substr(start, position_ - start);
+        const size_t start = cursor_.position();
+        if (cursor_.Peek() == '-') cursor_.Advance();
+        while (std::isdigit(static_cast<unsigned char>(cursor_.Peek()))) cursor_.Advance();
+        if (cursor_.position() == start) return cursor_.Fail("expected a string, a number or null");
+        value = cursor_.Since(start);
       }
       (*object)[key] = std::move(value);
-      SkipSpace();
-      if (Peek() == '}') return Finish();
-      if (!Expect(',')) return false;
+      cursor_.SkipSpace();
+      if (cursor_.Peek() == '}') return Finish();
+      if (!cursor_.Expect(',')) return false;
     }
   }
 
   bool Finish() {
-    ++position_;
-    SkipSpace();
-    return position_ == text_.size() || Fail("unexpected text after the object");
+    cursor_.Advance();
+    cursor_.SkipSpace();
+    return cursor_.AtEnd() || cursor_.Fail("unexpected text after the object");
   }
 
+  // A JSON string; besides the common escapes, \/ and \u below 0x80 (the engine escapes control
+  // characters only; wider code points are taken as UTF-8).
   bool ParseString(std::string* out) {
-    if (!Expect('"')) return false;
-    while (position_ < text_.size()) {
-      const char c = text_[position_++];
-      if (c == '"') return true;
-      if (c != '\\') {
-        out->push_back(c);
-        continue;
+    return cursor_.ReadString(out, [this](std::string* text) {
+      const char escape = cursor_.Peek();
+      cursor_.Advance();
+      if (escape == '/') {
+        text->push_back(escape);
+        return true;
       }
-      const char escape = Peek();
-      ++position_;
-      switch (escape) {
-        case '"':
-        case '\\':
-        case '/':
-          out->push_back(escape);
-          break;
-        case 'n':
-          out->push_back('\n');
-          break;
-        case 'r':
-          out->push_back('\r');
-          break;
-        case 't':
-          out->push_back('\t');
-          break;
-        case 'u': {
-          unsigned code = 0;
-          // The engine escapes control characters only; wider code points are taken as UTF-8.
-          if (!ReadHexDigits(std::string_view(text_).substr(position_), 4, &code) || code >= 0x80) {
-            return Fail("unsupported \\u escape");
-          }
-          position_ += 4;
-          out->push_back(static_cast<char>(code));
-          break;
-        }
-        default:
-          return Fail("unknown escape");
+      if (escape != 'u') return cursor_.Fail("unknown escape");
+      unsigned code = 0;
+      if (!ReadHexDigits(cursor_.Rest(), 4, &code) || code >= 0x80) {
+        return cursor_.Fail("unsupported \\u escape");
       }
-    }
-    return Fail("unterminated string");
+      cursor_.Advance(4);
+      text->push_back(static_cast<char>(code));
+      return true;
+    });
   }
 
-  bool Expect(char c) {
-    SkipSpace();
-    if (Peek() != c) return Fail(std::string("expected '") + c + "'");
-    ++position_;
-    return true;
-  }
-
-  char Peek() const { return position_ < text_.size() ? text_[position_] : '\0'; }
-
-  void SkipSpace() {
-    while (std::isspace(static_cast<unsigned char>(Peek()))) ++position_;
-  }
-
-  bool Fail(const std::string& message) {
-    if (error_.empty()) error_ = message;
-    return false;
-  }
-
-  const std::string& text_;
-  size_t position_ = 0;
-  std::string error_;
+  TextCursor cursor_;
 };
 
 // Reads `key` of `object` into `out` with `read`; false with `error` set when it is missing.

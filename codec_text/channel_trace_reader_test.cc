@@ -59,6 +59,8 @@ TEST(ChannelTraceReaderTest, RejectsMalformedLines) {
       {"{\"time_us\":1,\"direction\":\"d\",\"channel\":\"c\",\"hex\":\"\",\"reply_hex\":\"00\"}",
        "missing or malformed \"reply_time_us\""},
       {"{\"channel\":\"\\q\"}", "at offset 14: unknown escape"},
+      {"{\"channel\":\"\\u00e9\"}", "at offset 14: unsupported \\u escape"},
+      {"{\"channel\":\"abc", "at offset 15: unterminated string"},
       {"{} x", "at offset 3: unexpected text after the object"},
       {"{\"time_us\":1,\"registrar\":\"R\"}", "missing or malformed \"event\""},
   };

@@ -14,6 +14,7 @@
 
 #include "client_wrapper/codec/standard_codec_serializer.h"
 #include "codec_text/hex_digits.h"
+#include "codec_text/text_cursor.h"
 
 namespace codec_text {
 
@@ -171,59 +172,59 @@ class Formatter {
 // Recursive descent over the text form; nesting is bounded like the codec's.
 class Parser {
  public:
-  Parser(const std::string& text, const RecordForms& records) : text_(text), records_(records) {}
+  Parser(const std::string& text, const RecordForms& records) : cursor_(text), records_(records) {}
 
   bool ParseWhole(EncodableValue* value, std::string* error) {
     if (ParseValue(value, 0)) {
-      SkipSpace();
-      if (position_ == text_.size()) return true;
-      Fail("unexpected text after the value");
+      cursor_.SkipSpace();
+      if (cursor_.AtEnd()) return true;
+      cursor_.Fail("unexpected text after the value");
     }
-    *error = "at offset " + std::to_string(position_) + ": " + error_;
+    *error = cursor_.ErrorText();
     return false;
   }
 
  private:
   bool ParseValue(EncodableValue* value, int depth) {
     if (depth > flutter::StandardCodecSerializer::kMaxNestingDepth) {
-      return Fail("nesting too deep");
+      return cursor_.Fail("nesting too deep");
     }
-    SkipSpace();
-    if (Peek() == '"') {
+    cursor_.SkipSpace();
+    if (cursor_.Peek() == '"') {
       std::string text;
       if (!ParseString(&text)) return false;
       *value = EncodableValue(std::move(text));
       return true;
     }
-    if (Peek() == '[') return ParseList(value, depth);
-    if (Peek() == '{') return ParseMap(value, depth);
-    const size_t start = position_;
+    if (cursor_.Peek() == '[') return ParseList(value, depth);
+    if (cursor_.Peek() == '{') return ParseMap(value, depth);
+    const size_t start = cursor_.position();
     const std::string word = ParseWord();
-    SkipSpace();
+    cursor_.SkipSpace();
     if (word == "null") {
       *value = EncodableValue();
     } else if (word == "true" || word == "false") {
       *value = EncodableValue(word == "true");
-    } else if (Peek() == '(') {
+    } else if (cursor_.Peek() == '(') {
       return ParseScalar(word, value);
-    } else if (Peek() == '[') {
+    } else if (cursor_.Peek() == '[') {
       return ParseTypedList(word, value);
-    } else if (Peek() == '{') {
-      position_ = start;
+    } else if (cursor_.Peek() == '{') {
+      cursor_.MoveTo(start);
       return ParseRecord(word, value, depth);
     } else {
-      position_ = start;
-      return Fail(word.empty() ? "expected a value" : "unknown value '" + word + "'");
+      cursor_.MoveTo(start);
+      return cursor_.Fail(word.empty() ? "expected a value" : "unknown value '" + word + "'");
     }
     return true;
   }
 
   bool ParseScalar(const std::string& kind, EncodableValue* value) {
-    ++position_;  // '('
-    if (kind == "int32") return ParseNumberIn<int32_t>(value) && Expect(')');
-    if (kind == "int64") return ParseNumberIn<int64_t>(value) && Expect(')');
-    if (kind == "double") return ParseNumberIn<double>(value) && Expect(')');
-    return Fail("unknown kind '" + kind + "'");
+    cursor_.Advance();  // '('
+    if (kind == "int32") return ParseNumberIn<int32_t>(value) && cursor_.Expect(')');
+    if (kind == "int64") return ParseNumberIn<int64_t>(value) && cursor_.Expect(')');
+    if (kind == "double") return ParseNumberIn<double>(value) && cursor_.Expect(')');
+    return cursor_.Fail("unknown kind '" + kind + "'");
   }
 
   template <typename Number>
@@ -240,13 +241,13 @@ class Parser {
     if (kind == "int64") return ParseNumbers<int64_t>(value);
     if (kind == "double") return ParseNumbers<double>(value);
     if (kind == "float32") return ParseNumbers<float>(value);
-    return Fail("unknown list kind '" + kind + "'");
+    return cursor_.Fail("unknown list kind '" + kind + "'");
   }
 
   template <typename Number>
   bool ParseNumbers(EncodableValue* value) {
     std::vector<Number> numbers;
-    ++position_;  // '['
+    cursor_.Advance();  // '['
     if (!ParseItems(']', [&] {
           Number number;
           if (!ParseNumber(&number)) return false;
@@ -261,7 +262,7 @@ class Parser {
 
   bool ParseList(EncodableValue* value, int depth) {
     EncodableList list;
-    ++position_;  // '['
+    cursor_.Advance();  // '['
     if (!ParseItems(']', [&] {
           EncodableValue element;
           if (!ParseValue(&element, depth + 1)) return false;
@@ -276,15 +277,16 @@ class Parser {
 
   bool ParseMap(EncodableValue* value, int depth) {
     EncodableMap map;
-    ++position_;  // '{'
+    cursor_.Advance();  // '{'
     if (!ParseItems('}', [&] {
           EncodableValue key;
           EncodableValue entry;
-          if (!ParseValue(&key, depth + 1) || !Expect(':') || !ParseValue(&entry, depth + 1)) {
+          if (!ParseValue(&key, depth + 1) || !cursor_.Expect(':') ||
+              !ParseValue(&entry, depth + 1)) {
             return false;
           }
           if (!map.emplace(std::move(key), std::move(entry)).second) {
-            return Fail("repeated map key");
+            return cursor_.Fail("repeated map key");
           }
           return true;
         })) {
@@ -294,36 +296,36 @@ class Parser {
     return true;
   }
 
-  // Name{field: value, ...}, with `position_` at the name.
+  // Name{field: value, ...}, with the cursor at the name.
   bool ParseRecord(const std::string& name, EncodableValue* value, int depth) {
     auto form =
         std::find_if(records_.begin(), records_.end(),
                      [&name](const RecordForm& candidate) { return candidate.name == name; });
-    if (form == records_.end()) return Fail("unknown record '" + name + "'");
-    const size_t record_start = position_;
+    if (form == records_.end()) return cursor_.Fail("unknown record '" + name + "'");
+    const size_t record_start = cursor_.position();
     ParseWord();
-    SkipSpace();
-    ++position_;  // '{'
+    cursor_.SkipSpace();
+    cursor_.Advance();  // '{'
     std::vector<std::optional<EncodableValue>> given(form->fields.size());
     if (!ParseItems('}', [&] {
-          SkipSpace();
-          const size_t field_start = position_;
+          cursor_.SkipSpace();
+          const size_t field_start = cursor_.position();
           const std::string field_name = ParseWord();
           auto field = std::find_if(form->fields.begin(), form->fields.end(),
                                     [&field_name](const RecordForm::Field& candidate) {
                                       return candidate.name == field_name;
                                     });
           if (field == form->fields.end()) {
-            position_ = field_start;
-            return Fail("unknown field '" + field_name + "' of " + name);
+            cursor_.MoveTo(field_start);
+            return cursor_.Fail("unknown field '" + field_name + "' of " + name);
           }
           std::optional<EncodableValue>& slot = given[field - form->fields.begin()];
           if (slot.has_value()) {
-            position_ = field_start;
-            return Fail("repeated field '" + field_name + "'");
+            cursor_.MoveTo(field_start);
+            return cursor_.Fail("repeated field '" + field_name + "'");
           }
           EncodableValue field_value;
-          if (!Expect(':') || !ParseValue(&field_value, depth + 1)) return false;
+          if (!cursor_.Expect(':') || !ParseValue(&field_value, depth + 1)) return false;
           slot = std::move(field_value);
           return true;
         })) {
@@ -333,16 +335,16 @@ class Parser {
     for (size_t i = 0; i < form->fields.size(); ++i) {
       if (!given[i].has_value()) given[i] = form->fields[i].default_value;
       if (!given[i].has_value()) {
-        position_ = record_start;
-        return Fail("missing field '" + form->fields[i].name + "' of " + name);
+        cursor_.MoveTo(record_start);
+        return cursor_.Fail("missing field '" + form->fields[i].name + "' of " + name);
       }
       list.push_back(std::move(*given[i]));
     }
     try {
       *value = form->from_list(list);
     } catch (const std::exception&) {
-      position_ = record_start;
-      return Fail("a field of " + name + " has the wrong kind");
+      cursor_.MoveTo(record_start);
+      return cursor_.Fail("a field of " + name + " has the wrong kind");
     }
     return true;
   }
@@ -350,27 +352,28 @@ class Parser {
   // Items separated by commas up to `close`, each read by `item`.
   template <typename Item>
   bool ParseItems(char close, Item item) {
-    SkipSpace();
-    if (Peek() == close) {
-      ++position_;
+    cursor_.SkipSpace();
+    if (cursor_.Peek() == close) {
+      cursor_.Advance();
       return true;
     }
     while (true) {
       if (!item()) return false;
-      SkipSpace();
-      if (Peek() == close) {
-        ++position_;
+      cursor_.SkipSpace();
+      if (cursor_.Peek() == close) {
+        cursor_.Advance();
         return true;
       }
-      if (!Expect(',')) return false;
+      if (!cursor_.Expect(',')) return false;
     }
   }
 
   template <typename Number>
   bool ParseNumber(Number* number) {
-    SkipSpace();
-    const char* first = text_.data() + position_;
-    const char* last = text_.data() + text_.size();
+    cursor_.SkipSpace();
+    const std::string_view rest = cursor_.Rest();
+    const char* first = rest.data();
+    const char* last = rest.data() + rest.size();
     std::from_chars_result result;
     if constexpr (std::is_same_v<Number, uint8_t>) {
       unsigned wide = 0;
@@ -382,88 +385,39 @@ class Parser {
     } else {
       result = std::from_chars(first, last, *number);
     }
-    if (result.ec == std::errc::result_out_of_range) return Fail("number out of range");
-    if (result.ec != std::errc()) return Fail("expected a number");
-    position_ = static_cast<size_t>(result.ptr - text_.data());
+    if (result.ec == std::errc::result_out_of_range) return cursor_.Fail("number out of range");
+    if (result.ec != std::errc()) return cursor_.Fail("expected a number");
+    cursor_.Advance(static_cast<size_t>(result.ptr - first));
     return true;
   }
 
+  // A string in the text form's quotes; besides the common escapes, \xHH.
   bool ParseString(std::string* text) {
-    ++position_;  // opening quote
-    while (position_ < text_.size()) {
-      const char c = text_[position_++];
-      if (c == '"') return true;
-      if (c != '\\') {
-        text->push_back(c);
-        continue;
+    return cursor_.ReadString(text, [this](std::string* out) {
+      // A backslash that ends the text: the string is unterminated, which ReadString reports.
+      if (cursor_.AtEnd()) return true;
+      if (cursor_.Peek() != 'x') return cursor_.Fail("unknown escape");
+      cursor_.Advance();
+      unsigned byte = 0;
+      if (!ReadHexDigits(cursor_.Rest(), 2, &byte)) {
+        return cursor_.Fail("expected two hex digits after \\x");
       }
-      if (position_ >= text_.size()) break;
-      const char escape = text_[position_++];
-      switch (escape) {
-        case '"':
-        case '\\':
-          text->push_back(escape);
-          break;
-        case 'n':
-          text->push_back('\n');
-          break;
-        case 'r':
-          text->push_back('\r');
-          break;
-        case 't':
-          text->push_back('\t');
-          break;
-        case 'x': {
-          unsigned byte = 0;
-          if (!ReadHexDigits(std::string_view(text_).substr(position_), 2, &byte)) {
-            return Fail("expected two hex digits after \\x");
-          }
-          position_ += 2;
-          text->push_back(static_cast<char>(byte));
-          break;
-        }
-        default:
-          --position_;
-          return Fail("unknown escape");
-      }
-    }
-    return Fail("unterminated string");
+      cursor_.Advance(2);
+      out->push_back(static_cast<char>(byte));
+      return true;
+    });
   }
 
   std::string ParseWord() {
-    const size_t start = position_;
-    while (
-        position_ < text_.size() &&
-        (std::isalnum(static_cast<unsigned char>(text_[position_])) || text_[position_] == '_')) {
-      ++position_;
+    const size_t start = cursor_.position();
+    while (std::isalnum(static_cast<unsigned char>(cursor_.Peek())) || cursor_.Peek() == '_') {
+      cursor_.Advance();
     }
-    return text_.substr(start, position_ - start);
+    return cursor_.Since(start);
   }
 
-  bool Expect(char c) {
-    SkipSpace();
-    if (Peek() != c) return Fail(std::string("expected '") + c + "'");
-    ++position_;
-    return true;
-  }
-
-  char Peek() const { return position_ < text_.size() ? text_[position_] : '\0'; }
-
-  void SkipSpace() {
-    while (position_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[position_]))) {
-      ++position_;
-    }
-  }
-
-  bool Fail(const std::string& message) {
-    if (error_.empty()) error_ = message;
-    return false;
-  }
-
-  const std::string& text_;
+  TextCursor cursor_;
   const RecordForms& records_;
-  size_t position_ = 0;
-  std::string error_;
 };
 
 }  // namespace

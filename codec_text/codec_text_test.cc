@@ -67,6 +67,8 @@ TEST(CodecTextTest, RejectsMalformedText) {
       {"{true: null, true: null}", "at offset 23: repeated map key"},
       {"\"abc", "at offset 4: unterminated string"},
       {"\"\\q\"", "at offset 2: unknown escape"},
+      {"\"\\x4\"", "at offset 3: expected two hex digits after \\x"},
+      {"\"ab\\", "at offset 4: unterminated string"},
       {"null null", "at offset 5: unexpected text after the value"},
   };
   for (const auto& [text, message] : cases) {

@@ -2,10 +2,9 @@
 
 #include <memory>
 
+#include "client_wrapper/codec/encodable_value.h"
 #include "client_wrapper/codec/standard_message_codec.h"
 #include "client_wrapper/objects/plugin_registrar_manager.h"
-#include "firebase_core_plugin/channels/flutter_error.h"
-#include "firebase_core_plugin/channels/reply_envelope.h"
 
 namespace plugins {
 
@@ -16,10 +15,12 @@ std::string SubstituteChannelName(const std::string& registrar_name) {
 }
 
 std::vector<uint8_t> SubstituteReply(const std::string& registrar_name) {
-  const firebase_core_windows::FlutterError error(
-      "unavailable", registrar_name + " is not available in this build");
-  return *flutter::StandardMessageCodec::GetInstance().EncodeMessage(
-      firebase_core_windows::ErrorReply(error));
+  // The standard error envelope: [code, message, details].
+  const flutter::EncodableValue envelope(flutter::EncodableList{
+      flutter::EncodableValue("unavailable"),
+      flutter::EncodableValue(registrar_name + " is not available in this build"),
+      flutter::EncodableValue()});
+  return *flutter::StandardMessageCodec::GetInstance().EncodeMessage(envelope);
 }
 
 SubstitutePlugin::SubstitutePlugin(flutter::BinaryMessenger* messenger,

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "client_wrapper/codec/standard_message_codec.h"
 #include "client_wrapper/objects/testing/engine_test_support.h"
 
@@ -15,6 +18,18 @@ using flutter::testing::RunningEngine;
 
 flutter::EncodableValue Decode(const Bytes& bytes) {
   return *flutter::StandardMessageCodec::GetInstance().DecodeMessage(bytes.data(), bytes.size());
+}
+
+// The bytes on the wire: a three-element list (tag 12), two strings (tag 7) and null (tag 0).
+TEST(SubstitutePluginTest, ReplyIsTheStandardErrorEnvelopeByteForByte) {
+  const std::string code = "unavailable";
+  const std::string message = "Sample is not available in this build";
+  Bytes expected = {0x0C, 0x03, 0x07, static_cast<uint8_t>(code.size())};
+  expected.insert(expected.end(), code.begin(), code.end());
+  expected.insert(expected.end(), {0x07, static_cast<uint8_t>(message.size())});
+  expected.insert(expected.end(), message.begin(), message.end());
+  expected.push_back(0x00);
+  EXPECT_EQ(SubstituteReply("Sample"), expected);
 }
 
 TEST(SubstitutePluginTest, AnswersEveryMessageWithTheUnavailableErrorUntilTheEngineShutsDown) {

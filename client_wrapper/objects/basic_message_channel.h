@@ -24,6 +24,21 @@ using MessageReply = std::function<void(const T& reply)>;
 template <typename T = EncodableValue>
 using MessageHandler = std::function<void(const T& message, const MessageReply<T>& reply)>;
 
+// The decoding step of a channel: decodes one message that arrived on |channel_name| with
+// |codec|. A message the codec cannot decode is answered at once with an empty reply, after one
+// error line naming the channel, and yields null.
+template <typename T>
+std::unique_ptr<T> DecodeOrAnswerEmpty(const MessageCodec<T>& codec,
+                                       const std::string& channel_name, const uint8_t* bytes,
+                                       size_t size, const BinaryReply& binary_reply) {
+  std::unique_ptr<T> message = codec.DecodeMessage(bytes, size);
+  if (!message) {
+    std::cerr << "Unable to decode message on channel " << channel_name << std::endl;
+    binary_reply(nullptr, 0);
+  }
+  return message;
+}
+
 // A channel name bound to a messenger and a codec, so that handlers deal in decoded values.
 //
 // Platform thread only. The messenger and the codec are borrowed and must outlive every
@@ -49,12 +64,9 @@ class BasicMessageChannel {
     BinaryMessageHandler binary_handler = [handler, codec, channel_name](const uint8_t* bytes,
                                                                          size_t size,
                                                                          BinaryReply binary_reply) {
-      std::unique_ptr<T> message = codec->DecodeMessage(bytes, size);
-      if (!message) {
-        std::cerr << "Unable to decode message on channel " << channel_name << std::endl;
-        binary_reply(nullptr, 0);
-        return;
-      }
+      std::unique_ptr<T> message =
+          DecodeOrAnswerEmpty(*codec, channel_name, bytes, size, binary_reply);
+      if (!message) return;
       MessageReply<T> reply = [binary_reply, codec](const T& value) {
         std::unique_ptr<std::vector<uint8_t>> encoded = codec->EncodeMessage(value);
         binary_reply(encoded->data(), encoded->size());

@@ -4,6 +4,7 @@
 
 #include "firebase_core_plugin/channels/host_api_channel.h"
 #include "firebase_core_plugin/channels/reply_envelope.h"
+#include "firebase_core_plugin/messages/channel_names.h"
 #include "firebase_core_plugin/messages/checked_access.h"
 
 namespace firebase_core_windows {
@@ -58,14 +59,6 @@ void FirebaseAppHostApi::AttachChannels(flutter::BinaryMessenger* messenger,
           : nullptr);
   AttachChannel(messenger, ChannelName(kDeleteChannel, channel_suffix),
                 api ? DeleteHandler(api) : nullptr);
-}
-
-flutter::EncodableValue FirebaseAppHostApi::ErrorReply(const FlutterError& error) {
-  return firebase_core_windows::ErrorReply(error);
-}
-
-flutter::EncodableValue FirebaseAppHostApi::ErrorReply(const std::string& text) {
-  return firebase_core_windows::ErrorReply(text);
 }
 
 }  // namespace firebase_core_windows

@@ -1,5 +1,6 @@
 // FirebaseAppHostApi: the per-app operations of the Firebase core platform interface (settings
-// and deletion), served on three channels of the plugin.
+// and deletion), served on three channels of the plugin
+// (firebase_core_plugin/messages/channel_names.h).
 //
 // The implementation (the plugin) overrides the three operations. Each is called on the platform
 // thread with its arguments, valid only during the call, and a result callback that it calls at
@@ -13,7 +14,6 @@
 #include <optional>
 #include <string>
 
-#include "client_wrapper/codec/encodable_value.h"
 #include "client_wrapper/objects/binary_messenger.h"
 #include "firebase_core_plugin/channels/flutter_error.h"
 
@@ -21,15 +21,6 @@ namespace firebase_core_windows {
 
 class FirebaseAppHostApi {
  public:
-  static constexpr const char* kSetAutomaticDataCollectionEnabledChannel =
-      "dev.flutter.pigeon.firebase_core_platform_interface.FirebaseAppHostApi."
-      "setAutomaticDataCollectionEnabled";
-  static constexpr const char* kSetAutomaticResourceManagementEnabledChannel =
-      "dev.flutter.pigeon.firebase_core_platform_interface.FirebaseAppHostApi."
-      "setAutomaticResourceManagementEnabled";
-  static constexpr const char* kDeleteChannel =
-      "dev.flutter.pigeon.firebase_core_platform_interface.FirebaseAppHostApi.delete";
-
   using Result = std::function<void(std::optional<FlutterError> reply)>;
 
   FirebaseAppHostApi(const FirebaseAppHostApi&) = delete;
@@ -48,11 +39,6 @@ class FirebaseAppHostApi {
   static void AttachChannels(flutter::BinaryMessenger* messenger, FirebaseAppHostApi* api);
   static void AttachChannels(flutter::BinaryMessenger* messenger, FirebaseAppHostApi* api,
                              const std::string& channel_suffix);
-
-  // [error.code, error.message, error.details]
-  static flutter::EncodableValue ErrorReply(const FlutterError& error);
-  // [text, "Error", null]
-  static flutter::EncodableValue ErrorReply(const std::string& text);
 
  protected:
   FirebaseAppHostApi() = default;

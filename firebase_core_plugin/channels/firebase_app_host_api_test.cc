@@ -11,6 +11,7 @@
 #include "firebase_core_plugin/channels/reply_envelope.h"
 #include "firebase_core_plugin/channels/testing/capturing_binary_messenger.h"
 #include "firebase_core_plugin/channels/testing/fake_host_apis.h"
+#include "firebase_core_plugin/messages/channel_names.h"
 #include "firebase_core_plugin/messages/pigeon_internal_codec_serializer.h"
 
 namespace firebase_core_windows {
@@ -25,10 +26,9 @@ using flutter::EncodableValue;
 using testing::List;
 using testing::OneReply;
 
-const std::string kDataCollection = FirebaseAppHostApi::kSetAutomaticDataCollectionEnabledChannel;
-const std::string kResourceManagement =
-    FirebaseAppHostApi::kSetAutomaticResourceManagementEnabledChannel;
-const std::string kDelete = FirebaseAppHostApi::kDeleteChannel;
+const std::string kDataCollection = kSetAutomaticDataCollectionEnabledChannel;
+const std::string kResourceManagement = kSetAutomaticResourceManagementEnabledChannel;
+const std::string kDelete = kDeleteChannel;
 
 class FirebaseAppHostApiTest : public ::testing::Test {
  protected:

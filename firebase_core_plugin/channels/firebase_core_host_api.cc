@@ -4,6 +4,7 @@
 
 #include "firebase_core_plugin/channels/host_api_channel.h"
 #include "firebase_core_plugin/channels/reply_envelope.h"
+#include "firebase_core_plugin/messages/channel_names.h"
 #include "firebase_core_plugin/messages/checked_access.h"
 
 namespace firebase_core_windows {
@@ -75,14 +76,6 @@ void FirebaseCoreHostApi::AttachChannels(flutter::BinaryMessenger* messenger,
                 api ? InitializeCoreHandler(api) : nullptr);
   AttachChannel(messenger, ChannelName(kOptionsFromResourceChannel, channel_suffix),
                 api ? OptionsFromResourceHandler(api) : nullptr);
-}
-
-flutter::EncodableValue FirebaseCoreHostApi::ErrorReply(const FlutterError& error) {
-  return firebase_core_windows::ErrorReply(error);
-}
-
-flutter::EncodableValue FirebaseCoreHostApi::ErrorReply(const std::string& text) {
-  return firebase_core_windows::ErrorReply(text);
 }
 
 }  // namespace firebase_core_windows

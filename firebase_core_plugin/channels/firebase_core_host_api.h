@@ -1,5 +1,6 @@
 // FirebaseCoreHostApi: the operations of the Firebase core platform interface that create and
-// list apps, served on three channels of the plugin.
+// list apps, served on three channels of the plugin
+// (firebase_core_plugin/messages/channel_names.h).
 //
 // The implementation (the plugin) overrides the three operations. Each is called on the platform
 // thread with its arguments, valid only during the call, and a result callback that it calls at
@@ -21,14 +22,6 @@ namespace firebase_core_windows {
 
 class FirebaseCoreHostApi {
  public:
-  static constexpr const char* kInitializeAppChannel =
-      "dev.flutter.pigeon.firebase_core_platform_interface.FirebaseCoreHostApi.initializeApp";
-  static constexpr const char* kInitializeCoreChannel =
-      "dev.flutter.pigeon.firebase_core_platform_interface.FirebaseCoreHostApi.initializeCore";
-  static constexpr const char* kOptionsFromResourceChannel =
-      "dev.flutter.pigeon.firebase_core_platform_interface.FirebaseCoreHostApi."
-      "optionsFromResource";
-
   FirebaseCoreHostApi(const FirebaseCoreHostApi&) = delete;
   FirebaseCoreHostApi& operator=(const FirebaseCoreHostApi&) = delete;
   virtual ~FirebaseCoreHostApi() = default;
@@ -51,11 +44,6 @@ class FirebaseCoreHostApi {
   static void AttachChannels(flutter::BinaryMessenger* messenger, FirebaseCoreHostApi* api);
   static void AttachChannels(flutter::BinaryMessenger* messenger, FirebaseCoreHostApi* api,
                              const std::string& channel_suffix);
-
-  // [error.code, error.message, error.details]
-  static flutter::EncodableValue ErrorReply(const FlutterError& error);
-  // [text, "Error", null]
-  static flutter::EncodableValue ErrorReply(const std::string& text);
 
  protected:
   FirebaseCoreHostApi() = default;

@@ -12,6 +12,7 @@
 #include "firebase_core_plugin/channels/reply_envelope.h"
 #include "firebase_core_plugin/channels/testing/capturing_binary_messenger.h"
 #include "firebase_core_plugin/channels/testing/fake_host_apis.h"
+#include "firebase_core_plugin/messages/channel_names.h"
 #include "firebase_core_plugin/messages/pigeon_internal_codec_serializer.h"
 
 namespace firebase_core_windows {
@@ -28,9 +29,9 @@ using flutter::EncodableValue;
 using testing::List;
 using testing::OneReply;
 
-const std::string kInitializeApp = FirebaseCoreHostApi::kInitializeAppChannel;
-const std::string kInitializeCore = FirebaseCoreHostApi::kInitializeCoreChannel;
-const std::string kOptionsFromResource = FirebaseCoreHostApi::kOptionsFromResourceChannel;
+const std::string kInitializeApp = kInitializeAppChannel;
+const std::string kInitializeCore = kInitializeCoreChannel;
+const std::string kOptionsFromResource = kOptionsFromResourceChannel;
 
 Bytes Encode(const EncodableValue& value) { return *PluginChannelCodec().EncodeMessage(value); }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "client_wrapper/objects/basic_message_channel.h"
 #include "firebase_core_plugin/channels/reply_envelope.h"
 #include "firebase_core_plugin/messages/checked_access.h"
 #include "firebase_core_plugin/messages/pigeon_internal_codec_serializer.h"
@@ -17,56 +18,45 @@
 namespace firebase_core_windows {
 namespace {
 
-// Registers a channel's byte handler with the real messenger inside a guard that answers
-// exceptions: a standard exception raised while the message is handled, in decoding (a malformed
-// record) or in taking the arguments and calling the implementation, is answered with the
-// exception's error reply instead of escaping into the engine. One raised after the message was
-// answered is written to the standard error stream instead, since the message has its answer.
-// Every answer goes to the messenger's reply, which refuses a second one with its own error line.
-// Other exceptions pass through. The guard object lives only while a channel registers through
-// it; the handlers it builds hold no reference to it.
-class ExceptionReplyingMessenger : public flutter::BinaryMessenger {
- public:
-  explicit ExceptionReplyingMessenger(flutter::BinaryMessenger* target) : target_(target) {}
+// Answers with `binary_reply` the value it is given, encoded with the plugin's codec.
+RequestReply EncodingReply(flutter::BinaryReply binary_reply) {
+  return [binary_reply = std::move(binary_reply)](flutter::EncodableValue value) {
+    std::unique_ptr<std::vector<uint8_t>> encoded = PluginChannelCodec().EncodeMessage(value);
+    value = flutter::EncodableValue();
+    binary_reply(encoded->data(), encoded->size());
+  };
+}
 
-  void Send(const std::string& channel, const uint8_t* message, size_t message_size,
-            flutter::BinaryReply reply) const override {
-    target_->Send(channel, message, message_size, std::move(reply));
-  }
-
-  void SetMessageHandler(const std::string& channel,
-                         flutter::BinaryMessageHandler handler) override {
-    if (!handler) {
-      target_->SetMessageHandler(channel, nullptr);
+// Handles one message on the channel `name`: decodes it and hands it to `handler`. A standard
+// exception raised in decoding (a malformed record) or in taking the arguments and calling the
+// implementation is answered with the exception's error reply instead of escaping into the
+// engine; one raised after the message was answered is written to the standard error stream
+// instead, since the message has its answer. Other exceptions pass through.
+void HandleMessage(const std::string& name, const RequestHandler& handler, const uint8_t* bytes,
+                   size_t size, const flutter::BinaryReply& reply) {
+  // Notes that the message was answered; copies may be called later, on any thread.
+  auto answered = std::make_shared<std::atomic<bool>>(false);
+  flutter::BinaryReply noting_reply = [reply, answered](const uint8_t* reply_bytes,
+                                                        size_t reply_size) {
+    answered->store(true);
+    reply(reply_bytes, reply_size);
+  };
+  try {
+    std::unique_ptr<flutter::EncodableValue> message =
+        flutter::DecodeOrAnswerEmpty(PluginChannelCodec(), name, bytes, size, noting_reply);
+    if (!message) return;
+    handler(std::move(*message), EncodingReply(std::move(noting_reply)));
+  } catch (const std::exception& exception) {
+    if (answered->load()) {
+      std::cerr << "Exception raised after the reply on channel " << name << ": "
+                << ExceptionText(exception) << std::endl;
       return;
     }
-    target_->SetMessageHandler(channel, [channel, handler = std::move(handler)](
-                                            const uint8_t* message, size_t message_size,
-                                            const flutter::BinaryReply& reply) {
-      // Notes that the message was answered; copies may be called later, on any thread.
-      auto answered = std::make_shared<std::atomic<bool>>(false);
-      flutter::BinaryReply noting_reply = [reply, answered](const uint8_t* bytes, size_t size) {
-        answered->store(true);
-        reply(bytes, size);
-      };
-      try {
-        handler(message, message_size, noting_reply);
-      } catch (const std::exception& exception) {
-        if (answered->load()) {
-          std::cerr << "Exception raised after the reply on channel " << channel << ": "
-                    << ExceptionText(exception) << std::endl;
-          return;
-        }
-        const std::unique_ptr<std::vector<uint8_t>> bytes =
-            PluginChannelCodec().EncodeMessage(ErrorReply(ExceptionText(exception)));
-        reply(bytes->data(), bytes->size());
-      }
-    });
+    const std::unique_ptr<std::vector<uint8_t>> error_bytes =
+        PluginChannelCodec().EncodeMessage(ErrorReply(ExceptionText(exception)));
+    reply(error_bytes->data(), error_bytes->size());
   }
-
- private:
-  flutter::BinaryMessenger* target_;
-};
+}
 
 }  // namespace
 
@@ -81,27 +71,14 @@ std::string ChannelName(std::string_view base, std::string_view suffix) {
 
 void AttachChannel(flutter::BinaryMessenger* messenger, const std::string& name,
                    const RequestHandler& handler) {
-  ExceptionReplyingMessenger guard(messenger);
   if (!handler) {
-    guard.SetMessageHandler(name, nullptr);
+    messenger->SetMessageHandler(name, nullptr);
     return;
   }
-  guard.SetMessageHandler(name, [handler, name](const uint8_t* bytes, size_t size,
-                                                const flutter::BinaryReply& binary_reply) {
-    std::unique_ptr<flutter::EncodableValue> message =
-        PluginChannelCodec().DecodeMessage(bytes, size);
-    if (!message) {
-      std::cerr << "Unable to decode message on channel " << name << std::endl;
-      binary_reply(nullptr, 0);
-      return;
-    }
-    const RequestReply reply = [binary_reply](flutter::EncodableValue value) {
-      std::unique_ptr<std::vector<uint8_t>> encoded = PluginChannelCodec().EncodeMessage(value);
-      value = flutter::EncodableValue();
-      binary_reply(encoded->data(), encoded->size());
-    };
-    handler(std::move(*message), reply);
-  });
+  messenger->SetMessageHandler(
+      name, [name, handler](const uint8_t* bytes, size_t size, flutter::BinaryReply reply) {
+        HandleMessage(name, handler, bytes, size, reply);
+      });
 }
 
 flutter::EncodableValue* TakeArgument(flutter::EncodableValue& message, size_t position,

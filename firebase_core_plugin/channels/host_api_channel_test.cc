@@ -15,6 +15,7 @@
 #include "firebase_core_plugin/channels/firebase_app_host_api.h"
 #include "firebase_core_plugin/channels/reply_envelope.h"
 #include "firebase_core_plugin/channels/testing/fake_host_apis.h"
+#include "firebase_core_plugin/messages/channel_names.h"
 #include "firebase_core_plugin/messages/pigeon_internal_codec_serializer.h"
 
 namespace firebase_core_windows {
@@ -25,7 +26,7 @@ using flutter::EncodableValue;
 using ::testing::ElementsAre;
 using Bytes = std::vector<uint8_t>;
 
-const std::string kDelete = FirebaseAppHostApi::kDeleteChannel;
+const std::string kDelete = kDeleteChannel;
 
 Bytes Encode(const EncodableValue& value) { return *PluginChannelCodec().EncodeMessage(value); }
 

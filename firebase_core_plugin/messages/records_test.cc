@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "client_wrapper/codec/encodable_value.h"
-#include "firebase_core_plugin/channels/flutter_error.h"
 #include "firebase_core_plugin/messages/core_firebase_options.h"
 #include "firebase_core_plugin/messages/core_initialize_response.h"
 
@@ -83,20 +82,6 @@ TEST(CoreInitializeResponseTest, MovesHandTheNameOverAndLeaveAnAssignableRespons
   original = std::move(assigned);
   EXPECT_EQ(moved.options().api_key(), "k");
   EXPECT_EQ(original.name().data(), name_bytes);
-}
-
-TEST(ErrorOrTest, HoldsEitherTheValueOrTheError) {
-  ErrorOr<std::string> value(std::string("v"));
-  EXPECT_FALSE(value.has_error());
-  EXPECT_EQ(value.value(), "v");
-  EXPECT_EQ(std::move(value).TakeValue(), "v");
-
-  ErrorOr<std::string> error(FlutterError("code", "message", EncodableValue(1)));
-  ASSERT_TRUE(error.has_error());
-  EXPECT_EQ(error.error().code(), "code");
-  EXPECT_EQ(error.error().message(), "message");
-  EXPECT_EQ(error.error().details(), EncodableValue(1));
-  EXPECT_TRUE(FlutterError("code").details().IsNull());
 }
 
 }  // namespace

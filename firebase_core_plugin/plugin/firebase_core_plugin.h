@@ -22,7 +22,7 @@
 #include "firebase_core_plugin/channels/flutter_error.h"
 #include "firebase_core_plugin/messages/core_firebase_options.h"
 #include "firebase_core_plugin/messages/core_initialize_response.h"
-#include "firebase_core_plugin/plugin/plugin_library_version.h"
+#include "firebase_core_plugin/messages/plugin_library_version.h"
 
 namespace firebase_core_windows {
 

@@ -17,6 +17,7 @@
 #include "firebase_app/testing/temp_folder.h"
 #include "firebase_core_plugin/channels/reply_envelope.h"
 #include "firebase_core_plugin/channels/testing/capturing_binary_messenger.h"
+#include "firebase_core_plugin/messages/channel_names.h"
 #include "firebase_core_plugin/plugin/firebase_core_plugin_c_api.h"
 #include "firebase_core_plugin/plugin/testing/firebase_plugin_table_test_peer.h"
 #include "firebase_core_plugin/plugin/testing/scoped_current_folder.h"
@@ -110,12 +111,9 @@ class FirebaseCorePluginTest : public ::testing::Test {
   }
 
   Replies InitializeApp(const std::string& name, const CoreFirebaseOptions& options) {
-    return messenger_.Call(FirebaseCoreHostApi::kInitializeAppChannel,
-                           InitializeAppRequest(name, options));
+    return messenger_.Call(kInitializeAppChannel, InitializeAppRequest(name, options));
   }
-  Replies InitializeCore() {
-    return messenger_.Call(FirebaseCoreHostApi::kInitializeCoreChannel, EncodableValue());
-  }
+  Replies InitializeCore() { return messenger_.Call(kInitializeCoreChannel, EncodableValue()); }
 
   testing::ScopedCurrentFolder current_folder_;
   firebase::LogRecorder log_;
@@ -229,14 +227,13 @@ TEST_F(FirebaseCorePluginTest, AppOperationsReplySuccessAndChangeNothing) {
   const Replies success = OneReply(SuccessReply(EncodableValue()));
   for (const char* name : {"a", "missing"}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(messenger_.Call(FirebaseAppHostApi::kSetAutomaticDataCollectionEnabledChannel,
+    EXPECT_EQ(messenger_.Call(kSetAutomaticDataCollectionEnabledChannel,
                               List({EncodableValue(name), EncodableValue(false)})),
               success);
-    EXPECT_EQ(messenger_.Call(FirebaseAppHostApi::kSetAutomaticResourceManagementEnabledChannel,
+    EXPECT_EQ(messenger_.Call(kSetAutomaticResourceManagementEnabledChannel,
                               List({EncodableValue(name), EncodableValue(true)})),
               success);
-    EXPECT_EQ(messenger_.Call(FirebaseAppHostApi::kDeleteChannel, List({EncodableValue(name)})),
-              success);
+    EXPECT_EQ(messenger_.Call(kDeleteChannel, List({EncodableValue(name)})), success);
   }
   EXPECT_EQ(InitializeCore(), ListReply({Listed("a", RequiredOnly())}));
 }
@@ -267,7 +264,7 @@ TEST_F(FirebaseCorePluginTest, RegisteredPluginConstantsAppearUnderItsName) {
 }
 
 TEST_F(FirebaseCorePluginTest, OptionsFromResourceRepliesThatThereIsNoResource) {
-  EXPECT_EQ(messenger_.Call(FirebaseCoreHostApi::kOptionsFromResourceChannel, EncodableValue()),
+  EXPECT_EQ(messenger_.Call(kOptionsFromResourceChannel, EncodableValue()),
             OneReply(List({EncodableValue("options-resource-unavailable"),
                            EncodableValue("This platform holds no Firebase options resource. "
                                           "Pass the options to initializeApp; missing app_id, "

@@ -7,6 +7,7 @@
 #include "firebase_app/testing/log_recorder.h"
 #include "firebase_core_plugin/channels/reply_envelope.h"
 #include "firebase_core_plugin/channels/testing/capturing_binary_messenger.h"
+#include "firebase_core_plugin/messages/channel_names.h"
 #include "firebase_core_plugin/plugin/firebase_core_plugin.h"
 #include "firebase_core_plugin/plugin/testing/firebase_plugin_table_test_peer.h"
 #include "firebase_core_plugin/plugin/testing/test_plugin_library.h"
@@ -35,10 +36,10 @@ TEST(PluginLibraryTest, ConstantsOfALoadedLibraryAppearInEveryReply) {
       "lib-app", options,
       {{EncodableValue(testing::kTestPluginName),
         EncodableValue(testing::TestPluginConstants("lib-app"))}});
-  EXPECT_EQ(messenger.Call(FirebaseCoreHostApi::kInitializeAppChannel,
+  EXPECT_EQ(messenger.Call(kInitializeAppChannel,
                            List({EncodableValue("lib-app"), CustomEncodableValue(options)})),
             OneReply(SuccessReply(CustomEncodableValue(expected))));
-  EXPECT_EQ(messenger.Call(FirebaseCoreHostApi::kInitializeCoreChannel, EncodableValue()),
+  EXPECT_EQ(messenger.Call(kInitializeCoreChannel, EncodableValue()),
             OneReply(SuccessReply(EncodableValue(EncodableList{CustomEncodableValue(expected)}))));
 
   firebase::app_registry::DestroyAllApps();

@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "client_wrapper/codec/encodable_value.h"
-#include "firebase_core_plugin/channels/firebase_core_host_api.h"
+#include "firebase_core_plugin/messages/channel_names.h"
 #include "firebase_core_plugin/messages/pigeon_internal_codec_serializer.h"
 
 namespace {
 
 using firebase_core_windows::CoreFirebaseOptions;
-using firebase_core_windows::FirebaseCoreHostApi;
+using firebase_core_windows::kInitializeAppChannel;
+using firebase_core_windows::kInitializeCoreChannel;
 using firebase_core_windows::PluginChannelCodec;
 
 struct Step {
@@ -34,14 +35,13 @@ struct ModuleState {
 ModuleState* g_state = nullptr;
 
 Step InitializeCoreStep() {
-  return {FirebaseCoreHostApi::kInitializeCoreChannel,
-          PluginChannelCodec().EncodeMessage(flutter::EncodableValue())};
+  return {kInitializeCoreChannel, PluginChannelCodec().EncodeMessage(flutter::EncodableValue())};
 }
 
 Step InitializeAppStep(const char* app_name, const CoreFirebaseOptions& options) {
   const flutter::EncodableValue request(flutter::EncodableList{
       flutter::EncodableValue(app_name), flutter::CustomEncodableValue(options)});
-  return {FirebaseCoreHostApi::kInitializeAppChannel, PluginChannelCodec().EncodeMessage(request)};
+  return {kInitializeAppChannel, PluginChannelCodec().EncodeMessage(request)};
 }
 
 void SendNextStep();

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Checks that no target includes a header of a library it does not link.
+
+Usage: check-includes.py <source folder> <include_check_targets.json>
+
+A project header belongs to the targets that compile a source of the same name beside it
+(x.h: x.cc, x_posix.cc, x_windows.cc, x_headless.cc); when none of them is a library, also to
+every library with a source in its folder. Each target's sources, and each header through the
+targets that compile its source, may include a project header only when one of its owners is
+the target itself, in the target's link closure, or a library the target loads at run time (a
+module it depends on, a library linked against it). Headers outside the source folder (system,
+generated) are not checked. Prints one line per offending include and exits with 1 when there
+is any.
+"""
+import json
+import os
+import re
+import sys
+from pathlib import Path
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+LIBRARY_TYPES = {"STATIC_LIBRARY", "SHARED_LIBRARY", "MODULE_LIBRARY", "OBJECT_LIBRARY",
+                 "INTERFACE_LIBRARY"}
+PLATFORM_SUFFIXES = ("", "_posix", "_windows", "_headless")
+
+
+def project_headers(root):
+    """Every .h below `root`, leaving out build trees and hidden folders."""
+    for folder, subfolders, files in os.walk(root):
+        subfolders[:] = sorted(f for f in subfolders if f != "build" and not f.startswith("."))
+        for file in sorted(files):
+            if file.endswith(".h"):
+                yield Path(folder) / file
+
+
+def main():
+    root = Path(sys.argv[1]).resolve()
+    with open(sys.argv[2], encoding="utf-8") as file:
+        targets = json.load(file)
+
+    files_of = {
+        name: [(Path(target["folder"]) / source).resolve() for source in target["sources"]]
+        for name, target in targets.items()
+    }
+
+    def folder_libraries(folder):
+        return {name for name, files in files_of.items()
+                if targets[name]["type"] in LIBRARY_TYPES and any(f.parent == folder for f in files)}
+
+    def stem_owners(header):
+        names = {header.stem + suffix for suffix in PLATFORM_SUFFIXES}
+        return {name for name, files in files_of.items()
+                if any(f.parent == header.parent and (f.stem in names or f == header)
+                       for f in files)}
+
+    def owners(header):
+        by_name = stem_owners(header)
+        if any(targets[name]["type"] in LIBRARY_TYPES for name in by_name):
+            return by_name
+        # Declared for a library and defined by each program that links it (or by nobody).
+        return by_name | folder_libraries(header.parent)
+
+    closures = {}
+
+    def closure(name):
+        if name not in closures:
+            closures[name] = {name}
+            for library in targets[name]["links"]:
+                closures[name] |= closure(library)
+        return closures[name]
+
+    loadable = {name for name, target in targets.items()
+                if target["type"] in ("MODULE_LIBRARY", "SHARED_LIBRARY")}
+
+    def allowed(name):
+        """The closure, and the libraries the target loads at run time, whose headers describe
+        what it finds in them: modules it depends on, libraries that link against it."""
+        loaded = {target for target in targets[name]["depends"] if target in loadable}
+        loaded |= {target for target in loadable if name in targets[target]["links"]}
+        return closure(name) | loaded
+
+    def offending_includes(path, allowed):
+        text = path.read_text(encoding="utf-8", errors="replace")
+        for included in INCLUDE.findall(text):
+            header = root / included
+            if not header.is_file():
+                continue
+            header_owners = owners(header)
+            if header_owners and not header_owners & allowed:
+                yield included, header_owners
+
+    problems = []
+    for name in sorted(targets):
+        for source in files_of[name]:
+            if not source.is_file() or root not in source.parents:
+                continue
+            for included, header_owners in offending_includes(source, allowed(name)):
+                problems.append(f"{name}: {source.relative_to(root)} includes {included} "
+                                f"({', '.join(sorted(header_owners))}), which it does not link")
+    for header in project_headers(root):
+        # Only headers a library compiles a source for; the others are checked where included.
+        header_owners = stem_owners(header)
+        if not header_owners:
+            continue
+        permitted = set().union(*(allowed(owner) for owner in header_owners))
+        for included, included_owners in offending_includes(header, permitted):
+            problems.append(f"{header.relative_to(root)} ({', '.join(sorted(header_owners))}) "
+                            f"includes {included} ({', '.join(sorted(included_owners))}), "
+                            f"which it does not link")
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
