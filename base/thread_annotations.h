@@ -23,8 +23,6 @@
 #define TAVROLIN_SCOPED_CAPABILITY TAVROLIN_THREAD_ANNOTATION(scoped_lockable)
 // On data: read and written only while `x` is held.
 #define TAVROLIN_GUARDED_BY(x) TAVROLIN_THREAD_ANNOTATION(guarded_by(x))
-// On a pointer: what it points at is read and written only while `x` is held.
-#define TAVROLIN_PT_GUARDED_BY(x) TAVROLIN_THREAD_ANNOTATION(pt_guarded_by(x))
 // On a function: callers hold the given capabilities, exclusively or at least shared.
 #define TAVROLIN_REQUIRES(...) TAVROLIN_THREAD_ANNOTATION(requires_capability(__VA_ARGS__))
 #define TAVROLIN_REQUIRES_SHARED(...) \
@@ -37,17 +35,13 @@
 #define TAVROLIN_ACQUIRE_SHARED(...) \
   TAVROLIN_THREAD_ANNOTATION(acquire_shared_capability(__VA_ARGS__))
 // On a function: it releases the given capabilities (none given: the object itself), held
-// exclusively, shared, or either way.
+// exclusively or shared.
 #define TAVROLIN_RELEASE(...) TAVROLIN_THREAD_ANNOTATION(release_capability(__VA_ARGS__))
 #define TAVROLIN_RELEASE_SHARED(...) \
   TAVROLIN_THREAD_ANNOTATION(release_shared_capability(__VA_ARGS__))
-#define TAVROLIN_RELEASE_GENERIC(...) \
-  TAVROLIN_THREAD_ANNOTATION(release_generic_capability(__VA_ARGS__))
 // On a function: when it returns, the given capability (none given: the object itself) is held;
 // the function checks that at run time where it can.
 #define TAVROLIN_ASSERT_CAPABILITY(...) TAVROLIN_THREAD_ANNOTATION(assert_capability(__VA_ARGS__))
-// On a function: it returns a reference to the capability `x`.
-#define TAVROLIN_RETURN_CAPABILITY(x) TAVROLIN_THREAD_ANNOTATION(lock_returned(x))
 // On a function: the analysis skips its body.
 #define TAVROLIN_NO_THREAD_SAFETY_ANALYSIS TAVROLIN_THREAD_ANNOTATION(no_thread_safety_analysis)
 
