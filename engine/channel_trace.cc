@@ -95,7 +95,7 @@ uint64_t ChannelTrace::Begin(Direction direction, const char* channel, const uin
   line += ",\"size\":" + std::to_string(size) + ",\"hex\":\"";
   AppendHex(message, size, &line);
   line += "\",";
-  std::lock_guard<std::mutex> lock(mutex_);
+  tavrolin::MutexLock lock(mutex_);
   const uint64_t id = next_id_++;
   pending_.emplace(id, std::move(pending));
   return id;
@@ -103,7 +103,7 @@ uint64_t ChannelTrace::Begin(Direction direction, const char* channel, const uin
 
 void ChannelTrace::Answer(uint64_t id, const uint8_t* reply, size_t size) {
   const Clock::time_point answered_at = Clock::now();
-  std::lock_guard<std::mutex> lock(mutex_);
+  tavrolin::MutexLock lock(mutex_);
   auto it = pending_.find(id);
   if (it == pending_.end()) return;
   std::string reply_fields = "\"reply_size\":" + std::to_string(size) + ",\"reply_time_us\":" +
@@ -121,7 +121,7 @@ void ChannelTrace::RecordRegistrar(RegistrarEvent event, const char* registrar) 
   AppendJsonString(registrar, &line);
   line += event == RegistrarEvent::kRequested ? ",\"event\":\"requested\"}\n"
                                               : ",\"event\":\"destroyed\"}\n";
-  std::lock_guard<std::mutex> lock(mutex_);
+  tavrolin::MutexLock lock(mutex_);
   writer_(std::move(line));
 }
 

@@ -49,8 +49,9 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
+
+#include "base/mutex.h"
 
 namespace engine {
 
@@ -76,11 +77,12 @@ class ChannelTrace {
   ChannelTrace& operator=(const ChannelTrace&) = delete;
 
   // Records a message being sent; returns its id (never 0) for Answer.
-  uint64_t Begin(Direction direction, const char* channel, const uint8_t* message, size_t size);
+  uint64_t Begin(Direction direction, const char* channel, const uint8_t* message, size_t size)
+      TAVROLIN_EXCLUDES(mutex_);
   // Records the answer to message `id` and writes its line. Ids already answered are ignored.
-  void Answer(uint64_t id, const uint8_t* reply, size_t size);
+  void Answer(uint64_t id, const uint8_t* reply, size_t size) TAVROLIN_EXCLUDES(mutex_);
   // Writes a registrar line for the plugin name `registrar`.
-  void RecordRegistrar(RegistrarEvent event, const char* registrar);
+  void RecordRegistrar(RegistrarEvent event, const char* registrar) TAVROLIN_EXCLUDES(mutex_);
 
  private:
   struct Pending {
@@ -88,16 +90,15 @@ class ChannelTrace {
     std::string line_start;  // The object up to the reply fields.
   };
 
-  void WriteLine(const Pending& pending, const std::string& reply_fields);
+  void WriteLine(const Pending& pending, const std::string& reply_fields) TAVROLIN_REQUIRES(mutex_);
 
   const LineWriter writer_;
   const Clock::time_point origin_;
   const std::function<void()> flush_;
 
-  std::mutex mutex_;
-  // State below is guarded by mutex_.
-  std::map<uint64_t, Pending> pending_;
-  uint64_t next_id_ = 1;
+  tavrolin::Mutex mutex_;
+  std::map<uint64_t, Pending> pending_ TAVROLIN_GUARDED_BY(mutex_);
+  uint64_t next_id_ TAVROLIN_GUARDED_BY(mutex_) = 1;
 };
 
 }  // namespace engine

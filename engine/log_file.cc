@@ -66,7 +66,7 @@ LogFile::~LogFile() {
 
 void LogFile::Append(const std::string& line) {
   const std::string text = Timestamp() + line + "\n";
-  std::lock_guard<std::mutex> lock(mutex_);
+  tavrolin::MutexLock lock(mutex_);
   if (failed_) return;
   if (file_ == nullptr && !OpenLocked()) return FailLocked();
   if (size_ > 0 && size_ + text.size() > rotation_bytes_ && !RotateLocked()) return FailLocked();

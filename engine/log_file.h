@@ -3,8 +3,9 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <mutex>
 #include <string>
+
+#include "base/mutex.h"
 
 namespace engine {
 
@@ -29,19 +30,19 @@ class LogFile {
   LogFile& operator=(const LogFile&) = delete;
 
   // Appends the timestamp, `line` and an end of line.
-  void Append(const std::string& line);
+  void Append(const std::string& line) TAVROLIN_EXCLUDES(mutex_);
 
  private:
-  bool OpenLocked();
-  bool RotateLocked();
-  void FailLocked();
+  bool OpenLocked() TAVROLIN_REQUIRES(mutex_);
+  bool RotateLocked() TAVROLIN_REQUIRES(mutex_);
+  void FailLocked() TAVROLIN_REQUIRES(mutex_);
 
   const std::string path_;
   const uint64_t rotation_bytes_;
-  std::mutex mutex_;
-  std::FILE* file_ = nullptr;  // Guarded by mutex_, as are the two below.
-  uint64_t size_ = 0;
-  bool failed_ = false;
+  tavrolin::Mutex mutex_;
+  std::FILE* file_ TAVROLIN_GUARDED_BY(mutex_) = nullptr;
+  uint64_t size_ TAVROLIN_GUARDED_BY(mutex_) = 0;
+  bool failed_ TAVROLIN_GUARDED_BY(mutex_) = false;
 };
 
 }  // namespace engine

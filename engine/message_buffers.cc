@@ -16,7 +16,7 @@ MessageBytes MessageBuffers::Copy(const uint8_t* data, size_t size) {
   std::vector<uint8_t> buffer;
   if (data == nullptr || size == 0) return MessageBytes();
   if (WorthKeeping(size)) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    tavrolin::MutexLock lock(mutex_);
     auto best = kept_.end();
     for (auto it = kept_.begin(); it != kept_.end(); ++it) {
       if (it->capacity() >= size && (best == kept_.end() || it->capacity() < best->capacity())) {
@@ -35,7 +35,7 @@ MessageBytes MessageBuffers::Copy(const uint8_t* data, size_t size) {
 
 void MessageBuffers::GiveBack(std::vector<uint8_t> buffer) {
   std::vector<uint8_t> dropped;  // Freed after the lock is released.
-  std::lock_guard<std::mutex> lock(mutex_);
+  tavrolin::MutexLock lock(mutex_);
   if (kept_.size() == kMaxKept) {
     dropped = std::move(kept_.front());
     kept_.erase(kept_.begin());

@@ -18,8 +18,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
+
+#include "base/mutex.h"
 
 namespace engine {
 
@@ -63,7 +64,7 @@ class MessageBuffers : public std::enable_shared_from_this<MessageBuffers> {
 
   // A copy of the `size` bytes at `data` (none: empty), in the smallest kept buffer that holds
   // them, if any.
-  MessageBytes Copy(const uint8_t* data, size_t size);
+  MessageBytes Copy(const uint8_t* data, size_t size) TAVROLIN_EXCLUDES(mutex_);
 
  private:
   friend class MessageBytes;
@@ -73,11 +74,10 @@ class MessageBuffers : public std::enable_shared_from_this<MessageBuffers> {
     return capacity >= kMinKeptCapacity && capacity <= kMaxKeptCapacity;
   }
   // Keeps `buffer` for a later Copy, dropping the oldest kept one when kMaxKept are held.
-  void GiveBack(std::vector<uint8_t> buffer);
+  void GiveBack(std::vector<uint8_t> buffer) TAVROLIN_EXCLUDES(mutex_);
 
-  std::mutex mutex_;
-  // Guarded by mutex_; oldest first.
-  std::vector<std::vector<uint8_t>> kept_;
+  tavrolin::Mutex mutex_;
+  std::vector<std::vector<uint8_t>> kept_ TAVROLIN_GUARDED_BY(mutex_);  // Oldest first.
 };
 
 }  // namespace engine

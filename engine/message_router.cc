@@ -22,17 +22,20 @@ MessageRouter::MessageRouter(FlutterDesktopMessengerRef messenger, TaskRunner* p
     : messenger_(messenger),
       platform_runner_(platform_runner),
       trace_(trace),
-      buffers_(MessageBuffers::Create()) {}
+      buffers_(MessageBuffers::Create()) {
+  ui_thread_.Detach();
+}
 
 MessageRouter::~MessageRouter() = default;
 
 void MessageRouter::AttachUiRunner(TaskRunner* ui_runner) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  tavrolin::MutexLock lock(mutex_);
   ui_runner_ = ui_runner;
 }
 
 void MessageRouter::SetPlatformHandler(const char* channel, FlutterDesktopMessageCallback callback,
                                        void* user_data) {
+  platform_thread_.Check();
   if (callback == nullptr) {
     platform_handlers_.erase(channel);
   } else {
@@ -45,7 +48,7 @@ bool MessageRouter::SendToApp(const char* channel, const uint8_t* message, size_
   uint64_t reply_id = 0;
   TaskRunner* ui_runner;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    tavrolin::MutexLock lock(mutex_);
     ui_runner = ui_runner_;
     if (ui_runner == nullptr) return false;
     if (reply != nullptr) {
@@ -60,7 +63,7 @@ bool MessageRouter::SendToApp(const char* channel, const uint8_t* message, size_
       [this, channel = std::string(channel), bytes = buffers_->Copy(message, message_size),
        reply_id, trace_id] { DeliverToApp(channel, bytes, reply_id, trace_id); });
   if (!posted && reply_id != 0) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    tavrolin::MutexLock lock(mutex_);
     platform_replies_.erase(reply_id);
   }
   return posted;
@@ -71,7 +74,7 @@ void MessageRouter::RespondToApp(const FlutterDesktopMessageResponseHandle* hand
   std::unique_ptr<FlutterDesktopMessageResponseHandle> answered;
   TaskRunner* ui_runner;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    tavrolin::MutexLock lock(mutex_);
     auto it = live_handles_.find(handle);
     if (it == live_handles_.end()) return;
     answered = std::move(it->second);
@@ -87,6 +90,7 @@ void MessageRouter::RespondToApp(const FlutterDesktopMessageResponseHandle* hand
 
 void MessageRouter::DeliverToPlatform(const std::string& channel, const Bytes& message,
                                       FlutterDesktopMessageResponseHandle* handle) {
+  platform_thread_.Check();
   if (!delivering_) return;
   auto it = platform_handlers_.find(channel);
   if (it == platform_handlers_.end()) {
@@ -102,6 +106,7 @@ void MessageRouter::DeliverToPlatform(const std::string& channel, const Bytes& m
 
 bool MessageRouter::SendToPlatform(const char* channel, const uint8_t* message, size_t message_size,
                                    TavrolinAppReplyCallback reply, void* user_data) {
+  ui_thread_.Check();
   if (!ui_side_open_) return false;
   const uint64_t trace_id = trace_ == nullptr ? 0
                                               : trace_->Begin(ChannelTrace::Direction::kToPlatform,
@@ -110,14 +115,14 @@ bool MessageRouter::SendToPlatform(const char* channel, const uint8_t* message, 
       FlutterDesktopMessageResponseHandle{reply, user_data, trace_id});
   FlutterDesktopMessageResponseHandle* handle = owned.get();
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    tavrolin::MutexLock lock(mutex_);
     live_handles_.emplace(handle, std::move(owned));
   }
   const bool posted = platform_runner_->PostTask(
       [this, channel = std::string(channel), bytes = buffers_->Copy(message, message_size),
        handle] { DeliverToPlatform(channel, bytes, handle); });
   if (!posted) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    tavrolin::MutexLock lock(mutex_);
     live_handles_.erase(handle);
   }
   return posted;
@@ -125,6 +130,7 @@ bool MessageRouter::SendToPlatform(const char* channel, const uint8_t* message, 
 
 void MessageRouter::SetAppHandler(const char* channel, TavrolinAppMessageHandler handler,
                                   void* user_data) {
+  ui_thread_.Check();
   if (handler == nullptr) {
     app_handlers_.erase(channel);
   } else {
@@ -134,6 +140,7 @@ void MessageRouter::SetAppHandler(const char* channel, TavrolinAppMessageHandler
 
 void MessageRouter::DeliverToApp(const std::string& channel, const Bytes& message,
                                  uint64_t reply_id, uint64_t trace_id) {
+  ui_thread_.Check();
   auto owned = std::make_unique<TavrolinAppResponse>(TavrolinAppResponse{reply_id, trace_id});
   TavrolinAppResponse* response = owned.get();
   app_responses_.emplace(response, std::move(owned));
@@ -148,6 +155,7 @@ void MessageRouter::DeliverToApp(const std::string& channel, const Bytes& messag
 
 void MessageRouter::RespondToPlatform(TavrolinAppResponse* response, const uint8_t* data,
                                       size_t data_size) {
+  ui_thread_.Check();
   auto it = app_responses_.find(response);
   if (it == app_responses_.end()) return;
   const uint64_t reply_id = it->second->reply_id;
@@ -162,7 +170,7 @@ void MessageRouter::RespondToPlatform(TavrolinAppResponse* response, const uint8
 void MessageRouter::AnswerPlatformSend(uint64_t reply_id, const Bytes& reply) {
   PlatformReply answered;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    tavrolin::MutexLock lock(mutex_);
     auto it = platform_replies_.find(reply_id);
     if (it == platform_replies_.end()) return;
     answered = it->second;
@@ -171,15 +179,19 @@ void MessageRouter::AnswerPlatformSend(uint64_t reply_id, const Bytes& reply) {
   answered.callback(reply.data(), reply.size(), answered.user_data);
 }
 
-void MessageRouter::StopDelivering() { delivering_ = false; }
+void MessageRouter::StopDelivering() {
+  platform_thread_.Check();
+  delivering_ = false;
+}
 
 void MessageRouter::ShutDownUiSide() {
+  ui_thread_.Check();
   ui_side_open_ = false;
   std::unordered_map<const FlutterDesktopMessageResponseHandle*,
                      std::unique_ptr<FlutterDesktopMessageResponseHandle>>
       unanswered;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    tavrolin::MutexLock lock(mutex_);
     unanswered.swap(live_handles_);
   }
   for (const auto& entry : unanswered) {
@@ -192,7 +204,7 @@ void MessageRouter::ShutDownUiSide() {
 void MessageRouter::AnswerRemainingSends() {
   std::map<uint64_t, PlatformReply> unanswered;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    tavrolin::MutexLock lock(mutex_);
     unanswered.swap(platform_replies_);
   }
   for (const auto& entry : unanswered) {

@@ -7,10 +7,11 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <unordered_map>
 
+#include "base/mutex.h"
+#include "base/thread_checker.h"
 #include "engine/channel_trace.h"
 #include "engine/message_buffers.h"
 #include "engine/task_runner.h"
@@ -45,21 +46,21 @@ class MessageRouter {
   MessageRouter& operator=(const MessageRouter&) = delete;
 
   // Connects the UI thread; until then sends to the module are refused. Platform thread.
-  void AttachUiRunner(TaskRunner* ui_runner);
+  void AttachUiRunner(TaskRunner* ui_runner) TAVROLIN_EXCLUDES(mutex_);
 
   // Native side. Platform thread.
   void SetPlatformHandler(const char* channel, FlutterDesktopMessageCallback callback,
                           void* user_data);
   // Native side. Any thread. False when the module cannot receive the message.
   bool SendToApp(const char* channel, const uint8_t* message, size_t message_size,
-                 FlutterDesktopBinaryReply reply, void* user_data);
+                 FlutterDesktopBinaryReply reply, void* user_data) TAVROLIN_EXCLUDES(mutex_);
   // Native side. Any thread. Unknown or used handles are ignored.
   void RespondToApp(const FlutterDesktopMessageResponseHandle* handle, const uint8_t* data,
-                    size_t data_size);
+                    size_t data_size) TAVROLIN_EXCLUDES(mutex_);
 
   // Module side. UI thread.
   bool SendToPlatform(const char* channel, const uint8_t* message, size_t message_size,
-                      TavrolinAppReplyCallback reply, void* user_data);
+                      TavrolinAppReplyCallback reply, void* user_data) TAVROLIN_EXCLUDES(mutex_);
   void SetAppHandler(const char* channel, TavrolinAppMessageHandler handler, void* user_data);
   void RespondToPlatform(TavrolinAppResponse* response, const uint8_t* data, size_t data_size);
 
@@ -67,10 +68,10 @@ class MessageRouter {
   void StopDelivering();
   // UI thread, last task: the module's unanswered sends get empty replies; later sends from
   // the module are refused; its handlers and unanswered responses are dropped.
-  void ShutDownUiSide();
+  void ShutDownUiSide() TAVROLIN_EXCLUDES(mutex_);
   // Platform thread, after the UI thread ended: unanswered sends of the native side get empty
   // replies.
-  void AnswerRemainingSends();
+  void AnswerRemainingSends() TAVROLIN_EXCLUDES(mutex_);
 
  private:
   using Bytes = MessageBytes;
@@ -88,10 +89,10 @@ class MessageRouter {
   };
 
   void DeliverToPlatform(const std::string& channel, const Bytes& message,
-                         FlutterDesktopMessageResponseHandle* handle);
+                         FlutterDesktopMessageResponseHandle* handle) TAVROLIN_EXCLUDES(mutex_);
   void DeliverToApp(const std::string& channel, const Bytes& message, uint64_t reply_id,
-                    uint64_t trace_id);
-  void AnswerPlatformSend(uint64_t reply_id, const Bytes& reply);
+                    uint64_t trace_id) TAVROLIN_EXCLUDES(mutex_);
+  void AnswerPlatformSend(uint64_t reply_id, const Bytes& reply) TAVROLIN_EXCLUDES(mutex_);
 
   FlutterDesktopMessengerRef const messenger_;
   TaskRunner* const platform_runner_;
@@ -99,25 +100,27 @@ class MessageRouter {
   // Shared with the messages in flight, which may outlive the router. Thread-safe.
   const std::shared_ptr<MessageBuffers> buffers_;
 
-  // Platform thread only.
-  std::map<std::string, PlatformHandler> platform_handlers_;
-  bool delivering_ = true;
+  // The thread that made the router.
+  tavrolin::ThreadChecker platform_thread_;
+  std::map<std::string, PlatformHandler> platform_handlers_ TAVROLIN_GUARDED_BY(platform_thread_);
+  bool delivering_ TAVROLIN_GUARDED_BY(platform_thread_) = true;
 
-  // UI thread only.
-  std::map<std::string, AppHandler> app_handlers_;
-  std::unordered_map<TavrolinAppResponse*, std::unique_ptr<TavrolinAppResponse>> app_responses_;
-  bool ui_side_open_ = true;
+  // The first thread that calls a function of the module side.
+  tavrolin::ThreadChecker ui_thread_;
+  std::map<std::string, AppHandler> app_handlers_ TAVROLIN_GUARDED_BY(ui_thread_);
+  std::unordered_map<TavrolinAppResponse*, std::unique_ptr<TavrolinAppResponse>> app_responses_
+      TAVROLIN_GUARDED_BY(ui_thread_);
+  bool ui_side_open_ TAVROLIN_GUARDED_BY(ui_thread_) = true;
 
-  std::mutex mutex_;
-  // State below is guarded by mutex_.
-  TaskRunner* ui_runner_ = nullptr;
+  tavrolin::Mutex mutex_;
+  TaskRunner* ui_runner_ TAVROLIN_GUARDED_BY(mutex_) = nullptr;
   // Messages of the module that await an answer from the native side.
   std::unordered_map<const FlutterDesktopMessageResponseHandle*,
                      std::unique_ptr<FlutterDesktopMessageResponseHandle>>
-      live_handles_;
+      live_handles_ TAVROLIN_GUARDED_BY(mutex_);
   // Reply callbacks of the native side that await the module's answer, by id (never 0).
-  std::map<uint64_t, PlatformReply> platform_replies_;
-  uint64_t next_reply_id_ = 1;
+  std::map<uint64_t, PlatformReply> platform_replies_ TAVROLIN_GUARDED_BY(mutex_);
+  uint64_t next_reply_id_ TAVROLIN_GUARDED_BY(mutex_) = 1;
 };
 
 }  // namespace engine

@@ -6,9 +6,9 @@ void FlutterDesktopMessenger::Release() {
 
 void FlutterDesktopMessenger::Detach() {
   {
-    std::lock_guard<std::mutex> lock(lock_);
+    tavrolin::MutexLock lock(lock_);
     available_.store(false, std::memory_order_release);
   }
-  std::lock_guard<std::mutex> link(router_mutex_);
+  tavrolin::MutexLock link(router_mutex_);
   router_ = nullptr;
 }

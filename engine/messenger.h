@@ -4,7 +4,8 @@
 #include <flutter_messenger.h>
 
 #include <atomic>
-#include <mutex>
+
+#include "base/mutex.h"
 
 namespace engine {
 class MessageRouter;
@@ -24,20 +25,20 @@ struct FlutterDesktopMessenger {
   // Frees the object with the last reference.
   void Release();
 
-  void Lock() { lock_.lock(); }
-  void Unlock() { lock_.unlock(); }
+  void Lock() TAVROLIN_ACQUIRE(lock_) { lock_.Lock(); }
+  void Unlock() TAVROLIN_RELEASE(lock_) { lock_.Unlock(); }
   bool IsAvailable() const { return available_.load(std::memory_order_acquire); }
 
   // Called once by the engine as it shuts down: turns unavailable under the lock, then cuts the
   // link to the router, waiting for calls that are using it. No caller reaches the router after
   // this returns.
-  void Detach();
+  void Detach() TAVROLIN_EXCLUDES(lock_, router_mutex_);
 
   // Runs `use(router)` while the engine is attached, holding the link; returns false (running
   // nothing) after Detach. `use` must not call back into user code.
   template <typename Use>
-  bool WithRouter(Use use) {
-    std::lock_guard<std::mutex> link(router_mutex_);
+  bool WithRouter(Use use) TAVROLIN_EXCLUDES(router_mutex_) {
+    tavrolin::MutexLock link(router_mutex_);
     if (router_ == nullptr) return false;
     use(*router_);
     return true;
@@ -47,10 +48,10 @@ struct FlutterDesktopMessenger {
   ~FlutterDesktopMessenger() = default;
 
   std::atomic<int> references_{1};
-  std::mutex lock_;                    // The lock of FlutterDesktopMessengerLock.
+  tavrolin::Mutex lock_;               // The lock of FlutterDesktopMessengerLock.
   std::atomic<bool> available_{true};  // Turns false under lock_.
-  std::mutex router_mutex_;
-  engine::MessageRouter* router_;  // Guarded by router_mutex_.
+  tavrolin::Mutex router_mutex_;
+  engine::MessageRouter* router_ TAVROLIN_GUARDED_BY(router_mutex_);
 };
 
 #endif  // ENGINE_MESSENGER_H_

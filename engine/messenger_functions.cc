@@ -51,11 +51,14 @@ bool FlutterDesktopMessengerIsAvailable(FlutterDesktopMessengerRef messenger) {
   return messenger != nullptr && messenger->IsAvailable();
 }
 
-FlutterDesktopMessengerRef FlutterDesktopMessengerLock(FlutterDesktopMessengerRef messenger) {
+// The lock is held from one call of the C interface to the other, which the analysis cannot follow.
+FlutterDesktopMessengerRef FlutterDesktopMessengerLock(FlutterDesktopMessengerRef messenger)
+    TAVROLIN_NO_THREAD_SAFETY_ANALYSIS {
   if (messenger != nullptr) messenger->Lock();
   return messenger;
 }
 
-void FlutterDesktopMessengerUnlock(FlutterDesktopMessengerRef messenger) {
+void FlutterDesktopMessengerUnlock(FlutterDesktopMessengerRef messenger)
+    TAVROLIN_NO_THREAD_SAFETY_ANALYSIS {
   if (messenger != nullptr) messenger->Unlock();
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <mutex>
 #include <utility>
 
 namespace engine {
@@ -36,7 +35,7 @@ std::unique_ptr<TaskRunner> TaskRunner::Create() {
 TaskRunner::~TaskRunner() {
   if (destroyed_flag_ != nullptr) *destroyed_flag_ = true;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    tavrolin::MutexLock lock(mutex_);
     closed_ = true;
   }
   if (window_ != nullptr) DestroyWindow(window_);
@@ -49,7 +48,7 @@ bool TaskRunner::PostFinalTask(Task task) { return Enqueue(std::move(task), /*fi
 bool TaskRunner::Enqueue(Task task, bool final) {
   bool wake;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    tavrolin::MutexLock lock(mutex_);
     if (closed_) return false;
     tasks_.push_back(std::move(task));
     closed_ = final;
@@ -58,7 +57,7 @@ bool TaskRunner::Enqueue(Task task, bool final) {
   // Woken outside the lock, so that the woken thread does not find it held.
   if (wake && !PostMessageW(window_, kWakeMessage, 0, 0)) {
     // The owning thread's queue is gone: nothing queued here can run any more.
-    std::lock_guard<std::mutex> lock(mutex_);
+    tavrolin::MutexLock lock(mutex_);
     closed_ = true;
     return false;
   }
@@ -66,8 +65,9 @@ bool TaskRunner::Enqueue(Task task, bool final) {
 }
 
 bool TaskRunner::RunQueuedBatch() {
+  owning_thread_.Check();
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    tavrolin::MutexLock lock(mutex_);
     // Behind what is left of a batch whose task runs this one (a nested message loop).
     if (batch_.empty()) {
       batch_.swap(tasks_);

@@ -6,7 +6,9 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
+
+#include "base/mutex.h"
+#include "base/thread_checker.h"
 
 namespace engine {
 
@@ -30,14 +32,14 @@ class TaskRunner {
 
   // Queues `task`. Returns false, dropping it, once the runner is closed or its thread's queue
   // is gone. Any thread.
-  bool PostTask(Task task);
+  bool PostTask(Task task) TAVROLIN_EXCLUDES(mutex_);
 
   // Queues `task` as the last task: later posts fail. Any thread.
-  bool PostFinalTask(Task task);
+  bool PostFinalTask(Task task) TAVROLIN_EXCLUDES(mutex_);
 
   // Runs every queued task now, including tasks they post. Called from inside a task, it first
   // runs the rest of that task's batch. Owning thread.
-  void RunPendingTasks();
+  void RunPendingTasks() TAVROLIN_EXCLUDES(mutex_);
 
   DWORD thread_id() const { return thread_id_; }
 
@@ -45,22 +47,22 @@ class TaskRunner {
   TaskRunner();
 
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  bool Enqueue(Task task, bool final);
+  bool Enqueue(Task task, bool final) TAVROLIN_EXCLUDES(mutex_);
   // Runs the tasks queued so far; returns false when there were none.
-  bool RunQueuedBatch();
+  bool RunQueuedBatch() TAVROLIN_EXCLUDES(mutex_);
 
   HWND window_ = nullptr;  // Constant after Create.
   const DWORD thread_id_;
-  // Owning thread only: the tasks of the batch being run that have not started yet, and, while
-  // a batch runs, where to tell it that a task destroyed the runner.
-  std::deque<Task> batch_;
-  bool* destroyed_flag_ = nullptr;
+  tavrolin::ThreadChecker owning_thread_;
+  // The tasks of the batch being run that have not started yet, and, while a batch runs, where
+  // to tell it that a task destroyed the runner.
+  std::deque<Task> batch_ TAVROLIN_GUARDED_BY(owning_thread_);
+  bool* destroyed_flag_ TAVROLIN_GUARDED_BY(owning_thread_) = nullptr;
 
-  std::mutex mutex_;
-  // State below is guarded by mutex_.
-  std::deque<Task> tasks_;
-  bool wake_posted_ = false;
-  bool closed_ = false;
+  tavrolin::Mutex mutex_;
+  std::deque<Task> tasks_ TAVROLIN_GUARDED_BY(mutex_);
+  bool wake_posted_ TAVROLIN_GUARDED_BY(mutex_) = false;
+  bool closed_ TAVROLIN_GUARDED_BY(mutex_) = false;
 };
 
 }  // namespace engine

@@ -47,7 +47,7 @@ bool HasCallback(const FlutterDesktopTextureInfo& info) {
 
 int64_t FlutterDesktopTextureRegistrar::Register(const FlutterDesktopTextureInfo* info) {
   if (info == nullptr || !HasCallback(*info)) return -1;
-  std::lock_guard<std::mutex> lock(mutex_);
+  tavrolin::MutexLock lock(mutex_);
   const int64_t id = next_id_++;
   textures_.emplace(id, Texture{*info, false});
   return id;
@@ -56,7 +56,7 @@ int64_t FlutterDesktopTextureRegistrar::Register(const FlutterDesktopTextureInfo
 void FlutterDesktopTextureRegistrar::Unregister(int64_t texture_id, void (*callback)(void*),
                                                 void* user_data) {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    tavrolin::MutexLock lock(mutex_);
     textures_.erase(texture_id);
   }
   if (callback == nullptr) return;
@@ -66,7 +66,7 @@ void FlutterDesktopTextureRegistrar::Unregister(int64_t texture_id, void (*callb
 }
 
 bool FlutterDesktopTextureRegistrar::MarkFrameAvailable(int64_t texture_id) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  tavrolin::MutexLock lock(mutex_);
   auto it = textures_.find(texture_id);
   if (it == textures_.end()) return false;
   it->second.frame_available = true;
@@ -76,7 +76,7 @@ bool FlutterDesktopTextureRegistrar::MarkFrameAvailable(int64_t texture_id) {
 void FlutterDesktopTextureRegistrar::FetchNewFrames(size_t width, size_t height) {
   std::vector<FlutterDesktopTextureInfo> updated;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    tavrolin::MutexLock lock(mutex_);
     for (auto& entry : textures_) {
       if (!entry.second.frame_available) continue;
       entry.second.frame_available = false;

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 #include <map>
-#include <mutex>
 
+#include "base/mutex.h"
 #include "engine/task_runner.h"
 
 // The object behind FlutterDesktopTextureRegistrarRef: the engine's external textures. One per
@@ -21,16 +21,17 @@ struct FlutterDesktopTextureRegistrar {
   FlutterDesktopTextureRegistrar& operator=(const FlutterDesktopTextureRegistrar&) = delete;
 
   // Returns the new id, or -1 for a missing record or an unknown kind.
-  int64_t Register(const FlutterDesktopTextureInfo* info);
+  int64_t Register(const FlutterDesktopTextureInfo* info) TAVROLIN_EXCLUDES(mutex_);
   // Removes the texture (if registered) and queues `callback` (if any) for the platform thread.
   // When the platform thread no longer runs tasks, the callback runs at once.
-  void Unregister(int64_t texture_id, void (*callback)(void*), void* user_data);
+  void Unregister(int64_t texture_id, void (*callback)(void*), void* user_data)
+      TAVROLIN_EXCLUDES(mutex_);
   // Returns whether the texture is registered; if so its next frame is fetched at the next draw.
-  bool MarkFrameAvailable(int64_t texture_id);
+  bool MarkFrameAvailable(int64_t texture_id) TAVROLIN_EXCLUDES(mutex_);
 
   // Fetches and releases the new frame of every texture marked available, for a target of
   // width by height. Platform thread.
-  void FetchNewFrames(size_t width, size_t height);
+  void FetchNewFrames(size_t width, size_t height) TAVROLIN_EXCLUDES(mutex_);
 
  private:
   struct Texture {
@@ -39,10 +40,9 @@ struct FlutterDesktopTextureRegistrar {
   };
 
   engine::TaskRunner* const platform_runner_;
-  std::mutex mutex_;
-  // State below is guarded by mutex_.
-  std::map<int64_t, Texture> textures_;
-  int64_t next_id_ = 1;
+  tavrolin::Mutex mutex_;
+  std::map<int64_t, Texture> textures_ TAVROLIN_GUARDED_BY(mutex_);
+  int64_t next_id_ TAVROLIN_GUARDED_BY(mutex_) = 1;
 };
 
 #endif  // ENGINE_TEXTURE_REGISTRAR_H_

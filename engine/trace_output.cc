@@ -16,7 +16,7 @@ TraceOutput::TraceOutput(LineWriter writer, std::string name)
 
 void TraceOutput::Write(std::string line) {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    tavrolin::MutexLock lock(mutex_);
     if (queued_bytes_ >= kMaxQueuedBytes) {
       CountLost(1, Loss::kFellBehind);
       return;
@@ -24,15 +24,17 @@ void TraceOutput::Write(std::string line) {
     queued_bytes_ += line.size();
     queue_.push_back(std::move(line));
   }
-  changed_.notify_all();
+  changed_.NotifyAll();
 }
 
 size_t TraceOutput::Flush(std::chrono::milliseconds wait) {
   size_t lost;
   Loss why;
   {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait_for(lock, wait, [this] { return queue_.empty() && !writing_; });
+    tavrolin::MutexLock lock(mutex_);
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while ((!queue_.empty() || writing_) && changed_.WaitUntil(mutex_, deadline)) {
+    }
     if (!queue_.empty()) CountLost(queue_.size(), Loss::kFellBehind);
     queue_.clear();
     queued_bytes_ = 0;
@@ -52,18 +54,19 @@ size_t TraceOutput::Flush(std::chrono::milliseconds wait) {
 }
 
 void TraceOutput::WriteQueuedLines() {
-  std::unique_lock<std::mutex> lock(mutex_);
+  // Held from here on, except while a line is written: the thread never ends.
+  mutex_.Lock();
   while (true) {
     writing_ = false;
-    changed_.notify_all();
-    changed_.wait(lock, [this] { return !queue_.empty(); });
+    changed_.NotifyAll();
+    while (queue_.empty()) changed_.Wait(mutex_);
     std::string line = std::move(queue_.front());
     queue_.pop_front();
     queued_bytes_ -= line.size();
     writing_ = true;
-    lock.unlock();
+    mutex_.Unlock();
     const TraceFile::WriteOutcome outcome = writer_(line);
-    lock.lock();
+    mutex_.Lock();
     if (outcome == TraceFile::WriteOutcome::kReaderGone) CountLost(1, Loss::kReaderGone);
     if (outcome == TraceFile::WriteOutcome::kFailed) CountLost(1, Loss::kWriteFailed);
   }

@@ -14,13 +14,12 @@
 #define ENGINE_TRACE_OUTPUT_H_
 
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
-#include <mutex>
 #include <string>
 
+#include "base/mutex.h"
 #include "engine/trace_file.h"
 
 namespace engine {
@@ -39,30 +38,30 @@ class TraceOutput {
 
   // Queues `line` (its end of line included), or drops it when the queue is full. Never waits for
   // the file.
-  void Write(std::string line);
+  void Write(std::string line) TAVROLIN_EXCLUDES(mutex_);
 
   // Waits until every queued line is written, at most `wait`, then drops what is still queued.
   // Reports the lines lost since the last Flush, if any, and returns their count.
-  size_t Flush(std::chrono::milliseconds wait);
+  size_t Flush(std::chrono::milliseconds wait) TAVROLIN_EXCLUDES(mutex_);
 
  private:
   enum class Loss { kNone, kFellBehind, kReaderGone, kWriteFailed };
 
-  void WriteQueuedLines();
+  void WriteQueuedLines() TAVROLIN_EXCLUDES(mutex_);
   // Counts `count` lines lost for `why`; the first loss since the last report names the reason.
-  void CountLost(size_t count, Loss why);
+  void CountLost(size_t count, Loss why) TAVROLIN_REQUIRES(mutex_);
 
   const LineWriter writer_;
   const std::string name_;
 
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  // State below is guarded by mutex_.
-  std::deque<std::string> queue_;
-  size_t queued_bytes_ = 0;
-  bool writing_ = false;  // The writer thread is writing a line taken from the queue.
-  size_t lost_ = 0;       // Since the last report.
-  Loss first_loss_ = Loss::kNone;
+  tavrolin::Mutex mutex_;
+  tavrolin::CondVar changed_;
+  std::deque<std::string> queue_ TAVROLIN_GUARDED_BY(mutex_);
+  size_t queued_bytes_ TAVROLIN_GUARDED_BY(mutex_) = 0;
+  // The writer thread is writing a line taken from the queue.
+  bool writing_ TAVROLIN_GUARDED_BY(mutex_) = false;
+  size_t lost_ TAVROLIN_GUARDED_BY(mutex_) = 0;  // Since the last report.
+  Loss first_loss_ TAVROLIN_GUARDED_BY(mutex_) = Loss::kNone;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Compiles every source with clang-14 and -Wthread-safety -Werror, so the lock annotations
-# (firebase_app/base/thread_annotations.h) are checked against the code. Nothing is run.
+# (base/thread_annotations.h) are checked against the code: the base locks and thread checker
+# (base/mutex.h, base/thread_checker.h) that the engine, the Win32 layer and the client layer
+# use, and the app core's own Mutex. Nothing is run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./setup.sh

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <list>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "base/mutex.h"
 #include "win32/headless_settings.h"
 #include "win32/process_arguments.h"
 #include "win32/utf8.h"
@@ -31,7 +31,7 @@ class CommandLineState {
 
   // Makes `text` the current command line (none: back to the process's own); returns it.
   LPWSTR Set(const wchar_t* text, bool process_own) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    tavrolin::MutexLock lock(mutex_);
     if (text == nullptr) {
       current_ = process_own_;
       return current_;
@@ -43,19 +43,18 @@ class CommandLineState {
   }
 
   LPWSTR Get() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    tavrolin::MutexLock lock(mutex_);
     return current_;
   }
 
  private:
   CommandLineState() = default;
 
-  std::mutex mutex_;
-  // State below is guarded by mutex_.
-  std::list<std::wstring> kept_;
+  tavrolin::Mutex mutex_;
+  std::list<std::wstring> kept_ TAVROLIN_GUARDED_BY(mutex_);
   wchar_t empty_[1] = {0};
-  LPWSTR process_own_ = empty_;
-  LPWSTR current_ = empty_;
+  LPWSTR process_own_ TAVROLIN_GUARDED_BY(mutex_) = empty_;
+  LPWSTR current_ TAVROLIN_GUARDED_BY(mutex_) = empty_;
 };
 
 // The program name ends at the closing quote when it starts with one, else at a blank; quotes

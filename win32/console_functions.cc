@@ -9,10 +9,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
-#include <mutex>
 #include <optional>
 #include <string>
 
+#include "base/mutex.h"
 #include "win32/environment.h"
 #include "win32/headless_inspection.h"
 #include "win32/headless_settings.h"
@@ -39,21 +39,21 @@ class ConsoleState {
     return *instance;
   }
 
-  std::mutex mutex;
-  // State below is guarded by mutex. A setting left unset is decided on first use.
-  std::optional<bool> parent_console;
-  std::optional<bool> debugger_present;
-  std::optional<std::string> output_path;
-  Console console = Console::kNone;
+  tavrolin::Mutex mutex;
+  // A setting left unset is decided on first use.
+  std::optional<bool> parent_console TAVROLIN_GUARDED_BY(mutex);
+  std::optional<bool> debugger_present TAVROLIN_GUARDED_BY(mutex);
+  std::optional<std::string> output_path TAVROLIN_GUARDED_BY(mutex);
+  Console console TAVROLIN_GUARDED_BY(mutex) = Console::kNone;
 
-  bool ParentConsole() {
+  bool ParentConsole() TAVROLIN_REQUIRES(mutex) {
     if (!parent_console) {
       parent_console = EnvironmentFlag("TAVROLIN_PARENT_CONSOLE").value_or(isatty(STDOUT_FILENO));
     }
     return *parent_console;
   }
 
-  bool DebuggerPresent() {
+  bool DebuggerPresent() TAVROLIN_REQUIRES(mutex) {
     if (!debugger_present) {
       debugger_present = EnvironmentFlag("TAVROLIN_DEBUGGER_PRESENT");
       if (!debugger_present) debugger_present = ProcessIsTraced();
@@ -61,7 +61,7 @@ class ConsoleState {
     return *debugger_present;
   }
 
-  const std::string& OutputPath() {
+  const std::string& OutputPath() TAVROLIN_REQUIRES(mutex) {
     if (!output_path) output_path = EnvironmentText("TAVROLIN_CONSOLE_OUTPUT").value_or("/dev/tty");
     return *output_path;
   }
@@ -74,25 +74,25 @@ class ConsoleState {
 
 void SetParentConsole(bool present) {
   ConsoleState& state = ConsoleState::Instance();
-  std::lock_guard<std::mutex> lock(state.mutex);
+  tavrolin::MutexLock lock(state.mutex);
   state.parent_console = present;
 }
 
 void SetDebuggerPresent(bool present) {
   ConsoleState& state = ConsoleState::Instance();
-  std::lock_guard<std::mutex> lock(state.mutex);
+  tavrolin::MutexLock lock(state.mutex);
   state.debugger_present = present;
 }
 
 void SetConsoleOutput(const char* path) {
   ConsoleState& state = ConsoleState::Instance();
-  std::lock_guard<std::mutex> lock(state.mutex);
+  tavrolin::MutexLock lock(state.mutex);
   state.output_path = path == nullptr ? "" : path;
 }
 
 Console CurrentConsole() {
   ConsoleState& state = ConsoleState::Instance();
-  std::lock_guard<std::mutex> lock(state.mutex);
+  tavrolin::MutexLock lock(state.mutex);
   return state.console;
 }
 
@@ -105,7 +105,7 @@ extern "C" {
 
 BOOL WINAPI AttachConsole(DWORD dwProcessId) {
   ConsoleState& state = ConsoleState::Instance();
-  std::lock_guard<std::mutex> lock(state.mutex);
+  tavrolin::MutexLock lock(state.mutex);
   if (state.console != Console::kNone) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
@@ -121,7 +121,7 @@ BOOL WINAPI AttachConsole(DWORD dwProcessId) {
 
 BOOL WINAPI AllocConsole(void) {
   ConsoleState& state = ConsoleState::Instance();
-  std::lock_guard<std::mutex> lock(state.mutex);
+  tavrolin::MutexLock lock(state.mutex);
   if (state.console != Console::kNone) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
@@ -139,7 +139,7 @@ BOOL WINAPI AllocConsole(void) {
 
 BOOL WINAPI FreeConsole(void) {
   ConsoleState& state = ConsoleState::Instance();
-  std::lock_guard<std::mutex> lock(state.mutex);
+  tavrolin::MutexLock lock(state.mutex);
   if (state.console == Console::kNone) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
@@ -150,7 +150,7 @@ BOOL WINAPI FreeConsole(void) {
 
 BOOL WINAPI IsDebuggerPresent(void) {
   ConsoleState& state = ConsoleState::Instance();
-  std::lock_guard<std::mutex> lock(state.mutex);
+  tavrolin::MutexLock lock(state.mutex);
   return state.DebuggerPresent();
 }
 
@@ -160,7 +160,7 @@ errno_t freopen_s(FILE** file, const char* filename, const char* mode, FILE* str
   std::string path = filename;
   if (strcasecmp(filename, win32::kConsoleOutputName) == 0) {
     ConsoleState& state = ConsoleState::Instance();
-    std::lock_guard<std::mutex> lock(state.mutex);
+    tavrolin::MutexLock lock(state.mutex);
     if (state.console == Console::kNone) return EBADF;
     path = state.OutputPath();
     // Several streams may share the console: each writes at its end.

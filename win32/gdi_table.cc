@@ -25,7 +25,7 @@ GdiTable::GdiTable() {
 }
 
 HGDIOBJ GdiTable::AddObject(const GdiObject& object) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  tavrolin::MutexLock lock(mutex_);
   auto* handle = reinterpret_cast<HGDIOBJ>(next_handle_);
   next_handle_ += kHandleStep;
   objects_.emplace(handle, object);
@@ -33,7 +33,7 @@ HGDIOBJ GdiTable::AddObject(const GdiObject& object) {
 }
 
 bool GdiTable::FindObject(HGDIOBJ handle, GdiObject* object) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  tavrolin::MutexLock lock(mutex_);
   auto it = objects_.find(handle);
   if (it == objects_.end()) return false;
   *object = it->second;
@@ -41,7 +41,7 @@ bool GdiTable::FindObject(HGDIOBJ handle, GdiObject* object) {
 }
 
 bool GdiTable::RemoveObject(HGDIOBJ handle) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  tavrolin::MutexLock lock(mutex_);
   auto it = objects_.find(handle);
   if (it == objects_.end()) return false;
   if (it->second.stock) return true;
@@ -53,7 +53,7 @@ bool GdiTable::RemoveObject(HGDIOBJ handle) {
 }
 
 size_t GdiTable::ObjectCount() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  tavrolin::MutexLock lock(mutex_);
   size_t count = 0;
   for (const auto& entry : objects_) {
     if (!entry.second.stock) ++count;
@@ -62,7 +62,7 @@ size_t GdiTable::ObjectCount() {
 }
 
 HDC GdiTable::OpenContext(HWND window) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  tavrolin::MutexLock lock(mutex_);
   auto* dc = reinterpret_cast<HDC>(next_handle_);
   next_handle_ += kHandleStep;
   DeviceContext context;
@@ -74,7 +74,7 @@ HDC GdiTable::OpenContext(HWND window) {
 }
 
 bool GdiTable::CloseContext(HDC dc) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  tavrolin::MutexLock lock(mutex_);
   return contexts_.erase(dc) != 0;
 }
 

@@ -10,7 +10,8 @@
 
 #include <cstddef>
 #include <map>
-#include <mutex>
+
+#include "base/mutex.h"
 
 namespace win32 {
 
@@ -54,7 +55,7 @@ class GdiTable {
   // Runs `change` on the open device context under the lock; false when it is not open.
   template <typename Change>
   bool UpdateContext(HDC dc, Change change) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    tavrolin::MutexLock lock(mutex_);
     auto it = contexts_.find(dc);
     if (it == contexts_.end()) return false;
     change(it->second);
@@ -64,13 +65,12 @@ class GdiTable {
  private:
   GdiTable();
 
-  std::mutex mutex_;
-  // State below is guarded by mutex_.
-  std::map<HGDIOBJ, GdiObject> objects_;
-  std::map<HDC, DeviceContext> contexts_;
-  uintptr_t next_handle_ = 0x20000;
-  HGDIOBJ stock_font_ = nullptr;
-  HGDIOBJ stock_brush_ = nullptr;
+  tavrolin::Mutex mutex_;
+  std::map<HGDIOBJ, GdiObject> objects_ TAVROLIN_GUARDED_BY(mutex_);
+  std::map<HDC, DeviceContext> contexts_ TAVROLIN_GUARDED_BY(mutex_);
+  uintptr_t next_handle_ TAVROLIN_GUARDED_BY(mutex_) = 0x20000;
+  HGDIOBJ stock_font_ TAVROLIN_GUARDED_BY(mutex_) = nullptr;
+  HGDIOBJ stock_brush_ TAVROLIN_GUARDED_BY(mutex_) = nullptr;
 };
 
 }  // namespace win32

@@ -40,7 +40,7 @@ HeadlessBackend::ThreadRecord& HeadlessBackend::CurrentThread() {
   thread_local ThreadRecord record;
   if (record.id == 0) {
     record.queue = std::make_shared<MessageQueue>();
-    std::lock_guard<std::shared_mutex> lock(mutex_);
+    tavrolin::WriterMutexLock lock(mutex_);
     record.id = next_thread_id_++;
     queues_[record.id] = record.queue;
   }
@@ -52,7 +52,7 @@ DWORD HeadlessBackend::CurrentThreadId() { return CurrentThread().id; }
 MessageQueue& HeadlessBackend::CurrentQueue() { return *CurrentThread().queue; }
 
 std::shared_ptr<MessageQueue> HeadlessBackend::QueueOfThread(DWORD thread_id) {
-  std::shared_lock<std::shared_mutex> lock(mutex_);
+  tavrolin::ReaderMutexLock lock(mutex_);
   auto it = queues_.find(thread_id);
   return it == queues_.end() ? nullptr : it->second;
 }
@@ -60,7 +60,7 @@ std::shared_ptr<MessageQueue> HeadlessBackend::QueueOfThread(DWORD thread_id) {
 void HeadlessBackend::ForgetThread(DWORD thread_id) {
   std::vector<HWND> orphans;
   {
-    std::lock_guard<std::shared_mutex> lock(mutex_);
+    tavrolin::WriterMutexLock lock(mutex_);
     queues_.erase(thread_id);
     for (const auto& entry : windows_) {
       if (entry.second.thread_id == thread_id) orphans.push_back(entry.first);
@@ -71,7 +71,7 @@ void HeadlessBackend::ForgetThread(DWORD thread_id) {
 }
 
 ATOM HeadlessBackend::AddClass(const WNDCLASSEXW& description) {
-  std::lock_guard<std::shared_mutex> lock(mutex_);
+  tavrolin::WriterMutexLock lock(mutex_);
   for (const WindowClass& existing : classes_) {
     if (SameTextIgnoringCase(existing.name, description.lpszClassName)) {
       SetLastError(ERROR_CLASS_ALREADY_EXISTS);
@@ -92,7 +92,7 @@ ATOM HeadlessBackend::AddClass(const WNDCLASSEXW& description) {
 }
 
 bool HeadlessBackend::RemoveClass(LPCWSTR name_or_atom) {
-  std::lock_guard<std::shared_mutex> lock(mutex_);
+  tavrolin::WriterMutexLock lock(mutex_);
   for (auto it = classes_.begin(); it != classes_.end(); ++it) {
     if (!Matches(*it, name_or_atom)) continue;
     if (it->window_count != 0) {
@@ -107,7 +107,7 @@ bool HeadlessBackend::RemoveClass(LPCWSTR name_or_atom) {
 }
 
 bool HeadlessBackend::FindClass(LPCWSTR name_or_atom, WindowClass* found) {
-  std::shared_lock<std::shared_mutex> lock(mutex_);
+  tavrolin::ReaderMutexLock lock(mutex_);
   for (const WindowClass& window_class : classes_) {
     if (Matches(window_class, name_or_atom)) {
       *found = window_class;
@@ -118,7 +118,7 @@ bool HeadlessBackend::FindClass(LPCWSTR name_or_atom, WindowClass* found) {
 }
 
 HWND HeadlessBackend::AddWindow(Window window) {
-  std::lock_guard<std::shared_mutex> lock(mutex_);
+  tavrolin::WriterMutexLock lock(mutex_);
   window.handle = reinterpret_cast<HWND>(next_window_);
   next_window_ += 0x10;
   for (WindowClass& window_class : classes_) {
@@ -130,7 +130,7 @@ HWND HeadlessBackend::AddWindow(Window window) {
 }
 
 void HeadlessBackend::RemoveWindow(HWND handle) {
-  std::lock_guard<std::shared_mutex> lock(mutex_);
+  tavrolin::WriterMutexLock lock(mutex_);
   auto it = windows_.find(handle);
   if (it == windows_.end()) return;
   for (WindowClass& window_class : classes_) {
@@ -141,7 +141,7 @@ void HeadlessBackend::RemoveWindow(HWND handle) {
 }
 
 bool HeadlessBackend::GetWindow(HWND handle, Window* window) {
-  std::shared_lock<std::shared_mutex> lock(mutex_);
+  tavrolin::ReaderMutexLock lock(mutex_);
   auto it = windows_.find(handle);
   if (it == windows_.end()) return false;
   *window = it->second;
@@ -149,7 +149,7 @@ bool HeadlessBackend::GetWindow(HWND handle, Window* window) {
 }
 
 std::vector<HWND> HeadlessBackend::ChildrenOf(HWND parent) {
-  std::shared_lock<std::shared_mutex> lock(mutex_);
+  tavrolin::ReaderMutexLock lock(mutex_);
   std::vector<HWND> children;
   for (const auto& entry : windows_) {
     if (entry.second.parent == parent) children.push_back(entry.first);
@@ -158,7 +158,7 @@ std::vector<HWND> HeadlessBackend::ChildrenOf(HWND parent) {
 }
 
 std::vector<HWND> HeadlessBackend::TopLevelWindows() {
-  std::shared_lock<std::shared_mutex> lock(mutex_);
+  tavrolin::ReaderMutexLock lock(mutex_);
   std::vector<HWND> top_level;
   for (const auto& entry : windows_) {
     if (entry.second.parent == nullptr && !entry.second.message_only) {
@@ -169,7 +169,7 @@ std::vector<HWND> HeadlessBackend::TopLevelWindows() {
 }
 
 HWND HeadlessBackend::WindowToPaint(DWORD thread_id, const MessageFilter& filter) {
-  std::shared_lock<std::shared_mutex> lock(mutex_);
+  tavrolin::ReaderMutexLock lock(mutex_);
   for (const auto& entry : windows_) {
     const Window& window = entry.second;
     MSG paint{};
@@ -194,12 +194,12 @@ bool HeadlessBackend::IsShownLocked(const Window& window) const {
 }
 
 HWND HeadlessBackend::focus() {
-  std::shared_lock<std::shared_mutex> lock(mutex_);
+  tavrolin::ReaderMutexLock lock(mutex_);
   return focus_;
 }
 
 HWND HeadlessBackend::ExchangeFocus(HWND focus) {
-  std::lock_guard<std::shared_mutex> lock(mutex_);
+  tavrolin::WriterMutexLock lock(mutex_);
   return std::exchange(focus_, focus);
 }
 

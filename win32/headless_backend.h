@@ -5,11 +5,10 @@
 
 #include <map>
 #include <memory>
-#include <mutex>
-#include <shared_mutex>
 #include <string>
 #include <vector>
 
+#include "base/mutex.h"
 #include "win32/headless_inspection.h"
 #include "win32/message_queue.h"
 
@@ -81,13 +80,13 @@ class HeadlessBackend {
   // Adds a window (its handle is assigned) and returns its handle.
   HWND AddWindow(Window window);
   // Forgets a window; its handle is never used again.
-  void RemoveWindow(HWND handle);
+  void RemoveWindow(HWND handle) TAVROLIN_EXCLUDES(mutex_);
   // Copies the window's state; false when the handle is not a live window.
   bool GetWindow(HWND handle, Window* window);
   // Runs `change` on the live window under the lock; false when the handle is not live.
   template <typename Change>
   bool UpdateWindow(HWND handle, Change change) {
-    std::lock_guard<std::shared_mutex> lock(mutex_);
+    tavrolin::WriterMutexLock lock(mutex_);
     auto it = windows_.find(handle);
     if (it == windows_.end()) return false;
     change(it->second);
@@ -111,21 +110,20 @@ class HeadlessBackend {
 
   HeadlessBackend() = default;
   // The calling thread's record, registered on first use.
-  ThreadRecord& CurrentThread();
-  void ForgetThread(DWORD thread_id);
-  // Whether the window can be seen. Called with mutex_ held.
-  bool IsShownLocked(const Window& window) const;
+  ThreadRecord& CurrentThread() TAVROLIN_EXCLUDES(mutex_);
+  void ForgetThread(DWORD thread_id) TAVROLIN_EXCLUDES(mutex_);
+  // Whether the window can be seen.
+  bool IsShownLocked(const Window& window) const TAVROLIN_REQUIRES_SHARED(mutex_);
 
   // Readers (every message on its way) share the lock; changes take it alone.
-  std::shared_mutex mutex_;
-  // State below is guarded by mutex_.
-  std::map<DWORD, std::shared_ptr<MessageQueue>> queues_;
-  DWORD next_thread_id_ = 1;
-  std::vector<WindowClass> classes_;
-  ATOM next_atom_ = 0xC000;
-  std::map<HWND, Window> windows_;
-  uintptr_t next_window_ = 0x10000;
-  HWND focus_ = nullptr;
+  tavrolin::SharedMutex mutex_;
+  std::map<DWORD, std::shared_ptr<MessageQueue>> queues_ TAVROLIN_GUARDED_BY(mutex_);
+  DWORD next_thread_id_ TAVROLIN_GUARDED_BY(mutex_) = 1;
+  std::vector<WindowClass> classes_ TAVROLIN_GUARDED_BY(mutex_);
+  ATOM next_atom_ TAVROLIN_GUARDED_BY(mutex_) = 0xC000;
+  std::map<HWND, Window> windows_ TAVROLIN_GUARDED_BY(mutex_);
+  uintptr_t next_window_ TAVROLIN_GUARDED_BY(mutex_) = 0x10000;
+  HWND focus_ TAVROLIN_GUARDED_BY(mutex_) = nullptr;
 };
 
 }  // namespace win32

@@ -17,7 +17,7 @@ bool MessageFilter::Accepts(const MSG& msg) const {
 
 bool MessageQueue::Post(const MSG& msg) {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    tavrolin::MutexLock lock(mutex_);
     if (closed_) return false;
     posted_.push_back(msg);
   }
@@ -27,7 +27,7 @@ bool MessageQueue::Post(const MSG& msg) {
 
 bool MessageQueue::Send(std::shared_ptr<SentMessage> sent) {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    tavrolin::MutexLock lock(mutex_);
     if (closed_) return false;
     sent_.push_back(std::move(sent));
   }
@@ -37,7 +37,7 @@ bool MessageQueue::Send(std::shared_ptr<SentMessage> sent) {
 
 void MessageQueue::PostQuit(int exit_code) {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    tavrolin::MutexLock lock(mutex_);
     quit_requested_ = true;
     quit_code_ = exit_code;
   }
@@ -45,7 +45,7 @@ void MessageQueue::PostQuit(int exit_code) {
 }
 
 std::shared_ptr<SentMessage> MessageQueue::TakeSent() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  tavrolin::MutexLock lock(mutex_);
   if (sent_.empty()) return nullptr;
   std::shared_ptr<SentMessage> sent = std::move(sent_.front());
   sent_.pop_front();
@@ -53,7 +53,7 @@ std::shared_ptr<SentMessage> MessageQueue::TakeSent() {
 }
 
 bool MessageQueue::Take(const MessageFilter& filter, bool remove, MSG* msg) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  tavrolin::MutexLock lock(mutex_);
   auto it = std::find_if(posted_.begin(), posted_.end(),
                          [&filter](const MSG& m) { return filter.Accepts(m); });
   if (it != posted_.end()) {
@@ -72,7 +72,7 @@ bool MessageQueue::Take(const MessageFilter& filter, bool remove, MSG* msg) {
 void MessageQueue::Close() {
   std::deque<std::shared_ptr<SentMessage>> abandoned;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    tavrolin::MutexLock lock(mutex_);
     closed_ = true;
     posted_.clear();
     abandoned.swap(sent_);

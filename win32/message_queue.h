@@ -6,8 +6,8 @@
 #include <atomic>
 #include <deque>
 #include <memory>
-#include <mutex>
 
+#include "base/mutex.h"
 #include "win32/wake_signal.h"
 
 namespace win32 {
@@ -63,13 +63,12 @@ class MessageQueue {
 
  private:
   WakeSignal signal_;
-  std::mutex mutex_;
-  // State below is guarded by mutex_.
-  std::deque<MSG> posted_;
-  std::deque<std::shared_ptr<SentMessage>> sent_;
-  bool quit_requested_ = false;
-  int quit_code_ = 0;
-  bool closed_ = false;
+  tavrolin::Mutex mutex_;
+  std::deque<MSG> posted_ TAVROLIN_GUARDED_BY(mutex_);
+  std::deque<std::shared_ptr<SentMessage>> sent_ TAVROLIN_GUARDED_BY(mutex_);
+  bool quit_requested_ TAVROLIN_GUARDED_BY(mutex_) = false;
+  int quit_code_ TAVROLIN_GUARDED_BY(mutex_) = 0;
+  bool closed_ TAVROLIN_GUARDED_BY(mutex_) = false;
 };
 
 // Completes a sent message with `result` and releases its sender.

@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "base/mutex.h"
 #include "win32/desktop_theme.h"
 #include "win32/environment.h"
 #include "win32/headless_settings.h"
@@ -59,12 +59,12 @@ class ThemeSetting {
   }
 
   void Set(Value value) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    tavrolin::MutexLock lock(mutex_);
     value_ = std::move(value);
   }
 
   Value Get() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    tavrolin::MutexLock lock(mutex_);
     if (!value_) value_ = InitialThemeValue();
     return *value_;
   }
@@ -72,8 +72,8 @@ class ThemeSetting {
  private:
   ThemeSetting() = default;
 
-  std::mutex mutex_;
-  std::optional<Value> value_;  // Guarded by mutex_; none until first used.
+  tavrolin::Mutex mutex_;
+  std::optional<Value> value_ TAVROLIN_GUARDED_BY(mutex_);  // None until first used.
 };
 
 bool TypeAllowed(DWORD type, DWORD flags) {

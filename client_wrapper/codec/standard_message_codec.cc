@@ -1,8 +1,8 @@
 #include "client_wrapper/codec/standard_message_codec.h"
 
 #include <map>
-#include <mutex>
 
+#include "base/mutex.h"
 #include "client_wrapper/codec/byte_buffer_streams.h"
 
 namespace flutter {
@@ -20,11 +20,12 @@ const StandardMessageCodec& StandardMessageCodec::GetInstance(
   if (serializer == nullptr) serializer = &StandardCodecSerializer::GetInstance();
   // The registry and its codecs are never destroyed, so codecs stay valid during process exit.
   struct Registry {
-    std::mutex mutex;
-    std::map<const StandardCodecSerializer*, std::unique_ptr<StandardMessageCodec>> codecs;
+    tavrolin::Mutex mutex;
+    std::map<const StandardCodecSerializer*, std::unique_ptr<StandardMessageCodec>> codecs
+        TAVROLIN_GUARDED_BY(mutex);
   };
   static Registry* const registry = new Registry();
-  std::lock_guard<std::mutex> lock(registry->mutex);
+  tavrolin::MutexLock lock(registry->mutex);
   std::unique_ptr<StandardMessageCodec>& codec = registry->codecs[serializer];
   if (!codec) codec.reset(new StandardMessageCodec(serializer));
   return *codec;

@@ -1,9 +1,9 @@
 #include "firebase_app/app/app_initializer.h"
 
+#include "base/thread_annotations.h"
 #include "firebase_app/base/log.h"
 #include "firebase_app/base/mutex.h"
 #include "firebase_app/base/no_destructor.h"
-#include "firebase_app/base/thread_annotations.h"
 
 namespace firebase {
 namespace {
@@ -16,7 +16,7 @@ Mutex& RegistryLock() {
 }
 
 // Created on the first registration; destroyed only by tests (UnregisterAll).
-Registry* g_registry FIREBASE_GUARDED_BY(RegistryLock()) = nullptr;
+Registry* g_registry TAVROLIN_GUARDED_BY(RegistryLock()) = nullptr;
 
 const char* EnablingText(bool enable) { return enable ? "Enabling" : "Disabling"; }
 

@@ -6,12 +6,12 @@
 #include <memory>
 #include <string_view>
 
+#include "base/thread_annotations.h"
 #include "firebase_app/app/app_initializer.h"
 #include "firebase_app/app/library_registry.h"
 #include "firebase_app/async/callback_queue.h"
 #include "firebase_app/base/escaped_text.h"
 #include "firebase_app/base/log.h"
-#include "firebase_app/base/thread_annotations.h"
 
 namespace firebase {
 
@@ -22,7 +22,7 @@ namespace {
 using AppMap = std::map<std::string_view, std::unique_ptr<AppData>>;
 
 // Exists while at least one app is live.
-AppMap* g_apps FIREBASE_GUARDED_BY(AppRegistryLock()) = nullptr;
+AppMap* g_apps TAVROLIN_GUARDED_BY(AppRegistryLock()) = nullptr;
 // Written under the app registry lock, read with or without it.
 std::atomic<App*> g_default_app{nullptr};
 
@@ -40,7 +40,7 @@ std::string MaskApiKey(const std::string& key) {
   return "****" + key.substr(key.size() - kShownCharacters);
 }
 
-AppData* FindEntry(const char* name) FIREBASE_EXCLUSIVE_LOCKS_REQUIRED(AppRegistryLock()) {
+AppData* FindEntry(const char* name) TAVROLIN_REQUIRES(AppRegistryLock()) {
   if (!g_apps) return nullptr;
   auto found = g_apps->find(name);
   return found == g_apps->end() ? nullptr : found->second.get();

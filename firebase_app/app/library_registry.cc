@@ -4,9 +4,9 @@
 #include <string_view>
 #include <utility>
 
+#include "base/thread_annotations.h"
 #include "firebase_app/base/log.h"
 #include "firebase_app/base/no_destructor.h"
-#include "firebase_app/base/thread_annotations.h"
 
 namespace firebase {
 namespace {
@@ -22,9 +22,9 @@ const struct {
 
 const char* const kOuterSdkNames[] = {"fire-unity", "fire-mono", "fire-cpp"};
 
-LibraryRegistry* g_library_registry FIREBASE_GUARDED_BY(AppRegistryLock()) = nullptr;
+LibraryRegistry* g_library_registry TAVROLIN_GUARDED_BY(AppRegistryLock()) = nullptr;
 
-LibraryRegistry& Registry() FIREBASE_EXCLUSIVE_LOCKS_REQUIRED(AppRegistryLock()) {
+LibraryRegistry& Registry() TAVROLIN_REQUIRES(AppRegistryLock()) {
   if (!g_library_registry) g_library_registry = new LibraryRegistry();
   return *g_library_registry;
 }

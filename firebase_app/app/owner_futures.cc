@@ -3,9 +3,9 @@
 #include <map>
 #include <memory>
 
+#include "base/thread_annotations.h"
 #include "firebase_app/base/mutex.h"
 #include "firebase_app/base/no_destructor.h"
-#include "firebase_app/base/thread_annotations.h"
 
 namespace firebase {
 namespace {
@@ -17,7 +17,7 @@ Mutex& OwnerMapLock() {
   return *lock;
 }
 
-OwnerMap* g_owner_map FIREBASE_GUARDED_BY(OwnerMapLock()) = nullptr;  // Created on first use.
+OwnerMap* g_owner_map TAVROLIN_GUARDED_BY(OwnerMapLock()) = nullptr;  // Created on first use.
 
 }  // namespace
 

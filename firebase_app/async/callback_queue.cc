@@ -5,11 +5,11 @@
 #include <memory>
 #include <thread>
 
+#include "base/thread_annotations.h"
 #include "firebase_app/base/log.h"
 #include "firebase_app/base/mutex.h"
 #include "firebase_app/base/no_destructor.h"
 #include "firebase_app/base/semaphore.h"
-#include "firebase_app/base/thread_annotations.h"
 
 namespace firebase {
 namespace callback {
@@ -108,7 +108,7 @@ class CallbackDispatcher {
  private:
   Mutex queue_lock_{Mutex::kModeRecursive};
   Mutex execution_lock_{Mutex::kModeRecursive};
-  std::list<std::shared_ptr<CallbackEntry>> queue_ FIREBASE_GUARDED_BY(queue_lock_);
+  std::list<std::shared_ptr<CallbackEntry>> queue_ TAVROLIN_GUARDED_BY(queue_lock_);
 };
 
 // Created on first use and never destroyed, so it outlives every static object that may use it.
@@ -117,7 +117,7 @@ Mutex& ModuleLock() {
   return *lock;
 }
 
-CallbackDispatcher* g_dispatcher FIREBASE_GUARDED_BY(ModuleLock()) = nullptr;
+CallbackDispatcher* g_dispatcher TAVROLIN_GUARDED_BY(ModuleLock()) = nullptr;
 // Written under ModuleLock(); atomic because IsInitialized() reads it without the lock.
 std::atomic<int> g_reference_count{0};
 // The thread that last called PollCallbacks(); never cleared once set.

@@ -11,7 +11,7 @@ namespace {
 // for "no owners"), so a registry destroyed during process exit still finds it intact.
 struct OwnerMap {
   Mutex mutex;
-  std::map<void*, CleanupRegistry*> registries FIREBASE_GUARDED_BY(mutex);
+  std::map<void*, CleanupRegistry*> registries TAVROLIN_GUARDED_BY(mutex);
 };
 
 OwnerMap& GetOwnerMap() {

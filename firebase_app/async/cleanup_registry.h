@@ -18,8 +18,8 @@
 #include <map>
 #include <vector>
 
+#include "base/thread_annotations.h"
 #include "firebase_app/base/mutex.h"
-#include "firebase_app/base/thread_annotations.h"
 
 namespace firebase {
 
@@ -52,11 +52,11 @@ class CleanupRegistry {
   static CleanupRegistry* ForOwner(void* owner);
 
  private:
-  void RunAllLocked() FIREBASE_EXCLUSIVE_LOCKS_REQUIRED(mutex_);
+  void RunAllLocked() TAVROLIN_REQUIRES(mutex_);
 
   Mutex mutex_;
-  std::map<void*, CleanupFn> cleanup_fns_ FIREBASE_GUARDED_BY(mutex_);
-  bool cleaned_up_ FIREBASE_GUARDED_BY(mutex_) = false;
+  std::map<void*, CleanupFn> cleanup_fns_ TAVROLIN_GUARDED_BY(mutex_);
+  bool cleaned_up_ TAVROLIN_GUARDED_BY(mutex_) = false;
   // Owners bound to this registry; guarded by the owner-map lock.
   std::vector<void*> owners_;
 };

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "base/thread_annotations.h"
 #include "firebase_app/base/log.h"
-#include "firebase_app/base/thread_annotations.h"
 
 namespace firebase {
 
@@ -96,7 +96,7 @@ class ReferenceCountedFutureImpl::ProxyGroup {
  private:
   Mutex mutex_{Mutex::kModeRecursive};
   ReferenceCountedFutureImpl* const api_;
-  std::vector<FutureHandle> clients_ FIREBASE_GUARDED_BY(mutex_);
+  std::vector<FutureHandle> clients_ TAVROLIN_GUARDED_BY(mutex_);
   FutureHandle subject_;
 };
 

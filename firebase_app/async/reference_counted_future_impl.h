@@ -23,10 +23,10 @@
 #include <memory>
 #include <vector>
 
+#include "base/thread_annotations.h"
 #include "firebase_app/async/cleanup_registry.h"
 #include "firebase_app/async/future.h"
 #include "firebase_app/base/mutex.h"
-#include "firebase_app/base/thread_annotations.h"
 
 namespace firebase {
 
@@ -89,25 +89,25 @@ class ReferenceCountedFutureImpl : public detail::FutureApiInterface {
   class ProxyGroup;
   struct ProxyContext;
 
-  FutureBacking* Find(uint64_t id) FIREBASE_EXCLUSIVE_LOCKS_REQUIRED(mutex_);
-  void DropReferenceLocked(uint64_t id) FIREBASE_EXCLUSIVE_LOCKS_REQUIRED(mutex_);
-  void DestroyBacking(FutureBacking* backing) FIREBASE_EXCLUSIVE_LOCKS_REQUIRED(mutex_);
+  FutureBacking* Find(uint64_t id) TAVROLIN_REQUIRES(mutex_);
+  void DropReferenceLocked(uint64_t id) TAVROLIN_REQUIRES(mutex_);
+  void DestroyBacking(FutureBacking* backing) TAVROLIN_REQUIRES(mutex_);
   // Marks the future complete, completes its proxies and runs its callbacks; no deletion.
   void Complete(uint64_t id, int error, const char* error_message);
   // Called with mutex_ held once by the caller; gives that hold back before returning.
-  void RunCallbacksAndUnlock(uint64_t id) FIREBASE_RELEASE(mutex_);
+  void RunCallbacksAndUnlock(uint64_t id) TAVROLIN_RELEASE(mutex_);
   // Installs `entry`; false (entry freed) when the id has no record.
   bool AddCompletionEntry(const FutureHandle& handle, std::unique_ptr<CompletionEntry> entry,
                           bool single, detail::CallbackToken* token);
 
   Mutex mutex_;
-  std::map<uint64_t, std::unique_ptr<FutureBacking>> backings_ FIREBASE_GUARDED_BY(mutex_);
-  uint64_t next_handle_id_ FIREBASE_GUARDED_BY(mutex_) = 1;       // Never 0.
-  std::vector<Future> last_results_ FIREBASE_GUARDED_BY(mutex_);  // Fixed length.
+  std::map<uint64_t, std::unique_ptr<FutureBacking>> backings_ TAVROLIN_GUARDED_BY(mutex_);
+  uint64_t next_handle_id_ TAVROLIN_GUARDED_BY(mutex_) = 1;       // Never 0.
+  std::vector<Future> last_results_ TAVROLIN_GUARDED_BY(mutex_);  // Fixed length.
   CleanupRegistry tracked_futures_;
   CleanupRegistry tracked_handles_;
-  bool running_callback_ FIREBASE_GUARDED_BY(mutex_) = false;
-  bool delete_pending_ FIREBASE_GUARDED_BY(mutex_) = false;
+  bool running_callback_ TAVROLIN_GUARDED_BY(mutex_) = false;
+  bool delete_pending_ TAVROLIN_GUARDED_BY(mutex_) = false;
 };
 
 }  // namespace firebase

@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
+#include "base/thread_annotations.h"
 #include "firebase_app/async/callback.h"
 #include "firebase_app/base/mutex.h"
 #include "firebase_app/base/semaphore.h"
-#include "firebase_app/base/thread_annotations.h"
 
 namespace firebase {
 namespace scheduler {
@@ -21,8 +21,8 @@ struct RequestStatusBlock {
   explicit RequestStatusBlock(bool repeating) : repeating(repeating) {}
 
   Mutex lock{Mutex::kModeNonRecursive};
-  bool cancelled FIREBASE_GUARDED_BY(lock) = false;
-  bool triggered FIREBASE_GUARDED_BY(lock) = false;  // Set once the callback has run.
+  bool cancelled TAVROLIN_GUARDED_BY(lock) = false;
+  bool triggered TAVROLIN_GUARDED_BY(lock) = false;  // Set once the callback has run.
   const bool repeating;
 };
 
@@ -90,14 +90,13 @@ class Scheduler {
   // a request's due time while the worker decides to sleep, so a request scheduled with no delay
   // just before shut-down is still run, as shut-down promises for everything already due.
   void RunRequestsDueAtShutdown();
-  void Insert(RequestPtr request, uint64_t base_tick, uint64_t interval)
-      FIREBASE_EXCLUSIVE_LOCKS_REQUIRED(lock_);
+  void Insert(RequestPtr request, uint64_t base_tick, uint64_t interval) TAVROLIN_REQUIRES(lock_);
 
   Mutex lock_{Mutex::kModeRecursive};
-  std::unique_ptr<std::thread> worker_ FIREBASE_GUARDED_BY(lock_);
-  uint64_t next_id_ FIREBASE_GUARDED_BY(lock_) = 0;  // The last id handed out.
-  bool terminating_ FIREBASE_GUARDED_BY(lock_) = false;
-  std::vector<RequestPtr> queue_ FIREBASE_GUARDED_BY(lock_);  // A min-heap on (due, id).
+  std::unique_ptr<std::thread> worker_ TAVROLIN_GUARDED_BY(lock_);
+  uint64_t next_id_ TAVROLIN_GUARDED_BY(lock_) = 0;  // The last id handed out.
+  bool terminating_ TAVROLIN_GUARDED_BY(lock_) = false;
+  std::vector<RequestPtr> queue_ TAVROLIN_GUARDED_BY(lock_);  // A min-heap on (due, id).
   Semaphore wake_{0};  // Posted by every Schedule() and by ShutdownWorker().
 };
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/thread_annotations.h"
 #include "firebase_app/base/debug_output.h"
 #include "firebase_app/base/mutex.h"
 #include "firebase_app/base/no_destructor.h"
-#include "firebase_app/base/thread_annotations.h"
 
 namespace firebase {
 namespace {
@@ -32,14 +32,14 @@ Mutex& LogMutex() {
   static NoDestructor<Mutex> mutex(Mutex::kModeRecursive);
   return *mutex;
 }
-char g_message_buffer[kMessageBufferSize] FIREBASE_GUARDED_BY(LogMutex());
+char g_message_buffer[kMessageBufferSize] TAVROLIN_GUARDED_BY(LogMutex());
 
 // The debugger-output lock, guarding g_debugger_buffer.
 Mutex& DebuggerOutputMutex() {
   static NoDestructor<Mutex> mutex(Mutex::kModeRecursive);
   return *mutex;
 }
-char g_debugger_buffer[kDebuggerBufferSize] FIREBASE_GUARDED_BY(DebuggerOutputMutex());
+char g_debugger_buffer[kDebuggerBufferSize] TAVROLIN_GUARDED_BY(DebuggerOutputMutex());
 
 void WritePlatformLogF(LogLevel level, const char* format, ...) FIREBASE_PRINTF_FORMAT(2, 3);
 void WritePlatformLogF(LogLevel level, const char* format, ...) {

@@ -15,11 +15,11 @@
 #ifndef FIREBASE_APP_BASE_MUTEX_H_
 #define FIREBASE_APP_BASE_MUTEX_H_
 
-#include "firebase_app/base/thread_annotations.h"
+#include "base/thread_annotations.h"
 
 namespace firebase {
 
-class FIREBASE_CAPABILITY("mutex") Mutex {
+class TAVROLIN_CAPABILITY("mutex") Mutex {
  public:
   // Bit flags: bit 0 set means recursive.
   enum Mode {
@@ -36,11 +36,11 @@ class FIREBASE_CAPABILITY("mutex") Mutex {
   // Waits without a time limit until the lock is obtained. A wait that fails is reported with
   // LogAssert(kAcquireFailedAssertion); the default log sink ends the process on it, and if an
   // installed sink returns, Acquire returns without holding the lock.
-  void Acquire() FIREBASE_ACQUIRE();
+  void Acquire() TAVROLIN_ACQUIRE();
 
   // Recursive mode: gives up one acquire if the calling thread owns the lock, else does nothing.
   // Non-recursive mode: marks the lock free, whoever holds it.
-  void Release() FIREBASE_RELEASE();
+  void Release() TAVROLIN_RELEASE();
 
   // The assertion text of a failed wait, the same on every platform.
   static constexpr char kAcquireFailedAssertion[] = "ret == ((((DWORD )0x00000000L) ) + 0 )";
@@ -52,10 +52,10 @@ class FIREBASE_CAPABILITY("mutex") Mutex {
 
 // Holds `mutex` for the lifetime of the guard, so every early return and every exception that
 // leaves the scope releases it.
-class FIREBASE_SCOPED_CAPABILITY MutexLock {
+class TAVROLIN_SCOPED_CAPABILITY MutexLock {
  public:
-  explicit MutexLock(Mutex& mutex) FIREBASE_ACQUIRE(mutex) : mutex_(mutex) { mutex_.Acquire(); }
-  ~MutexLock() FIREBASE_RELEASE() { mutex_.Release(); }
+  explicit MutexLock(Mutex& mutex) TAVROLIN_ACQUIRE(mutex) : mutex_(mutex) { mutex_.Acquire(); }
+  ~MutexLock() TAVROLIN_RELEASE() { mutex_.Release(); }
 
   MutexLock(const MutexLock&) = delete;
   MutexLock& operator=(const MutexLock&) = delete;

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/thread_annotations.h"
 #include "firebase_app/base/semaphore.h"
-#include "firebase_app/base/thread_annotations.h"
 
 namespace firebase {
 namespace {
@@ -19,8 +19,8 @@ constexpr uint32_t kMustNotHappenMs = 50;
 
 // These tests hold a lock recursively and release it on threads that never acquired it: the
 // contract under test, which the lock analysis cannot model, so they lock through these two.
-void AcquireUnchecked(Mutex& mutex) FIREBASE_NO_THREAD_SAFETY_ANALYSIS { mutex.Acquire(); }
-void ReleaseUnchecked(Mutex& mutex) FIREBASE_NO_THREAD_SAFETY_ANALYSIS { mutex.Release(); }
+void AcquireUnchecked(Mutex& mutex) TAVROLIN_NO_THREAD_SAFETY_ANALYSIS { mutex.Acquire(); }
+void ReleaseUnchecked(Mutex& mutex) TAVROLIN_NO_THREAD_SAFETY_ANALYSIS { mutex.Release(); }
 
 // A thread that acquires `mutex` as soon as it starts and holds it until the object is
 // destroyed. Every test releases the mutex so that the thread gets it before the end.
