@@ -17,11 +17,13 @@ std::string Hex(std::string_view bytes) {
   return hex;
 }
 
+struct Utf8AndUtf16 {
+  std::string utf8;
+  std::u16string utf16;
+};
+
 TEST(Utf8Test, WellFormedTextRoundTripsUnderEveryPolicy) {
-  const struct {
-    std::string utf8;
-    std::u16string utf16;
-  } cases[] = {
+  const Utf8AndUtf16 cases[] = {
       {"", u""},
       {"data\\app.so", u"data\\app.so"},
       {std::string("a\0b", 3), std::u16string(u"a\0b", 3)},  // embedded NUL
@@ -73,10 +75,7 @@ TEST(Utf8Test, MalformedUtf8UnderEachPolicy) {
 }
 
 TEST(Utf8Test, KeepSurrogatesTakesEncodedSurrogatesOnly) {
-  const struct {
-    std::string utf8;
-    std::u16string utf16;
-  } cases[] = {
+  const Utf8AndUtf16 cases[] = {
       {"\xed\xa0\x80", u"\xd800"},
       {"\xed\xbf\xbf\xed", u"\xdfff\ufffd"},
       {"\xe2\x82z", u"\ufffdz"},
