@@ -6,12 +6,12 @@
 #include <flutter_windows.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "base/testing/scoped_environment.h"
 #include "engine/testing/running_engine.h"
 #include "firebase_app/testing/child_process.h"
 #include "firebase_app/testing/temp_folder.h"
@@ -70,7 +70,7 @@ TraceRun RunTracedEngine(const std::string& path, Reader reader,
     const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (err < 0 || dup2(err, STDERR_FILENO) < 0) return 2;
     const int reader_fd = reader == Reader::kNone ? -1 : open(path.c_str(), O_RDONLY | O_NONBLOCK);
-    setenv("TAVROLIN_TRACE_CHANNELS", path.c_str(), 1);
+    const tavrolin::ScopedEnvironment trace("TAVROLIN_TRACE_CHANNELS", path);
     return ExchangeLargeMessages(reader, reader_fd);
   });
   const int status = child.Wait(std::chrono::seconds(30));

@@ -4,12 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "base/testing/scoped_environment.h"
 #include "engine/testing/running_engine.h"
 
 namespace engine {
@@ -22,15 +22,6 @@ using ::testing::UnorderedElementsAre;
 // reduced dialect on Windows).
 MATCHER_P(MatchesRegex, pattern, "matches " + ::testing::PrintToString(pattern)) {
   return std::regex_match(arg, std::regex(pattern));
-}
-
-// Sets the environment variable `name` of this process to `value`; an empty value removes it.
-void SetVariable(const char* name, const std::string& value) {
-#ifdef _WIN32
-  ASSERT_EQ(_putenv_s(name, value.c_str()), 0);
-#else
-  ASSERT_EQ(value.empty() ? unsetenv(name) : setenv(name, value.c_str(), 1), 0);
-#endif
 }
 
 constexpr char kAnyMicros[] = "[0-9]+";
@@ -98,8 +89,9 @@ void OnReply(const uint8_t* /*data*/, size_t /*size*/, void* user_data) {
 // The only test here that creates an engine: the trace file is opened once per process.
 TEST(ChannelTraceTest, EngineRecordsBothDirectionsFromTheVariable) {
   const std::string path = ::testing::TempDir() + "channel_trace_test.jsonl";
-  SetVariable("TAVROLIN_TRACE_CHANNELS", path);
   {
+    const tavrolin::ScopedEnvironment trace("TAVROLIN_TRACE_CHANNELS", path);
+    ASSERT_TRUE(trace.ok());
     engine_testing::RunningEngine running(
         engine_testing::WithArguments({"send test/platform hi", "send test/nobody x"}));
     ASSERT_NE(running.controller(), nullptr);
@@ -120,7 +112,6 @@ TEST(ChannelTraceTest, EngineRecordsBothDirectionsFromTheVariable) {
     // The module forwards both replies it got on test/reply; they stay unanswered.
     ASSERT_TRUE(forwarded.WaitForMessages(2));
   }
-  SetVariable("TAVROLIN_TRACE_CHANNELS", "");
   std::vector<std::string> message_lines;
   std::vector<std::string> registrar_lines;
   for (const std::string& line : SplitLines(ReadFile(path))) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/utf8.h"
 #include "engine/module_load_error.h"
 #include "engine/output.h"
 
@@ -34,36 +35,9 @@ std::wstring Resolve(const std::wstring& path) {
   return resolved;
 }
 
-// UTF-8 for messages, from UTF-16 (Windows) or UTF-32 (elsewhere); invalid units become U+FFFD.
+// UTF-8 for messages; units that are no scalar value become U+FFFD.
 std::string ToUtf8(const std::wstring& wide) {
-  std::string utf8;
-  for (size_t i = 0; i < wide.size(); ++i) {
-    uint32_t c = static_cast<uint32_t>(wide[i]);
-    if (sizeof(wchar_t) == 2 && c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size()) {
-      const uint32_t low = static_cast<uint32_t>(wide[i + 1]);
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-        ++i;
-      }
-    }
-    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
-    if (c < 0x80) {
-      utf8 += static_cast<char>(c);
-    } else if (c < 0x800) {
-      utf8 += static_cast<char>(0xC0 | (c >> 6));
-      utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      utf8 += static_cast<char>(0xE0 | (c >> 12));
-      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      utf8 += static_cast<char>(0xF0 | (c >> 18));
-      utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return utf8;
+  return *tavrolin::WideToUtf8(wide, tavrolin::WidePolicy::kReplace);
 }
 
 }  // namespace

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "base/mutex.h"
+#include "base/utf8.h"
 #include "win32/headless_settings.h"
 #include "win32/process_arguments.h"
-#include "win32/utf8.h"
 
 namespace win32 {
 namespace {
@@ -153,7 +153,8 @@ LPWSTR SetProcessArguments(int argc, const char* const* argv) {
   std::wstring command_line;
   size_t program_name_length = 0;
   for (int i = 0; i < argc; ++i) {
-    const std::wstring argument = Utf8ToWideEscaping(argv[i]);
+    const std::wstring argument =
+        *tavrolin::Utf8ToWide(argv[i], tavrolin::Utf8Policy::kEscapeEachByte);
     if (i == 0) {
       command_line = QuoteProgramName(argument);
       program_name_length = command_line.size();

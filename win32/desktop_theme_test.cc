@@ -1,12 +1,13 @@
 #include "win32/desktop_theme.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <fstream>
 #include <optional>
 #include <string>
+
+#include "base/testing/scoped_environment.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ TEST(DesktopThemeTest, PreferenceFromGtkThemeOrSettingsFile) {
   mkdir(config.c_str(), 0700);
   mkdir((config + "/gtk-3.0").c_str(), 0700);
   const std::string settings_file = config + "/gtk-3.0/settings.ini";
-  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  const tavrolin::ScopedEnvironment config_home("XDG_CONFIG_HOME", config);
 
   const struct {
     const char* gtk_theme;  // none: unset
@@ -33,19 +34,14 @@ TEST(DesktopThemeTest, PreferenceFromGtkThemeOrSettingsFile) {
       {nullptr, "[Settings]\ngtk-application-prefer-dark-theme=maybe\n", std::nullopt},
   };
   for (const auto& c : cases) {
-    if (c.gtk_theme == nullptr) {
-      unsetenv("GTK_THEME");
-    } else {
-      setenv("GTK_THEME", c.gtk_theme, 1);
-    }
+    const tavrolin::ScopedEnvironment gtk_theme(
+        "GTK_THEME", c.gtk_theme ? std::optional<std::string>(c.gtk_theme) : std::nullopt);
     std::remove(settings_file.c_str());
     if (c.settings != nullptr) std::ofstream(settings_file) << c.settings;
     EXPECT_EQ(win32::DesktopPrefersDark(), c.dark)
         << (c.gtk_theme ? c.gtk_theme : "-") << " " << (c.settings ? c.settings : "-");
   }
   std::remove(settings_file.c_str());
-  unsetenv("GTK_THEME");
-  unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

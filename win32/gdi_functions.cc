@@ -7,10 +7,10 @@
 #include <string>
 #include <utility>
 
+#include "base/utf8.h"
 #include "win32/gdi_table.h"
 #include "win32/headless_backend.h"
 #include "win32/headless_inspection.h"
-#include "win32/utf8.h"
 
 using win32::DeviceContext;
 using win32::GdiObject;
@@ -122,7 +122,8 @@ BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
   text.y = y;
   text.height = font.height;
   text.color = context.text_color;
-  text.text = win32::WideToUtf8Replacing(std::wstring(lpString, static_cast<size_t>(c)));
+  text.text = *tavrolin::WideToUtf8(std::wstring_view(lpString, static_cast<size_t>(c)),
+                                    tavrolin::WidePolicy::kReplace);
   return HeadlessBackend::Instance().UpdateWindow(context.window, [&text](Window& window) {
     window.painting.texts.push_back(std::move(text));
   });

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "win32/utf8.h"
+#include "win32/text_case.h"
 
 namespace win32 {
 namespace {

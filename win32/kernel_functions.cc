@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "base/utf8.h"
 #include "win32/headless_backend.h"
-#include "win32/utf8.h"
 
 namespace {
 
@@ -67,15 +69,17 @@ BOOL WINAPI GetModuleHandleExW(DWORD dwFlags, LPCWSTR lpModuleName, HMODULE* phM
     return FALSE;
   }
   *phModule = nullptr;
-  std::string name;
-  if (lpModuleName != nullptr && !win32::WideToUtf8(lpModuleName, &name)) {
+  const std::optional<std::string> name =
+      lpModuleName == nullptr ? std::string()
+                              : tavrolin::WideToUtf8(lpModuleName, tavrolin::WidePolicy::kReject);
+  if (!name) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return FALSE;
   }
   // RTLD_NOLOAD finds a loaded module only; RTLD_NODELETE with it keeps that module mapped until
   // the process ends, which is what pinning does.
   const int pin = (dwFlags & GET_MODULE_HANDLE_EX_FLAG_PIN) != 0 ? RTLD_NODELETE : 0;
-  void* handle = dlopen(lpModuleName == nullptr ? nullptr : NativePath(name).c_str(),
+  void* handle = dlopen(lpModuleName == nullptr ? nullptr : NativePath(*name).c_str(),
                         RTLD_NOW | RTLD_NOLOAD | pin);
   if (handle == nullptr) {
     SetLastError(ERROR_MOD_NOT_FOUND);
@@ -93,16 +97,19 @@ DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize)
   }
   char buffer[PATH_MAX];
   const ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-  std::wstring wide;
-  if (length <= 0 || !win32::Utf8ToWide(std::string(buffer, length), &wide)) {
+  const std::optional<std::wstring> wide =
+      length <= 0 ? std::nullopt
+                  : tavrolin::Utf8ToWide(std::string_view(buffer, static_cast<size_t>(length)),
+                                         tavrolin::Utf8Policy::kReject);
+  if (!wide) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return 0;
   }
   // As on Windows: a path that does not fit is cut to nSize - 1 characters and nSize returned.
-  const DWORD copied = std::min<DWORD>(static_cast<DWORD>(wide.size()), nSize - 1);
-  std::copy_n(wide.begin(), copied, lpFilename);
+  const DWORD copied = std::min<DWORD>(static_cast<DWORD>(wide->size()), nSize - 1);
+  std::copy_n(wide->begin(), copied, lpFilename);
   lpFilename[copied] = 0;
-  if (copied < wide.size()) {
+  if (copied < wide->size()) {
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return nSize;
   }
@@ -118,12 +125,14 @@ HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName) {
 }
 
 HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName) {
-  std::string path;
-  if (lpLibFileName == nullptr || !win32::WideToUtf8(lpLibFileName, &path)) {
+  const std::optional<std::string> path =
+      lpLibFileName == nullptr ? std::nullopt
+                               : tavrolin::WideToUtf8(lpLibFileName, tavrolin::WidePolicy::kReject);
+  if (!path) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  return LoadModule(path);
+  return LoadModule(*path);
 }
 
 FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {

@@ -9,10 +9,11 @@
 #include <utility>
 
 #include "base/mutex.h"
+#include "base/utf8.h"
 #include "win32/desktop_theme.h"
 #include "win32/environment.h"
 #include "win32/headless_settings.h"
-#include "win32/utf8.h"
+#include "win32/text_case.h"
 
 namespace win32 {
 namespace {
@@ -45,7 +46,7 @@ Value InitialThemeValue() {
     char* end = nullptr;
     const unsigned long number = std::strtoul(text->c_str(), &end, 10);
     if (*end == 0 && number <= 0xFFFFFFFFul) return Value::Number(static_cast<DWORD>(number));
-    return Value::Text(Utf8ToWideEscaping(*text));
+    return Value::Text(*tavrolin::Utf8ToWide(*text, tavrolin::Utf8Policy::kEscapeEachByte));
   }
   if (std::optional<bool> dark = DesktopPrefersDark()) return Value::Number(*dark ? 0 : 1);
   return Value();

@@ -4,19 +4,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <string>
 
-#include "win32/utf8.h"
+#include "base/utf8.h"
 
 namespace {
-
-// Each byte that is not part of a valid sequence as U+FFFD, as Windows replaces malformed input.
-std::wstring Utf8ToWideReplacing(const std::string& utf8) {
-  std::wstring wide = win32::Utf8ToWideEscaping(utf8);
-  std::replace_if(
-      wide.begin(), wide.end(), [](wchar_t c) { return c >= 0xDC80 && c <= 0xDCFF; }, L'\xFFFD');
-  return wide;
-}
 
 // The `count` characters at `text`; -1: up to and including its terminator.
 template <typename Char>
@@ -55,15 +48,16 @@ int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteS
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  const std::string utf8 = CountedText(lpMultiByteStr, cbMultiByte);
-  std::wstring wide;
-  if ((dwFlags & MB_ERR_INVALID_CHARS) == 0) {
-    wide = Utf8ToWideReplacing(utf8);
-  } else if (!win32::Utf8ToWide(utf8, &wide)) {
+  // Without the flag each byte of a malformed sequence becomes U+FFFD.
+  const std::optional<std::wstring> wide = tavrolin::Utf8ToWide(
+      CountedText(lpMultiByteStr, cbMultiByte), (dwFlags & MB_ERR_INVALID_CHARS) != 0
+                                                    ? tavrolin::Utf8Policy::kReject
+                                                    : tavrolin::Utf8Policy::kReplaceEachByte);
+  if (!wide) {
     SetLastError(ERROR_NO_UNICODE_TRANSLATION);
     return 0;
   }
-  return CopyConverted(wide, lpWideCharStr, cchWideChar);
+  return CopyConverted(*wide, lpWideCharStr, cchWideChar);
 }
 
 int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar,
@@ -76,15 +70,16 @@ int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharS
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  const std::wstring wide = CountedText(lpWideCharStr, cchWideChar);
-  std::string utf8;
-  if ((dwFlags & WC_ERR_INVALID_CHARS) == 0) {
-    utf8 = win32::WideToUtf8Replacing(wide);
-  } else if (!win32::WideToUtf8(wide, &utf8)) {
+  // Without the flag each unit that is no scalar value becomes U+FFFD.
+  const std::optional<std::string> utf8 =
+      tavrolin::WideToUtf8(CountedText(lpWideCharStr, cchWideChar),
+                           (dwFlags & WC_ERR_INVALID_CHARS) != 0 ? tavrolin::WidePolicy::kReject
+                                                                 : tavrolin::WidePolicy::kReplace);
+  if (!utf8) {
     SetLastError(ERROR_NO_UNICODE_TRANSLATION);
     return 0;
   }
-  return CopyConverted(utf8, lpMultiByteStr, cbMultiByte);
+  return CopyConverted(*utf8, lpMultiByteStr, cbMultiByte);
 }
 
 }  // extern "C"

@@ -5,39 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 
+#include "base/testing/scoped_environment.h"
 #include "firebase_app/files/app_data_dir.h"
 #include "firebase_app/testing/temp_folder.h"
 
 namespace firebase {
 namespace {
-
-// Sets an environment variable for the lifetime of the object (unset when `value` is null).
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    Set(value);
-  }
-  ~ScopedEnv() { Set(old_ ? old_->c_str() : nullptr); }
-
- private:
-  void Set(const char* value) {
-    if (value != nullptr) {
-      setenv(name_, value, 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // Points $XDG_DATA_HOME at a fresh temporary folder.
 class AppDataDirXdgTest : public testing::Test {
@@ -54,7 +32,7 @@ class AppDataDirXdgTest : public testing::Test {
 
  private:
   TempFolder home_;
-  ScopedEnv xdg_;
+  tavrolin::ScopedEnvironment xdg_;
 };
 
 TEST_F(AppDataDirXdgTest, CreatedFoldersArePrivate) {
@@ -65,7 +43,7 @@ TEST_F(AppDataDirXdgTest, CreatedFoldersArePrivate) {
 
 TEST_F(AppDataDirXdgTest, MissingDataHomeIsCreatedPrivate) {
   const std::string missing = data_home() + "/fresh/share";
-  ScopedEnv fresh_account("XDG_DATA_HOME", missing.c_str());
+  tavrolin::ScopedEnvironment fresh_account("XDG_DATA_HOME", missing);
   std::string error = "untouched";
   EXPECT_EQ(AppDataDir("app", true, &error), missing + "/app");
   EXPECT_EQ(error, "untouched");
@@ -75,16 +53,18 @@ TEST_F(AppDataDirXdgTest, MissingDataHomeIsCreatedPrivate) {
 
 TEST_F(AppDataDirXdgTest, OtherCreationFailuresNameThePath) {
   std::ofstream(data_home() + "/file") << "not a folder";
-  ScopedEnv unusable("XDG_DATA_HOME", (data_home() + "/file/share").c_str());
+  tavrolin::ScopedEnvironment unusable("XDG_DATA_HOME", data_home() + "/file/share");
   std::string error;
   EXPECT_EQ(AppDataDir("app", true, &error), "");
   EXPECT_EQ(error, "Could not create directory " + data_home() + "/file/share/app");
 }
 
 TEST_F(AppDataDirXdgTest, FallsBackToHomeWhenXdgDataHomeIsNotAbsolute) {
-  ScopedEnv home("HOME", "/home/someone");
-  for (const char* xdg : {static_cast<const char*>(nullptr), "", "relative/data"}) {
-    ScopedEnv data_home("XDG_DATA_HOME", xdg);
+  tavrolin::ScopedEnvironment home("HOME", "/home/someone");
+  for (const std::optional<std::string>& xdg :
+       {std::optional<std::string>(), std::optional<std::string>(""),
+        std::optional<std::string>("relative/data")}) {
+    tavrolin::ScopedEnvironment data_home("XDG_DATA_HOME", xdg);
     EXPECT_EQ(AppDataDir("app", false), "/home/someone/.local/share/app");
   }
 }
@@ -93,9 +73,11 @@ TEST_F(AppDataDirXdgTest, FallsBackToThePasswordDatabaseWithoutHome) {
   const passwd* entry = getpwuid(getuid());
   if (entry == nullptr) GTEST_SKIP() << "no password database entry for this user";
   const std::string expected = std::string(entry->pw_dir) + "/.local/share/app";
-  ScopedEnv no_data_home("XDG_DATA_HOME", nullptr);
-  for (const char* home : {static_cast<const char*>(nullptr), "", "relative"}) {
-    ScopedEnv scoped_home("HOME", home);
+  tavrolin::ScopedEnvironment no_data_home("XDG_DATA_HOME", std::nullopt);
+  for (const std::optional<std::string>& home :
+       {std::optional<std::string>(), std::optional<std::string>(""),
+        std::optional<std::string>("relative")}) {
+    tavrolin::ScopedEnvironment scoped_home("HOME", home);
     EXPECT_EQ(AppDataDir("app", false), expected);
   }
 }

@@ -1,6 +1,5 @@
 // Conversion between UTF-8, the text type of the app core, and the native wide form taken by the
-// platform's file interfaces: UTF-16 on Windows (through code page 65001), UTF-32 in wchar_t
-// elsewhere.
+// platform's file interfaces: UTF-16 on Windows, UTF-32 in wchar_t elsewhere.
 //
 // Malformed input is converted, not rejected: each malformed sequence becomes U+FFFD, as the
 // Windows converter does. On failure both functions return an empty result and, if `error` is not

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "firebase_app/testing/running_under_wine.h"
-
 namespace firebase {
 namespace {
 
@@ -56,12 +54,6 @@ TEST(TextConversionTest, MalformedUtf8BecomesReplacementCharacters) {
 
 // A lead byte whose next byte is out of its range is a sequence of its own.
 TEST(TextConversionTest, OneReplacementPerMaximalInvalidPart) {
-  if (RunningUnderWine()) {
-    // Wine 8's converter takes the lead byte and its first continuation byte together here
-    // (two replacements for three bytes). The app core relies only on malformed text being
-    // converted rather than rejected, which the case above checks under Wine too.
-    GTEST_SKIP() << "Wine's UTF-8 converter replaces these sequences with fewer U+FFFD";
-  }
   ExpectConversions({
       {"\xE0\x80\x80", L"\uFFFD\uFFFD\uFFFD"},            // overlong three-byte form
       {"\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"},            // encoded surrogate

@@ -3,34 +3,28 @@
 #include <optional>
 #include <string>
 
+#include "base/testing/scoped_environment.h"
 #include "firebase_app/testing/data_home.h"
 
 namespace firebase {
 namespace {
 
-// $XDG_DATA_HOME as it was before the first SetDataHomeForTesting (nullopt: unset).
-std::optional<std::string>& Saved() {
-  static std::optional<std::string> value = [] {
-    const char* folder = getenv("XDG_DATA_HOME");
-    return folder != nullptr ? std::optional<std::string>(folder) : std::nullopt;
-  }();
-  return value;
+// $XDG_DATA_HOME set by SetDataHomeForTesting; none after RestoreDataHomeForTesting.
+std::optional<tavrolin::ScopedEnvironment>& Override() {
+  static std::optional<tavrolin::ScopedEnvironment> override;
+  return override;
 }
 
 }  // namespace
 
+// Each override first puts back the user's value, so that it is that value the next restore
+// gives back.
 bool SetDataHomeForTesting(const std::string& folder) {
-  Saved();
-  return setenv("XDG_DATA_HOME", folder.c_str(), 1) == 0;
+  Override().reset();
+  return Override().emplace("XDG_DATA_HOME", folder).ok();
 }
 
-void RestoreDataHomeForTesting() {
-  if (Saved()) {
-    setenv("XDG_DATA_HOME", Saved()->c_str(), 1);
-  } else {
-    unsetenv("XDG_DATA_HOME");
-  }
-}
+void RestoreDataHomeForTesting() { Override().reset(); }
 
 bool AddDataHomeForTesting(const std::string& folder,
                            std::map<std::string, std::string>* environment) {

@@ -2,9 +2,8 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "firebase_app/files/text_conversion.h"
+#include "base/testing/scoped_environment.h"
 #include "firebase_app/testing/data_home.h"
 #include "firebase_app/testing/running_under_wine.h"
 
@@ -14,30 +13,14 @@ namespace {
 constexpr wchar_t kShellFolders[] =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
 constexpr wchar_t kLocalAppData[] = L"Local AppData";
-constexpr wchar_t kEnvironmentName[] = L"LOCALAPPDATA";
-constexpr char kEnvironmentNameUtf8[] = "LOCALAPPDATA";
+constexpr char kEnvironmentName[] = "LOCALAPPDATA";
 // Wine expands the shell folder with the asking process's environment each time it is asked.
 constexpr wchar_t kPerProcessFolder[] = L"%LOCALAPPDATA%";
 
-// The process's own value of kEnvironmentName, or nullopt when it has none.
-std::optional<std::wstring> ReadEnvironment() {
-  std::vector<wchar_t> value(MAX_PATH);
-  for (;;) {
-    const DWORD needed =
-        GetEnvironmentVariableW(kEnvironmentName, value.data(), static_cast<DWORD>(value.size()));
-    if (needed == 0) {
-      if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
-      return std::wstring();
-    }
-    if (needed < value.size()) return std::wstring(value.data(), needed);
-    value.resize(needed);
-  }
-}
-
-// kEnvironmentName as it was before the first SetDataHomeForTesting.
-const std::optional<std::wstring>& Saved() {
-  static const std::optional<std::wstring> value = ReadEnvironment();
-  return value;
+// kEnvironmentName set by SetDataHomeForTesting; none after RestoreDataHomeForTesting.
+std::optional<tavrolin::ScopedEnvironment>& Override() {
+  static std::optional<tavrolin::ScopedEnvironment> override;
+  return override;
 }
 
 std::string& CurrentDataHome() {
@@ -73,19 +56,17 @@ bool UsePerProcessFolder() {
 }  // namespace
 
 bool SetDataHomeForTesting(const std::string& folder) {
-  if (!RunningUnderWine()) return false;
-  Saved();
-  const std::wstring wide_folder = Utf8ToNative(folder);
-  if (wide_folder.empty() || !UsePerProcessFolder() ||
-      !SetEnvironmentVariableW(kEnvironmentName, wide_folder.c_str())) {
-    return false;
-  }
+  if (!RunningUnderWine() || folder.empty() || !UsePerProcessFolder()) return false;
+  // Each override first puts back the user's value, so that it is that value the next restore
+  // gives back.
+  Override().reset();
+  if (!Override().emplace(kEnvironmentName, folder).ok()) return false;
   CurrentDataHome() = folder;
   return true;
 }
 
 void RestoreDataHomeForTesting() {
-  SetEnvironmentVariableW(kEnvironmentName, Saved() ? Saved()->c_str() : nullptr);
+  Override().reset();
   CurrentDataHome().clear();
 }
 
@@ -94,7 +75,7 @@ std::string DataHomeForTesting() { return CurrentDataHome(); }
 bool AddDataHomeForTesting(const std::string& folder,
                            std::map<std::string, std::string>* environment) {
   if (!RunningUnderWine() || !UsePerProcessFolder()) return false;
-  (*environment)[kEnvironmentNameUtf8] = folder;
+  (*environment)[kEnvironmentName] = folder;
   return true;
 }
 

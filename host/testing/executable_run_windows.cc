@@ -6,45 +6,17 @@
 #include <iterator>
 #include <memory>
 
+#include "base/utf8.h"
 #include "host/testing/executable_run.h"
 
 namespace host_testing {
 namespace {
 
 // UTF-8 to UTF-16. A UTF-8 encoded surrogate code point (ED A0 80 to ED BF BF) becomes that lone
-// code unit, so that a test can hand a program an argument that is not valid UTF-16; every other
-// malformed byte becomes U+FFFD.
+// code unit, so that a test can hand a program an argument that is not valid UTF-16; other
+// malformed input becomes U+FFFD.
 std::wstring Widen(const std::string& utf8) {
-  std::wstring wide;
-  for (size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const size_t length = lead < 0x80    ? 1
-                          : lead >= 0xF0 ? 4
-                          : lead >= 0xE0 ? 3
-                          : lead >= 0xC0 ? 2
-                                         : 0;
-    char32_t code_point = length == 1 ? lead : lead & (0x7F >> length);
-    bool valid = length > 0 && i + length <= utf8.size();
-    for (size_t k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      code_point = (code_point << 6) | (next & 0x3F);
-    }
-    if (!valid || code_point > 0x10FFFF) {
-      wide += L'\xFFFD';
-      ++i;
-      continue;
-    }
-    if (code_point >= 0x10000) {
-      code_point -= 0x10000;
-      wide += static_cast<wchar_t>(0xD800 + (code_point >> 10));
-      wide += static_cast<wchar_t>(0xDC00 + (code_point & 0x3FF));
-    } else {
-      wide += static_cast<wchar_t>(code_point);
-    }
-    i += length;
-  }
-  return wide;
+  return *tavrolin::Utf8ToWide(utf8, tavrolin::Utf8Policy::kKeepSurrogates);
 }
 
 // One argument quoted so that CommandLineToArgvW gives it back unchanged: backslashes double

@@ -1,0 +1,14 @@
+#ifndef WIN32_TEXT_CASE_H_
+#define WIN32_TEXT_CASE_H_
+
+#include <string>
+
+namespace win32 {
+
+// Whether `a` and `b` are the same text, ignoring the case of letters as Windows does for class,
+// registry key and module names.
+bool SameTextIgnoringCase(const std::wstring& a, const std::wstring& b);
+
+}  // namespace win32
+
+#endif  // WIN32_TEXT_CASE_H_
