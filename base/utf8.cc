@@ -116,13 +116,16 @@ Utf8Decoder::Step Utf8Decoder::Feed(unsigned char byte) {
       Finish();
       return Step::kMalformedBefore;
     }
-    pending_[pending_size_++] = static_cast<char>(byte);
     scalar_ = (scalar_ << 6) | (byte & 0x3F);
     low_ = 0x80;
     high_ = 0xBF;
-    if (--needed_ > 0) return Step::kIncomplete;
-    pending_size_ = 0;
-    return Step::kScalar;
+    if (--needed_ == 0) {
+      pending_size_ = 0;
+      return Step::kScalar;
+    }
+    // Only the bytes of an unfinished sequence are kept: at most a lead and two continuations.
+    pending_[pending_size_++] = static_cast<char>(byte);
+    return Step::kIncomplete;
   }
   if (byte < 0x80) {
     scalar_ = byte;
