@@ -229,7 +229,7 @@ class Parser {
 
   template <typename Number>
   bool ParseNumberIn(EncodableValue* value) {
-    Number number;
+    Number number{};
     if (!ParseNumber(&number)) return false;
     *value = EncodableValue(number);
     return true;
@@ -249,7 +249,7 @@ class Parser {
     std::vector<Number> numbers;
     cursor_.Advance();  // '['
     if (!ParseItems(']', [&] {
-          Number number;
+          Number number{};
           if (!ParseNumber(&number)) return false;
           numbers.push_back(number);
           return true;
