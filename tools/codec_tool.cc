@@ -12,10 +12,13 @@
 
 #include "codec_text/hex_digits.h"
 #include "codec_text/message_text.h"
+#include "tools/tool_error.h"
 #include "tools/trace_command.h"
 #include "tools/trace_options.h"
 
 namespace {
+
+using trace_inspector::Fail;
 
 constexpr char kUsage[] =
     "usage: codec_tool --help            print this text\n"
@@ -45,11 +48,6 @@ constexpr char kUsage[] =
     "  --to US          only lines sent at or before US microseconds\n"
     "Malformed lines are reported on standard error with their line number and skipped; the\n"
     "exit code is then 1. A bad command line exits with 2.\n";
-
-int Fail(const std::string& message) {
-  std::cerr << "codec_tool: " << message << std::endl;
-  return 1;
-}
 
 int Decode(const std::string& input) {
   std::string digits;

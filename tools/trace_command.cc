@@ -8,6 +8,7 @@
 
 #include "codec_text/channel_trace_reader.h"
 #include "tools/line_follower.h"
+#include "tools/tool_error.h"
 #include "tools/trace_html.h"
 #include "tools/trace_listing.h"
 #include "tools/trace_stats.h"
@@ -15,11 +16,6 @@
 
 namespace trace_inspector {
 namespace {
-
-int Fail(const std::string& message) {
-  std::cerr << "codec_tool: " << message << std::endl;
-  return 1;
-}
 
 int ListTrace(const TraceOptions& options) {
   const std::string& path = options.trace_path;

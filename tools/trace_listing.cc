@@ -1,15 +1,17 @@
 #include "tools/trace_listing.h"
 
 #include <iostream>
+#include <string>
 #include <variant>
 
 #include "codec_text/channel_trace_reader.h"
 #include "codec_text/message_text.h"
+#include "tools/tool_error.h"
 
 namespace trace_inspector {
 
 void ReportMalformedLine(const std::string& path, uint64_t line_number, const std::string& error) {
-  std::cerr << "codec_tool: " << path << ":" << line_number << ": " << error << std::endl;
+  Fail(path + ":" + std::to_string(line_number) + ": " + error);
 }
 
 int PrintTrace(const std::string& path, const std::function<bool(std::string*)>& next_line,

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "codec_text/channel_trace_reader.h"
+#include "codec_text/hex_digits.h"
 #include "tools/block_line_reader.h"
 #include "tools/trace_line_scan.h"
 
@@ -13,13 +14,8 @@ namespace {
 // The reply's first bytes for an error envelope: a list (12) of three (3) starting with a
 // string (7), the code.
 bool IsErrorEnvelope(std::string_view reply_hex) {
-  constexpr std::string_view kStart = "0c0307";
-  if (reply_hex.size() < kStart.size()) return false;
-  for (size_t i = 0; i < kStart.size(); ++i) {
-    const char c = reply_hex[i];
-    if ((c >= 'A' && c <= 'F' ? c - 'A' + 'a' : c) != kStart[i]) return false;
-  }
-  return true;
+  unsigned start = 0;
+  return codec_text::ReadHexDigits(reply_hex, 6, &start) && start == 0x0c0307;
 }
 
 // The full reading of `line`, for the names with their escapes resolved.
