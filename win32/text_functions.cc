@@ -6,6 +6,7 @@
 #include <climits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/utf8.h"
 
@@ -13,8 +14,8 @@ namespace {
 
 // The `count` characters at `text`; -1: up to and including its terminator.
 template <typename Char>
-std::basic_string<Char> CountedText(const Char* text, int count) {
-  return std::basic_string<Char>(
+std::basic_string_view<Char> CountedText(const Char* text, int count) {
+  return std::basic_string_view<Char>(
       text, count < 0 ? std::char_traits<Char>::length(text) + 1 : static_cast<size_t>(count));
 }
 

@@ -18,15 +18,6 @@
 namespace firebase_core_windows {
 namespace {
 
-// Answers with `binary_reply` the value it is given, encoded with the plugin's codec.
-RequestReply EncodingReply(flutter::BinaryReply binary_reply) {
-  return [binary_reply = std::move(binary_reply)](flutter::EncodableValue value) {
-    std::unique_ptr<std::vector<uint8_t>> encoded = PluginChannelCodec().EncodeMessage(value);
-    value = flutter::EncodableValue();
-    binary_reply(encoded->data(), encoded->size());
-  };
-}
-
 // Handles one message on the channel `name`: decodes it and hands it to `handler`. A standard
 // exception raised in decoding (a malformed record) or in taking the arguments and calling the
 // implementation is answered with the exception's error reply instead of escaping into the
@@ -34,18 +25,20 @@ RequestReply EncodingReply(flutter::BinaryReply binary_reply) {
 // instead, since the message has its answer. Other exceptions pass through.
 void HandleMessage(const std::string& name, const RequestHandler& handler, const uint8_t* bytes,
                    size_t size, const flutter::BinaryReply& reply) {
-  // Notes that the message was answered; copies may be called later, on any thread.
+  // Whether the handler answered; its reply may be called later, on any thread. A message that
+  // does not decode is answered by the decoding step, which then raises nothing more.
   auto answered = std::make_shared<std::atomic<bool>>(false);
-  flutter::BinaryReply noting_reply = [reply, answered](const uint8_t* reply_bytes,
-                                                        size_t reply_size) {
-    answered->store(true);
-    reply(reply_bytes, reply_size);
-  };
   try {
     std::unique_ptr<flutter::EncodableValue> message =
-        flutter::DecodeOrAnswerEmpty(PluginChannelCodec(), name, bytes, size, noting_reply);
+        flutter::DecodeOrAnswerEmpty(PluginChannelCodec(), name, bytes, size, reply);
     if (!message) return;
-    handler(std::move(*message), EncodingReply(std::move(noting_reply)));
+    // Answers with the value, encoded with the plugin's codec.
+    handler(std::move(*message), [reply, answered](flutter::EncodableValue value) {
+      std::unique_ptr<std::vector<uint8_t>> encoded = PluginChannelCodec().EncodeMessage(value);
+      value = flutter::EncodableValue();
+      answered->store(true);
+      reply(encoded->data(), encoded->size());
+    });
   } catch (const std::exception& exception) {
     if (answered->load()) {
       std::cerr << "Exception raised after the reply on channel " << name << ": "
