@@ -1,6 +1,8 @@
 #include "engine/task_runner.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <iterator>
 #include <utility>
 
@@ -52,16 +54,32 @@ bool TaskRunner::Enqueue(Task task, bool final) {
     if (closed_) return false;
     tasks_.push_back(std::move(task));
     closed_ = final;
+    if (owner_spinning_) {
+      posted_while_spinning_.fetch_add(1, std::memory_order_release);
+      return true;
+    }
     wake = !std::exchange(wake_posted_, true);
   }
   // Woken outside the lock, so that the woken thread does not find it held.
-  if (wake && !PostMessageW(window_, kWakeMessage, 0, 0)) {
+  if (!wake) return true;
+  if (!PostMessageW(window_, kWakeMessage, 0, 0)) {
     // The owning thread's queue is gone: nothing queued here can run any more.
     tavrolin::MutexLock lock(mutex_);
     closed_ = true;
     return false;
   }
   return true;
+}
+
+void TaskRunner::OnWake() {
+  owning_thread_.Check();
+  spin_.NoteArrival();
+  const auto woken_at = std::chrono::steady_clock::now();
+  // Tasks posted while a batch runs get a wake-up message of their own, so stopping anywhere
+  // leaves nothing behind.
+  while (RunQueuedBatch() && std::chrono::steady_clock::now() - woken_at < kLongestRun &&
+         SpinForTasks()) {
+  }
 }
 
 bool TaskRunner::RunQueuedBatch() {
@@ -97,6 +115,28 @@ bool TaskRunner::RunQueuedBatch() {
   return true;
 }
 
+bool TaskRunner::SpinForTasks() {
+  owning_thread_.Check();
+  uint32_t seen;
+  {
+    tavrolin::MutexLock lock(mutex_);
+    if (wake_posted_ || closed_) return false;
+    seen = posted_while_spinning_.load(std::memory_order_relaxed);
+    owner_spinning_ = true;
+  }
+  spin_.SpinUntil(
+      [this, seen] { return posted_while_spinning_.load(std::memory_order_acquire) != seen; });
+  bool posted;
+  {
+    tavrolin::MutexLock lock(mutex_);
+    owner_spinning_ = false;
+    posted = !tasks_.empty();
+  }
+  // Posted just after the spin gave up: the gap was short all the same.
+  if (posted) spin_.NoteArrival();
+  return posted;
+}
+
 void TaskRunner::RunPendingTasks() {
   while (RunQueuedBatch()) {
   }
@@ -105,7 +145,7 @@ void TaskRunner::RunPendingTasks() {
 LRESULT CALLBACK TaskRunner::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == kWakeMessage) {
     auto* runner = reinterpret_cast<TaskRunner*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (runner != nullptr) runner->RunQueuedBatch();
+    if (runner != nullptr) runner->OnWake();
     return 0;
   }
   return DefWindowProcW(window, message, wparam, lparam);

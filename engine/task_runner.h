@@ -3,10 +3,14 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 
+#include "base/adaptive_spin.h"
 #include "base/mutex.h"
 #include "base/thread_checker.h"
 
@@ -15,9 +19,19 @@ namespace engine {
 // Runs tasks, in the order posted, on the thread that created it: a hidden window of that
 // thread receives one wake-up message per batch of tasks, and the thread's message loop
 // dispatches it. Posting is thread-safe; everything else belongs to the owning thread.
+//
+// After a batch, the owning thread spins a short, adaptive while (base/adaptive_spin.h) for more
+// tasks before it returns to its message loop, which would sleep: the answer to a message the
+// batch sent to another thread then finds it awake, and it runs the tasks posted meanwhile at
+// once, without a wake-up message. The thread's other messages wait for that, at most
+// kLongestRun from the wake-up message on, after which they have their turn.
 class TaskRunner {
  public:
   using Task = std::function<void()>;
+
+  // How long the owning thread keeps running tasks that arrive while it spins, before it leaves
+  // the rest to the next wake-up message, behind its other messages.
+  static constexpr std::chrono::microseconds kLongestRun{1000};
 
   // Creates the hidden window on the calling thread; none when that fails.
   static std::unique_ptr<TaskRunner> Create();
@@ -48,8 +62,15 @@ class TaskRunner {
 
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   bool Enqueue(Task task, bool final) TAVROLIN_EXCLUDES(mutex_);
-  // Runs the tasks queued so far; returns false when there were none.
+  // The wake-up message: runs the queued tasks and those posted while it spins after them.
+  void OnWake() TAVROLIN_EXCLUDES(mutex_);
+  // Runs the tasks queued so far; returns false when there were none, or when a task destroyed
+  // the runner.
   bool RunQueuedBatch() TAVROLIN_EXCLUDES(mutex_);
+  // Spins until a task is posted or the spin's budget is spent; returns whether tasks are queued
+  // that no wake-up message announces (none is posted while the owner spins). It does not spin
+  // when a wake-up message is on its way already or the runner is closed.
+  bool SpinForTasks() TAVROLIN_EXCLUDES(mutex_);
 
   HWND window_ = nullptr;  // Constant after Create.
   const DWORD thread_id_;
@@ -58,11 +79,17 @@ class TaskRunner {
   // to tell it that a task destroyed the runner.
   std::deque<Task> batch_ TAVROLIN_GUARDED_BY(owning_thread_);
   bool* destroyed_flag_ TAVROLIN_GUARDED_BY(owning_thread_) = nullptr;
+  tavrolin::AdaptiveSpin spin_ TAVROLIN_GUARDED_BY(owning_thread_);
+
+  // Counts the tasks posted while the owner spins: what the spin watches.
+  std::atomic<uint32_t> posted_while_spinning_{0};
 
   tavrolin::Mutex mutex_;
   std::deque<Task> tasks_ TAVROLIN_GUARDED_BY(mutex_);
   bool wake_posted_ TAVROLIN_GUARDED_BY(mutex_) = false;
   bool closed_ TAVROLIN_GUARDED_BY(mutex_) = false;
+  // The owner spins for tasks: posting needs no wake-up message.
+  bool owner_spinning_ TAVROLIN_GUARDED_BY(mutex_) = false;
 };
 
 }  // namespace engine
