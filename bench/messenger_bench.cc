@@ -3,10 +3,18 @@
 // measured in the same run: two threads handing a message and its answer to each other through
 // a mutex and condition variable, and through atomic waits (a short spin, then a futex).
 //
-// Each benchmark reports the p50 and p99 round trip in microseconds and round trips per second;
-// the messenger benchmark adds its p50 as a ratio of each floor's p50, and the p50 of the
-// outbound leg alone (module send to handler call), which tells where the time goes. A last run
-// with the channel traffic inspector on reports its p50 as a ratio of the untraced one.
+// Each benchmark reports the p50 and p99 round trip in microseconds, round trips per second and
+// the CPU time all the process's threads spent per round trip; the messenger benchmark adds its
+// p50 as a ratio of each floor's p50, its p99 and CPU time as ratios of the atomic-wait floor's,
+// and the p50 of the outbound leg alone (module send to handler call), which tells where the
+// time goes. A last run with the channel traffic inspector on reports its p50 as a ratio of the
+// untraced one.
+//
+// Where the scheduler puts the floor's two threads decides its figures: on two processors both
+// spin and hand over in about 0.2 us; on one, each hand-over waits for the other thread's yield
+// (about 4 us on this VM). Each iteration starts a new thread, so the unpinned floor's p50 varies
+// from run to run between the two. The floor is also measured with its threads pinned to two
+// processors and to one, so that both are known in every run.
 //
 // Bulk round trips: messages of 64 KiB, 1 MiB and 8 MiB from the module, echoed by the handler.
 // Their floor is the copies the path cannot avoid: the module's buffer and the handler's answer
@@ -20,6 +28,7 @@
 
 #include <benchmark/benchmark.h>
 #include <linux/futex.h>
+#include <sched.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <windows.h>
@@ -83,20 +92,32 @@ int64_t ProcessCpuNs() {
   return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
 }
 
-// The p50 of each floor, kept for the messenger benchmark's ratios.
-double g_mutex_floor_p50_us = 0;
-double g_atomic_floor_p50_us = 0;
+// What the messenger benchmark compares itself with.
+struct Figures {
+  double p50_us = 0;
+  double p99_us = 0;
+  double cpu_us = 0;  // per round trip, every thread of the process
+};
 
-// Reports the p50 and p99 and returns the p50.
-double Report(benchmark::State& state, RoundTrips& round_trips) {
-  const double p50 = round_trips.PercentileMicros(0.50);
-  state.counters["p50_us"] = p50;
-  state.counters["p99_us"] = round_trips.PercentileMicros(0.99);
+Figures g_mutex_floor;
+Figures g_atomic_floor;
+Figures g_atomic_floor_two_processors;
+
+// Reports the p50, p99, rate and CPU time per round trip, and returns them.
+Figures Report(benchmark::State& state, RoundTrips& round_trips) {
+  Figures figures;
+  figures.p50_us = round_trips.PercentileMicros(0.50);
+  figures.p99_us = round_trips.PercentileMicros(0.99);
+  state.counters["p50_us"] = figures.p50_us;
+  state.counters["p99_us"] = figures.p99_us;
+  const double count = static_cast<double>(round_trips.samples_ns.size());
   state.counters["round_trips_per_s"] =
-      round_trips.elapsed_ns == 0 ? 0
-                                  : 1e9 * static_cast<double>(round_trips.samples_ns.size()) /
-                                        static_cast<double>(round_trips.elapsed_ns);
-  return p50;
+      round_trips.elapsed_ns == 0 ? 0 : 1e9 * count / static_cast<double>(round_trips.elapsed_ns);
+  if (round_trips.cpu_ns > 0 && count > 0) {
+    figures.cpu_us = static_cast<double>(round_trips.cpu_ns) / count / 1000.0;
+    state.counters["cpu_us_per_round_trip"] = figures.cpu_us;
+  }
+  return figures;
 }
 
 // A one-message mailbox guarded by a mutex and a condition variable.
@@ -185,16 +206,52 @@ class AtomicWaitMailbox {
   Payload payload_{};  // Written before Post, read after Wait.
 };
 
+// Where the two threads of a floor run.
+enum class Placement {
+  kAnywhere,       // where the scheduler puts them
+  kTwoProcessors,  // the sender on processor 0, the echo on processor 1
+  kOneProcessor,   // both on processor 0
+};
+
+// Pins the calling thread to `processor`; returns false when it cannot run there.
+bool PinTo(int processor) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(processor, &set);
+  return sched_setaffinity(0, sizeof(set), &set) == 0;
+}
+
+// Keeps the calling thread's processors and puts them back at the end of the scope.
+class SavedAffinity {
+ public:
+  SavedAffinity() { valid_ = sched_getaffinity(0, sizeof(set_), &set_) == 0; }
+  ~SavedAffinity() {
+    if (valid_) sched_setaffinity(0, sizeof(set_), &set_);
+  }
+  SavedAffinity(const SavedAffinity&) = delete;
+  SavedAffinity& operator=(const SavedAffinity&) = delete;
+
+ private:
+  cpu_set_t set_;
+  bool valid_ = false;
+};
+
 // One thread sends |count| messages, each after the answer to the previous one; the other
-// answers each with the message itself.
+// answers each with the message itself. Returns no samples when the placement is not possible.
 template <typename Mailbox>
-RoundTrips MeasureThreadPair(uint32_t count) {
+RoundTrips MeasureThreadPair(uint32_t count, Placement placement) {
+  SavedAffinity saved;
+  RoundTrips round_trips;
+  if (placement != Placement::kAnywhere && !PinTo(0)) return round_trips;
+  const int echo_processor = placement == Placement::kTwoProcessors ? 1 : 0;
   Mailbox request;
   Mailbox answer;
+  std::atomic<bool> pinned{true};
+  const int64_t cpu_start_ns = ProcessCpuNs();
   std::thread echo([&] {
+    if (placement != Placement::kAnywhere && !PinTo(echo_processor)) pinned = false;
     for (uint32_t i = 0; i < count; ++i) answer.Put(request.Take());
   });
-  RoundTrips round_trips;
   round_trips.samples_ns.reserve(count);
   const Payload ping = {1, 2, 3, 4, 5, 6, 7, 8};
   const Clock::time_point start = Clock::now();
@@ -208,22 +265,41 @@ RoundTrips MeasureThreadPair(uint32_t count) {
   round_trips.elapsed_ns =
       std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
   echo.join();
+  round_trips.cpu_ns = ProcessCpuNs() - cpu_start_ns;
+  if (!pinned) round_trips.samples_ns.clear();
   return round_trips;
 }
 
 template <typename Mailbox>
-void BM_ThreadPairFloor(benchmark::State& state, double* p50_out) {
+void BM_ThreadPairFloor(benchmark::State& state, Placement placement, Figures* figures_out) {
   RoundTrips all;
-  for (auto _ : state) all.Add(MeasureThreadPair<Mailbox>(kRoundTripsPerIteration));
-  *p50_out = Report(state, all);
+  for (auto _ : state) {
+    RoundTrips batch = MeasureThreadPair<Mailbox>(kRoundTripsPerIteration, placement);
+    if (batch.samples_ns.empty()) {
+      state.SkipWithError("the threads cannot be placed so: too few processors");
+      return;
+    }
+    all.Add(batch);
+  }
+  *figures_out = Report(state, all);
 }
 
 void BM_MutexCondvarFloor(benchmark::State& state) {
-  BM_ThreadPairFloor<MutexCondvarMailbox>(state, &g_mutex_floor_p50_us);
+  BM_ThreadPairFloor<MutexCondvarMailbox>(state, Placement::kAnywhere, &g_mutex_floor);
 }
 
 void BM_AtomicWaitFloor(benchmark::State& state) {
-  BM_ThreadPairFloor<AtomicWaitMailbox>(state, &g_atomic_floor_p50_us);
+  BM_ThreadPairFloor<AtomicWaitMailbox>(state, Placement::kAnywhere, &g_atomic_floor);
+}
+
+void BM_AtomicWaitFloorTwoProcessors(benchmark::State& state) {
+  BM_ThreadPairFloor<AtomicWaitMailbox>(state, Placement::kTwoProcessors,
+                                        &g_atomic_floor_two_processors);
+}
+
+void BM_AtomicWaitFloorOneProcessor(benchmark::State& state) {
+  Figures unused;
+  BM_ThreadPairFloor<AtomicWaitMailbox>(state, Placement::kOneProcessor, &unused);
 }
 
 uint32_t BulkRoundTrips(size_t size) {
@@ -372,7 +448,8 @@ double MessengerRoundTrip(benchmark::State& state, uint32_t size, uint32_t count
     state.SkipWithError("round trips went missing");
     return 0;
   }
-  const double p50 = Report(state, all);
+  const Figures figures = Report(state, all);
+  const double p50 = figures.p50_us;
   if (floor != nullptr && floor->round_trips().cpu_ns > 0) {
     // Load on a shared machine stretches the wall time of a path that hands work between two
     // threads more than one that stays on one; the CPU time both spend is unaffected by it.
@@ -381,9 +458,14 @@ double MessengerRoundTrip(benchmark::State& state, uint32_t size, uint32_t count
   }
   if (size != 0) return p50;
   state.counters["outbound_p50_us"] = outbound.PercentileMicros(0.50);
-  if (g_mutex_floor_p50_us > 0) state.counters["p50_vs_mutex_floor"] = p50 / g_mutex_floor_p50_us;
-  if (g_atomic_floor_p50_us > 0) {
-    state.counters["p50_vs_atomic_floor"] = p50 / g_atomic_floor_p50_us;
+  if (g_mutex_floor.p50_us > 0) state.counters["p50_vs_mutex_floor"] = p50 / g_mutex_floor.p50_us;
+  if (g_atomic_floor.p50_us > 0) {
+    state.counters["p50_vs_atomic_floor"] = p50 / g_atomic_floor.p50_us;
+    state.counters["p99_vs_atomic_floor"] = figures.p99_us / g_atomic_floor.p99_us;
+    state.counters["cpu_vs_atomic_floor"] = figures.cpu_us / g_atomic_floor.cpu_us;
+  }
+  if (g_atomic_floor_two_processors.p50_us > 0) {
+    state.counters["p50_vs_atomic_floor_2p"] = p50 / g_atomic_floor_two_processors.p50_us;
   }
   return p50;
 }
@@ -422,6 +504,8 @@ void BM_MessengerRoundTripTraced(benchmark::State& state) {
 // Registered in this order so that the floors are measured before the messenger's ratios.
 BENCHMARK(BM_MutexCondvarFloor)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AtomicWaitFloor)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AtomicWaitFloorTwoProcessors)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AtomicWaitFloorOneProcessor)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MessengerRoundTrip)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MessengerRoundTripTraced)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MessengerBulkRoundTrip)
