@@ -1,32 +1,45 @@
 #include "base/adaptive_spin.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace tavrolin {
 
-SpinBudget::Duration SpinBudget::budget() const {
+SpinBudget::Duration SpinBudget::NextSpin() {
+  if (waits_to_skip_ > 0) {
+    --waits_to_skip_;
+    return Duration::zero();
+  }
   if (average_gap_ns_ >= kMaxSpin.count()) return Duration::zero();
-  // Twice the average, and a microsecond for the gaps of a thread that answers at once.
-  return std::min(kMaxSpin, Duration(2 * average_gap_ns_ + 1000));
+  // Four times the average, and two microseconds for the gaps of a thread that answers at once:
+  // a gap a little longer than usual is still caught.
+  return std::min(kMaxSpin, Duration(4 * average_gap_ns_ + 2000));
 }
 
+void SpinBudget::NoteCaught(Duration gap) {
+  back_off_ = 0;
+  NoteGap(gap);
+}
+
+void SpinBudget::NoteRanOut() {
+  waits_to_skip_ = back_off_;
+  back_off_ = std::clamp<uint32_t>(2 * back_off_, 1, kLongestBackOff);
+}
+
+void SpinBudget::NoteWoken(Duration gap) { NoteGap(gap); }
+
 void SpinBudget::NoteGap(Duration gap) {
-  const int64_t gap_ns = std::min<int64_t>(std::max<int64_t>(gap.count(), 0), kLongestGapNs);
+  const int64_t gap_ns = std::clamp<int64_t>(gap.count(), 0, kLongestGapNs);
   average_gap_ns_ += (gap_ns - average_gap_ns_) / 4;
 }
 
 void AdaptiveSpin::NoteArrival() {
-  if (!waiting_) return;
-  waiting_ = false;
-  budget_.NoteGap(std::chrono::duration_cast<SpinBudget::Duration>(Clock::now() - out_of_work_at_));
+  if (!sleeping_) return;
+  sleeping_ = false;
+  budget_.NoteWoken(
+      std::chrono::duration_cast<SpinBudget::Duration>(Clock::now() - waiting_since_));
 }
 
-void AdaptiveSpin::Relax(Clock::duration spun) {
-  if (spun >= kPauseSpan) {
-    std::this_thread::yield();
-    return;
-  }
+void AdaptiveSpin::Pause() {
 #if defined(__x86_64__) || defined(__i386__)
   __builtin_ia32_pause();
 #elif defined(__aarch64__)

@@ -3,53 +3,82 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <vector>
 
 namespace tavrolin {
 namespace {
 
+using Duration = SpinBudget::Duration;
 using std::chrono::microseconds;
 using std::chrono::seconds;
 
-struct BudgetCase {
-  const char* name;
-  std::vector<SpinBudget::Duration> gaps;
-  SpinBudget::Duration expected;
-};
+// A budget whose recent gaps were all `gap`.
+SpinBudget BudgetAfterGaps(Duration gap, int count = 40) {
+  SpinBudget budget;
+  for (int i = 0; i < count; ++i) budget.NoteWoken(gap);
+  return budget;
+}
 
-// The budget follows the recent gaps: none until a few short ones, about twice their average,
-// never over the maximum, and none again after a few long ones (an idle thread).
+// How many waits in a row do not spin, up to `limit`.
+uint32_t WaitsWithoutSpin(SpinBudget& budget, uint32_t limit = 1000) {
+  uint32_t waits = 0;
+  while (waits < limit && budget.NextSpin() == Duration::zero()) ++waits;
+  return waits;
+}
+
+// The spin lasts four times the recent gaps and two microseconds, capped; none until a few short
+// gaps have been seen.
 TEST(SpinBudgetTest, FollowsTheRecentGaps) {
-  const SpinBudget::Duration kShort = microseconds(2);
-  const BudgetCase cases[] = {
-      {"no gap seen yet", {}, SpinBudget::Duration::zero()},
-      {"two short gaps after the start", {kShort, kShort}, SpinBudget::Duration::zero()},
-      {"three short gaps: capped at the maximum", {kShort, kShort, kShort}, SpinBudget::kMaxSpin},
-      {"steady 2 us gaps: twice that and a microsecond",
-       std::vector<SpinBudget::Duration>(40, kShort), microseconds(5)},
-      {"answers at once: a microsecond",
-       std::vector<SpinBudget::Duration>(40, SpinBudget::Duration::zero()), microseconds(1)},
-      {"negative gaps count as none", std::vector<SpinBudget::Duration>(40, microseconds(-5)),
-       microseconds(1)},
+  struct Case {
+    const char* name;
+    Duration gap;
+    int count;
+    Duration expected;
   };
-  for (const BudgetCase& test : cases) {
-    SpinBudget budget;
-    for (SpinBudget::Duration gap : test.gaps) budget.NoteGap(gap);
-    // The average is kept in whole nanoseconds: allow a few.
-    EXPECT_NEAR(static_cast<double>(budget.budget().count()),
-                static_cast<double>(test.expected.count()), 10)
+  const Case cases[] = {
+      {"no gap seen yet", microseconds(2), 0, Duration::zero()},
+      {"two short gaps after the start", microseconds(2), 2, Duration::zero()},
+      {"three short gaps: capped at the maximum", microseconds(2), 3, SpinBudget::kMaxSpin},
+      {"steady 2 us gaps", microseconds(2), 40, microseconds(10)},
+      {"answers at once", Duration::zero(), 40, microseconds(2)},
+      {"negative gaps count as none", microseconds(-5), 40, microseconds(2)},
+      {"steady gaps as long as the maximum", SpinBudget::kMaxSpin, 40, Duration::zero()},
+  };
+  for (const Case& test : cases) {
+    SpinBudget budget = BudgetAfterGaps(test.gap, test.count);
+    // The average is kept in whole nanoseconds, rounded towards the old one: allow a few.
+    EXPECT_NEAR(static_cast<double>(budget.NextSpin().count()),
+                static_cast<double>(test.expected.count()), 20)
         << test.name;
   }
 }
 
 TEST(SpinBudgetTest, LongGapsStopTheSpinAndShortOnesBringItBack) {
-  SpinBudget budget;
-  for (int i = 0; i < 40; ++i) budget.NoteGap(microseconds(2));
-  ASSERT_GT(budget.budget(), SpinBudget::Duration::zero());
-  for (int i = 0; i < 3; ++i) budget.NoteGap(seconds(10));
-  EXPECT_EQ(budget.budget(), SpinBudget::Duration::zero());
-  for (int i = 0; i < 3; ++i) budget.NoteGap(microseconds(2));
-  EXPECT_GT(budget.budget(), SpinBudget::Duration::zero());
+  SpinBudget budget = BudgetAfterGaps(microseconds(2));
+  for (int i = 0; i < 3; ++i) budget.NoteWoken(seconds(10));
+  EXPECT_EQ(budget.NextSpin(), Duration::zero());
+  for (int i = 0; i < 3; ++i) budget.NoteWoken(microseconds(2));
+  EXPECT_GT(budget.NextSpin(), Duration::zero());
+}
+
+// A spin that runs out once costs nothing more; spins that run out in a row skip 1, 2, 4, ...
+// waits, up to the longest back-off; one catch ends the back-off.
+TEST(SpinBudgetTest, SpinsThatRunOutBackOffUntilOneCatches) {
+  SpinBudget budget = BudgetAfterGaps(microseconds(2));
+  std::vector<uint32_t> skipped;
+  for (int i = 0; i < 11; ++i) {
+    ASSERT_GT(budget.NextSpin(), Duration::zero());
+    budget.NoteRanOut();
+    skipped.push_back(WaitsWithoutSpin(budget));
+  }
+  EXPECT_EQ(skipped, (std::vector<uint32_t>{0, 1, 2, 4, 8, 16, 32, 64, 128, 256, 256}));
+
+  budget.NoteCaught(microseconds(2));
+  budget.NoteRanOut();
+  EXPECT_EQ(WaitsWithoutSpin(budget), 0u);
+  budget.NoteRanOut();
+  EXPECT_EQ(WaitsWithoutSpin(budget), 1u);
 }
 
 // A fresh spinner sleeps at once; once work has followed closely it spins, looking until the work
@@ -61,18 +90,16 @@ TEST(AdaptiveSpinTest, SpinsOnlyOnceWorkHasFollowedClosely) {
   EXPECT_EQ(looks, 0);
   spin.NoteArrival();
 
-  // Work that arrives right after each give-up: the gaps are short, whatever the machine's load
-  // does to a few of them.
-  bool spinning = false;
-  for (int i = 0; i < 1000 && !spinning; ++i) {
+  // Work that arrives right after each wait starts: the gaps are short, whatever the machine's
+  // load does to a few of them.
+  bool caught = false;
+  for (int i = 0; i < 10000 && !caught; ++i) {
     looks = 0;
-    spinning = spin.SpinUntil([&looks] { return ++looks == 3; });
-    if (!spinning) spin.NoteArrival();
+    caught = spin.SpinUntil([&looks] { return ++looks == 3; });
+    if (!caught) spin.NoteArrival();
   }
-  ASSERT_TRUE(spinning);
+  ASSERT_TRUE(caught);
   EXPECT_EQ(looks, 3);
-  // Noted already by the spin.
-  spin.NoteArrival();
 
   EXPECT_FALSE(spin.SpinUntil([] { return false; }));
 }

@@ -61,42 +61,70 @@ bool TaskRunner::Enqueue(Task task, bool final) {
     wake = !std::exchange(wake_posted_, true);
   }
   // Woken outside the lock, so that the woken thread does not find it held.
-  if (!wake) return true;
-  if (!PostMessageW(window_, kWakeMessage, 0, 0)) {
-    // The owning thread's queue is gone: nothing queued here can run any more.
-    tavrolin::MutexLock lock(mutex_);
-    closed_ = true;
-    return false;
-  }
-  return true;
+  return !wake || PostWakeMessage();
+}
+
+bool TaskRunner::PostWakeMessage() {
+  if (PostMessageW(window_, kWakeMessage, 0, 0)) return true;
+  // The owning thread's queue is gone: nothing queued here can run any more.
+  tavrolin::MutexLock lock(mutex_);
+  closed_ = true;
+  return false;
 }
 
 void TaskRunner::OnWake() {
   owning_thread_.Check();
   spin_.NoteArrival();
   const auto woken_at = std::chrono::steady_clock::now();
-  // Tasks posted while a batch runs get a wake-up message of their own, so stopping anywhere
-  // leaves nothing behind.
-  while (RunQueuedBatch() && std::chrono::steady_clock::now() - woken_at < kLongestRun &&
-         SpinForTasks()) {
+  {
+    tavrolin::MutexLock lock(mutex_);
+    TakeQueuedTasks();
   }
+  if (!RunBatch()) return;
+  // Tasks posted while a batch runs get a wake-up message of their own, and SpinForTasks takes
+  // those posted while it spins: stopping after any batch leaves nothing behind.
+  while (SpinForTasks()) {
+    if (!RunBatch()) return;
+    if (std::chrono::steady_clock::now() - woken_at >= kLongestRun) {
+      StepBack();
+      return;
+    }
+  }
+}
+
+void TaskRunner::StepBack() {
+  {
+    tavrolin::MutexLock lock(mutex_);
+    // Tasks posted during the last batch posted a wake-up message already.
+    if (wake_posted_ || closed_) return;
+    wake_posted_ = true;
+  }
+  PostWakeMessage();
 }
 
 bool TaskRunner::RunQueuedBatch() {
   owning_thread_.Check();
   {
     tavrolin::MutexLock lock(mutex_);
-    // Behind what is left of a batch whose task runs this one (a nested message loop).
-    if (batch_.empty()) {
-      batch_.swap(tasks_);
-    } else {
-      std::move(tasks_.begin(), tasks_.end(), std::back_inserter(batch_));
-      tasks_.clear();
-    }
-    // Tasks posted from now on need a wake-up of their own.
-    wake_posted_ = false;
+    TakeQueuedTasks();
+    if (batch_.empty()) return false;
   }
-  if (batch_.empty()) return false;
+  return RunBatch();
+}
+
+void TaskRunner::TakeQueuedTasks() {
+  // Behind what is left of a batch whose task runs this one (a nested message loop).
+  if (batch_.empty()) {
+    batch_.swap(tasks_);
+  } else {
+    std::move(tasks_.begin(), tasks_.end(), std::back_inserter(batch_));
+    tasks_.clear();
+  }
+  // Tasks posted from now on need a wake-up of their own.
+  wake_posted_ = false;
+}
+
+bool TaskRunner::RunBatch() {
   // A task may destroy this runner (the engine shut down from a channel callback): then nothing
   // of the runner is touched again. The tasks behind it in the batch stay in batch_, where the
   // shut-down's own RunPendingTasks finds and runs them.
@@ -116,7 +144,6 @@ bool TaskRunner::RunQueuedBatch() {
 }
 
 bool TaskRunner::SpinForTasks() {
-  owning_thread_.Check();
   uint32_t seen;
   {
     tavrolin::MutexLock lock(mutex_);
@@ -126,15 +153,15 @@ bool TaskRunner::SpinForTasks() {
   }
   spin_.SpinUntil(
       [this, seen] { return posted_while_spinning_.load(std::memory_order_acquire) != seen; });
-  bool posted;
   {
     tavrolin::MutexLock lock(mutex_);
     owner_spinning_ = false;
-    posted = !tasks_.empty();
+    if (tasks_.empty()) return false;
+    TakeQueuedTasks();
   }
   // Posted just after the spin gave up: the gap was short all the same.
-  if (posted) spin_.NoteArrival();
-  return posted;
+  spin_.NoteArrival();
+  return true;
 }
 
 void TaskRunner::RunPendingTasks() {

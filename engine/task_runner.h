@@ -24,13 +24,14 @@ namespace engine {
 // tasks before it returns to its message loop, which would sleep: the answer to a message the
 // batch sent to another thread then finds it awake, and it runs the tasks posted meanwhile at
 // once, without a wake-up message. The thread's other messages wait for that, at most
-// kLongestRun from the wake-up message on, after which they have their turn.
+// kLongestRun from the wake-up message on: then the runner posts itself a wake-up message and
+// goes on once the messages before it have had their turn.
 class TaskRunner {
  public:
   using Task = std::function<void()>;
 
-  // How long the owning thread keeps running tasks that arrive while it spins, before it leaves
-  // the rest to the next wake-up message, behind its other messages.
+  // How long the owning thread keeps running tasks that arrive while it spins, before it steps
+  // back behind its other messages.
   static constexpr std::chrono::microseconds kLongestRun{1000};
 
   // Creates the hidden window on the calling thread; none when that fails.
@@ -62,15 +63,26 @@ class TaskRunner {
 
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   bool Enqueue(Task task, bool final) TAVROLIN_EXCLUDES(mutex_);
+  // Posts the wake-up message; when the thread's queue is gone, closes the runner and returns
+  // false.
+  bool PostWakeMessage() TAVROLIN_EXCLUDES(mutex_);
   // The wake-up message: runs the queued tasks and those posted while it spins after them.
   void OnWake() TAVROLIN_EXCLUDES(mutex_);
+  // Posts the wake-up message that resumes the spinning behind the thread's other messages,
+  // unless one is on its way already.
+  void StepBack() TAVROLIN_EXCLUDES(mutex_);
   // Runs the tasks queued so far; returns false when there were none, or when a task destroyed
   // the runner.
   bool RunQueuedBatch() TAVROLIN_EXCLUDES(mutex_);
-  // Spins until a task is posted or the spin's budget is spent; returns whether tasks are queued
-  // that no wake-up message announces (none is posted while the owner spins). It does not spin
-  // when a wake-up message is on its way already or the runner is closed.
-  bool SpinForTasks() TAVROLIN_EXCLUDES(mutex_);
+  // Moves the queued tasks into the batch.
+  void TakeQueuedTasks() TAVROLIN_REQUIRES(mutex_, owning_thread_);
+  // Runs the batch; returns false when a task destroyed the runner.
+  bool RunBatch() TAVROLIN_REQUIRES(owning_thread_);
+  // Spins until a task is posted or the spin's budget is spent, then takes the tasks posted
+  // meanwhile into the batch, which no wake-up message announces (none is posted while the owner
+  // spins); returns whether there were any. It does not spin when a wake-up message is on its way
+  // already or the runner is closed.
+  bool SpinForTasks() TAVROLIN_EXCLUDES(mutex_) TAVROLIN_REQUIRES(owning_thread_);
 
   HWND window_ = nullptr;  // Constant after Create.
   const DWORD thread_id_;
