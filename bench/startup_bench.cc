@@ -19,6 +19,8 @@
 //                             which the engine writes in WM_DESTROY just before the quit message
 //                             is posted (no system call lies between them), so the figure bounds
 //                             the loop's end to the exit from above
+//   BM_IdleWakeups            window open (--stay), no traffic, for 10 s: wake-ups (voluntary
+//                             context switches), other switches and CPU per second, all threads
 // Spawn-to-something benchmarks report their p50 and p90 in microseconds, the floors' p50 and
 // their p50 as a ratio of each; BM_ExitFirstOfDay reports its p50, p90 and maximum.
 //
@@ -75,7 +77,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -123,6 +129,7 @@ constexpr Program kExitFloor{STARTUP_FLOOR, nullptr, false};
 constexpr Program kWindowFloor{STARTUP_FLOOR, "--window", false};
 constexpr Program kDefaultRun{TAVROLIN_BUNDLE_DIR "/tavrolin", nullptr, false};
 constexpr Program kTracedDefaultRun{TAVROLIN_BUNDLE_DIR "/tavrolin", nullptr, true};
+constexpr Program kStayingRun{TAVROLIN_BUNDLE_DIR "/tavrolin", "--stay", false};
 
 // The descriptor the traced program writes its channel trace to.
 constexpr int kTraceDescriptor = 3;
@@ -203,22 +210,26 @@ std::vector<std::string> Environment(bool traced) {
   return environment;
 }
 
-// Spawns `program` in the work folder, its output on a pipe, its errors on /dev/null and, when
-// traced, its channel trace on a second pipe; reads both until the program closes them and waits
-// for it. Only exit code 0 sets `exit`.
-RunTimes Run(const Program& program) {
-  RunTimes times;
+// A program spawned in the work folder: its output on a pipe, its errors on /dev/null and, when
+// traced, its channel trace on a second pipe. `output` and `trace` are the pipes' read ends (-1
+// where there is none); `at` is the moment just before the spawn.
+struct Spawned {
+  pid_t pid = -1;
+  int output = -1;
+  int trace = -1;
+  Clock::time_point at;
+};
+
+// Spawns `program`; false, with nothing left open, when a pipe or the spawn failed.
+bool Spawn(const Program& program, Spawned* spawned) {
   int output[2];
   int trace[2] = {-1, -1};
-  if (pipe2(output, O_CLOEXEC) != 0) return times;
+  if (pipe2(output, O_CLOEXEC) != 0) return false;
   if (program.traced && pipe2(trace, O_CLOEXEC) != 0) {
     close(output[0]);
     close(output[1]);
-    return times;
+    return false;
   }
-  TimedLines output_lines(output[0], OnOutputLine);
-  TimedLines trace_lines(trace[0], OnTraceLine);
-
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
@@ -232,29 +243,54 @@ RunTimes Run(const Program& program) {
   for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
   envp.push_back(nullptr);
 
-  const Clock::time_point spawned_at = Clock::now();
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, program.path, &actions, nullptr, argv, envp.data());
+  spawned->at = Clock::now();
+  const int result = posix_spawn(&spawned->pid, program.path, &actions, nullptr, argv, envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(output[1]);
   if (trace[1] >= 0) close(trace[1]);
-  if (spawned != 0) return times;
-
-  const Clock::time_point deadline = spawned_at + kRunTimeLimit;
-  while (output_lines.open() || trace_lines.open()) {
-    pollfd fds[2] = {{output_lines.descriptor(), POLLIN, 0}, {trace_lines.descriptor(), POLLIN, 0}};
-    if (Clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      break;
-    }
-    if (poll(fds, 2, 100) <= 0) continue;
-    if (fds[0].revents != 0) output_lines.Read(spawned_at, &times);
-    if (fds[1].revents != 0) trace_lines.Read(spawned_at, &times);
+  if (result != 0) {
+    close(output[0]);
+    if (trace[0] >= 0) close(trace[0]);
+    return false;
   }
+  spawned->output = output[0];
+  spawned->trace = trace[0];
+  return true;
+}
+
+// Reads both pipes, timing their lines, until both are closed or `done` holds; false when the
+// run's time limit passed first.
+bool ReadLines(const Spawned& spawned, TimedLines* output_lines, TimedLines* trace_lines,
+               RunTimes* times, bool (*done)(const RunTimes& times)) {
+  const Clock::time_point deadline = spawned.at + kRunTimeLimit;
+  while ((output_lines->open() || trace_lines->open()) && !done(*times)) {
+    if (Clock::now() > deadline) return false;
+    pollfd fds[2] = {{output_lines->descriptor(), POLLIN, 0},
+                     {trace_lines->descriptor(), POLLIN, 0}};
+    if (poll(fds, 2, 100) <= 0) continue;
+    if (fds[0].revents != 0) output_lines->Read(spawned.at, times);
+    if (fds[1].revents != 0) trace_lines->Read(spawned.at, times);
+  }
+  return true;
+}
+
+bool Never(const RunTimes&) { return false; }
+
+bool SawFirstReply(const RunTimes& times) { return times.first_reply >= 0; }
+
+// Spawns `program`, reads its pipes until the program closes them and waits for it. Only exit
+// code 0 sets `exit`.
+RunTimes Run(const Program& program) {
+  RunTimes times;
+  Spawned spawned;
+  if (!Spawn(program, &spawned)) return times;
+  TimedLines output_lines(spawned.output, OnOutputLine);
+  TimedLines trace_lines(spawned.trace, OnTraceLine);
+  if (!ReadLines(spawned, &output_lines, &trace_lines, &times, Never)) kill(spawned.pid, SIGKILL);
   int status = 0;
-  const bool exited = waitpid(pid, &status, 0) == pid;
+  const bool exited = waitpid(spawned.pid, &status, 0) == spawned.pid;
   const double micros =
-      std::chrono::duration<double, std::micro>(Clock::now() - spawned_at).count();
+      std::chrono::duration<double, std::micro>(Clock::now() - spawned.at).count();
   if (exited && WIFEXITED(status) && WEXITSTATUS(status) == 0) times.exit = micros;
   return times;
 }
@@ -319,6 +355,88 @@ bool StoreTodaysHeartbeat(benchmark::State& state) {
   return false;
 }
 
+// A program that runs until it is ended; when this goes, it is ended with SIGTERM (as a session's
+// end would), killed if it has not ended within kEndTimeLimit, and reaped.
+class RunningProgram {
+ public:
+  explicit RunningProgram(pid_t pid) : pid_(pid) {}
+  ~RunningProgram() {
+    if (!running()) return;
+    kill(pid_, SIGTERM);
+    const Clock::time_point deadline = Clock::now() + kEndTimeLimit;
+    while (running()) {
+      if (Clock::now() > deadline) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+
+  // False, the program reaped, once it has ended.
+  bool running() {
+    if (!reaped_ && waitpid(pid_, nullptr, WNOHANG) != 0) reaped_ = true;
+    return !reaped_;
+  }
+
+ private:
+  static constexpr auto kEndTimeLimit = std::chrono::seconds(5);
+  const pid_t pid_;
+  bool reaped_ = false;
+};
+
+// What a thread, or a set of threads, used: context switches and CPU time.
+struct ThreadUse {
+  long long voluntary_switches = 0;  // the thread gave up the CPU to wait: one wake-up each
+  long long involuntary_switches = 0;
+  long long cpu_ns = 0;
+};
+
+// Every thread of process `pid` with what it has used so far (/proc/PID/task/TID/status and
+// schedstat), by thread id; a thread that ends while it is read is left out.
+std::map<long, ThreadUse> ReadThreads(pid_t pid) {
+  std::map<long, ThreadUse> threads;
+  std::error_code error;
+  for (const fs::directory_entry& task :
+       fs::directory_iterator(fs::path("/proc") / std::to_string(pid) / "task", error)) {
+    ThreadUse use;
+    int found = 0;
+    std::ifstream status(task.path() / "status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (sscanf(line.c_str(), "voluntary_ctxt_switches: %lld", &use.voluntary_switches) == 1 ||
+          sscanf(line.c_str(), "nonvoluntary_ctxt_switches: %lld", &use.involuntary_switches) ==
+              1) {
+        ++found;
+      }
+    }
+    std::ifstream schedstat(task.path() / "schedstat");
+    if (found == 2 && schedstat >> use.cpu_ns) threads[std::stol(task.path().filename())] = use;
+  }
+  return threads;
+}
+
+// What the threads of `after` used since `before` (a thread started in between from its start);
+// false when a thread of `before` has ended, as what it used in between is not known.
+bool UsedSince(const std::map<long, ThreadUse>& before, const std::map<long, ThreadUse>& after,
+               ThreadUse* used) {
+  for (const auto& [thread, start] : before) {
+    if (after.count(thread) == 0) return false;
+    used->voluntary_switches -= start.voluntary_switches;
+    used->involuntary_switches -= start.involuntary_switches;
+    used->cpu_ns -= start.cpu_ns;
+  }
+  for (const auto& [thread, end] : after) {
+    used->voluntary_switches += end.voluntary_switches;
+    used->involuntary_switches += end.involuntary_switches;
+    used->cpu_ns += end.cpu_ns;
+  }
+  return true;
+}
+
 void BM_WindowFloor(benchmark::State& state) {
   TimeAgainstFloors(state, kWindowFloor, SpawnToExit, Nothing, true);
 }
@@ -342,10 +460,52 @@ void BM_ExitFirstOfDay(benchmark::State& state) {
   TimeAgainstFloors(state, kTracedDefaultRun, LoopEndToExit, RemoveDataFolder, false);
 }
 
+// Runs the program with its window open and no channel traffic: from 1 s after the sample
+// module's first reply (the start-up's tail, heartbeat worker and flushes, settled) for 10 s.
+void BM_IdleWakeups(benchmark::State& state) {
+  if (!StoreTodaysHeartbeat(state)) return;
+  for (auto _ : state) {
+    Spawned spawned;
+    if (!Spawn(kStayingRun, &spawned)) {
+      state.SkipWithError("the program could not be spawned");
+      return;
+    }
+    RunningProgram program(spawned.pid);
+    TimedLines output_lines(spawned.output, OnOutputLine);
+    TimedLines no_trace(-1, OnTraceLine);
+    RunTimes times;
+    ReadLines(spawned, &output_lines, &no_trace, &times, SawFirstReply);
+    if (times.first_reply < 0) {
+      state.SkipWithError("no reply line within the time limit, or the program ended before one");
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const std::map<long, ThreadUse> before = ReadThreads(spawned.pid);
+    const Clock::time_point window_start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    const std::map<long, ThreadUse> after = ReadThreads(spawned.pid);
+    const double seconds = std::chrono::duration<double>(Clock::now() - window_start).count();
+    ThreadUse used;
+    if (!program.running() || !UsedSince(before, after, &used)) {
+      state.SkipWithError("the program or one of its threads ended while it idled");
+      return;
+    }
+    state.SetIterationTime(seconds);
+    state.counters["voluntary_wakeups_per_s"] =
+        static_cast<double>(used.voluntary_switches) / seconds;
+    state.counters["involuntary_switches_per_s"] =
+        static_cast<double>(used.involuntary_switches) / seconds;
+    state.counters["cpu_us_per_s"] = static_cast<double>(used.cpu_ns) / 1e3 / seconds;
+    state.counters["threads"] = static_cast<double>(after.size());
+    state.counters["voluntary_switches"] = static_cast<double>(used.voluntary_switches);
+  }
+}
+
 BENCHMARK(BM_WindowFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_DefaultRun)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_DefaultRunFirstOfDay)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_FirstReply)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_ExitFirstOfDay)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_IdleWakeups)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
