@@ -63,6 +63,16 @@
 //     the engine and the Win32 layer first; the loader's lookup samples fell by a third.
 // Left: the loader's CPU feature probing and exec itself (the floor's cost too), and the flush
 // already under way at exit, which exit waits for by design (firebase_app/app/app.h).
+//
+// With the task runner's spin after each batch (engine/task_runner.h), on a slower day of the
+// same VM (exit floor 5.5..10 ms), three runs (BM_ExitFirstOfDay seven) interleaved with the
+// program before it:
+//   BM_IdleWakeups      0 wake-ups, 0 other switches, 0 us CPU per second, 3 threads (before
+//                       the same).
+//   BM_FirstReply       1.32..1.33x the exit floor (before 1.27..1.32x); BM_DefaultRun
+//                       1.68..1.74x (before 1.69..1.86x).
+//   BM_ExitFirstOfDay   p50 1.28..1.93 ms (before 1.50..1.81 ms), p90 1.6..2.4 ms (before
+//                       2.0..2.5 ms): the same within the runs' spread.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
