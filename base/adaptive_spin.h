@@ -4,7 +4,7 @@
 // follows within a few microseconds, as in a request and its answer between two threads, the
 // spinning thread catches it still awake.
 //
-// The spin is bounded and adapts, as a good lock's does (SpinBudget): it lasts about twice the
+// The spin is bounded and adapts, as a good lock's does (SpinBudget): it lasts about four times the
 // recent gaps between running out of work and getting more, never longer than
 // SpinBudget::kMaxSpin, and not at all while recent gaps were longer, so an idle thread, or one
 // whose work comes rarely, sleeps at once and costs nothing. Spins that run out before the work
