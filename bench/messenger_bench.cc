@@ -42,7 +42,10 @@
 // taken by the other, under locks), whose cache lines move between the processors; the same
 // path on one processor, each hop a plain switch, took 0.8 us a round trip in runs where the
 // scheduler put both threads there. Under load (one or two busy loops on the two processors, as
-// information): p50 3.5..3.7 us and p99 7..30, before 6.0..29.6 and 32..62.
+// information): p50 3.5..3.7 us and p99 7..30, before 6.0..29.6 and 32..62. Bulk round trips,
+// one run each: 64 KiB p50 8.4 us (before 32.3), CPU 9.5x the copy floor's (before 15.6x);
+// 1 MiB and 8 MiB unchanged (228 us and 1.71 ms, before 220 us and 1.69 ms): the copies
+// dominate.
 //
 // Bulk round trips: messages of 64 KiB, 1 MiB and 8 MiB from the module, echoed by the handler.
 // Their floor is the copies the path cannot avoid: the module's buffer and the handler's answer
