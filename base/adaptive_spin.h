@@ -66,18 +66,21 @@ class AdaptiveSpin {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // Called when the thread runs out of work. Spins until `arrived()` is true or the budget is
-  // spent; returns whether the work arrived. When it did not, the caller sleeps and calls
-  // NoteArrival once woken by new work.
+  // Called when the thread runs out of work: starts the wait and returns whether it is worth a
+  // spin. When it is not, the caller sleeps and calls NoteArrival once woken by new work.
+  bool StartWait() {
+    waiting_since_ = Clock::now();
+    budget_this_wait_ = budget_.NextSpin();
+    sleeping_ = budget_this_wait_ == Clock::duration::zero();
+    return !sleeping_;
+  }
+
+  // After StartWait returned true: spins until `arrived()` is true or the budget is spent;
+  // returns whether the work arrived. When it did not, the caller sleeps and calls NoteArrival
+  // once woken by new work.
   template <typename Arrived>
   bool SpinUntil(Arrived arrived) {
-    waiting_since_ = Clock::now();
-    const Clock::duration budget = budget_.NextSpin();
-    if (budget == Clock::duration::zero()) {
-      sleeping_ = true;
-      return false;
-    }
-    for (Clock::duration spun{0}; spun < budget; spun = Clock::now() - waiting_since_) {
+    for (Clock::duration spun{0}; spun < budget_this_wait_; spun = Clock::now() - waiting_since_) {
       if (arrived()) {
         budget_.NoteCaught(spun);
         return true;
@@ -89,7 +92,8 @@ class AdaptiveSpin {
     return false;
   }
 
-  // New work arrived after SpinUntil returned false. Once per such wait; later calls do nothing.
+  // New work arrived after StartWait or SpinUntil returned false. Once per such wait; later calls
+  // do nothing.
   void NoteArrival();
 
  private:
@@ -97,7 +101,8 @@ class AdaptiveSpin {
 
   SpinBudget budget_;
   Clock::time_point waiting_since_;
-  bool sleeping_ = false;  // SpinUntil gave up, and no work has arrived since.
+  Clock::duration budget_this_wait_{0};
+  bool sleeping_ = false;  // The wait went to sleep, and no work has arrived since.
 };
 
 }  // namespace tavrolin

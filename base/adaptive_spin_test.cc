@@ -86,7 +86,7 @@ TEST(SpinBudgetTest, SpinsThatRunOutBackOffUntilOneCatches) {
 TEST(AdaptiveSpinTest, SpinsOnlyOnceWorkHasFollowedClosely) {
   AdaptiveSpin spin;
   int looks = 0;
-  EXPECT_FALSE(spin.SpinUntil([&looks] { return ++looks > 0; }));
+  EXPECT_FALSE(spin.StartWait() && spin.SpinUntil([&looks] { return ++looks > 0; }));
   EXPECT_EQ(looks, 0);
   spin.NoteArrival();
 
@@ -95,13 +95,13 @@ TEST(AdaptiveSpinTest, SpinsOnlyOnceWorkHasFollowedClosely) {
   bool caught = false;
   for (int i = 0; i < 10000 && !caught; ++i) {
     looks = 0;
-    caught = spin.SpinUntil([&looks] { return ++looks == 3; });
+    caught = spin.StartWait() && spin.SpinUntil([&looks] { return ++looks == 3; });
     if (!caught) spin.NoteArrival();
   }
   ASSERT_TRUE(caught);
   EXPECT_EQ(looks, 3);
 
-  EXPECT_FALSE(spin.SpinUntil([] { return false; }));
+  EXPECT_FALSE(spin.StartWait() && spin.SpinUntil([] { return false; }));
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ bool TaskRunner::SpinForTasks() {
   uint32_t seen;
   {
     tavrolin::MutexLock lock(mutex_);
-    if (wake_posted_ || closed_) return false;
+    if (wake_posted_ || closed_ || !spin_.StartWait()) return false;
     seen = posted_while_spinning_.load(std::memory_order_relaxed);
     owner_spinning_ = true;
   }

@@ -80,8 +80,9 @@ class TaskRunner {
   bool RunBatch() TAVROLIN_REQUIRES(owning_thread_);
   // Spins until a task is posted or the spin's budget is spent, then takes the tasks posted
   // meanwhile into the batch, which no wake-up message announces (none is posted while the owner
-  // spins); returns whether there were any. It does not spin when a wake-up message is on its way
-  // already or the runner is closed.
+  // spins); returns whether there were any. It does not spin, and takes the lock once only, when
+  // a wake-up message is on its way already, the runner is closed or the wait is not worth a
+  // spin.
   bool SpinForTasks() TAVROLIN_EXCLUDES(mutex_) TAVROLIN_REQUIRES(owning_thread_);
 
   HWND window_ = nullptr;  // Constant after Create.
