@@ -301,36 +301,36 @@ RoundTrips MeasureThreadPair(uint32_t count, Placement placement) {
   return round_trips;
 }
 
+// Measures a floor and returns its figures (none when its threads cannot be placed so).
 template <typename Mailbox>
-void BM_ThreadPairFloor(benchmark::State& state, Placement placement, Figures* figures_out) {
+Figures BM_ThreadPairFloor(benchmark::State& state, Placement placement) {
   RoundTrips all;
   for (auto _ : state) {
     RoundTrips batch = MeasureThreadPair<Mailbox>(kRoundTripsPerIteration, placement);
     if (batch.samples_ns.empty()) {
       state.SkipWithError("the threads cannot be placed so: too few processors");
-      return;
+      return Figures();
     }
     all.Add(batch);
   }
-  *figures_out = Report(state, all);
+  return Report(state, all);
 }
 
 void BM_MutexCondvarFloor(benchmark::State& state) {
-  BM_ThreadPairFloor<MutexCondvarMailbox>(state, Placement::kAnywhere, &g_mutex_floor);
+  g_mutex_floor = BM_ThreadPairFloor<MutexCondvarMailbox>(state, Placement::kAnywhere);
 }
 
 void BM_AtomicWaitFloor(benchmark::State& state) {
-  BM_ThreadPairFloor<AtomicWaitMailbox>(state, Placement::kAnywhere, &g_atomic_floor);
+  g_atomic_floor = BM_ThreadPairFloor<AtomicWaitMailbox>(state, Placement::kAnywhere);
 }
 
 void BM_AtomicWaitFloorTwoProcessors(benchmark::State& state) {
-  BM_ThreadPairFloor<AtomicWaitMailbox>(state, Placement::kTwoProcessors,
-                                        &g_atomic_floor_two_processors);
+  g_atomic_floor_two_processors =
+      BM_ThreadPairFloor<AtomicWaitMailbox>(state, Placement::kTwoProcessors);
 }
 
 void BM_AtomicWaitFloorOneProcessor(benchmark::State& state) {
-  Figures unused;
-  BM_ThreadPairFloor<AtomicWaitMailbox>(state, Placement::kOneProcessor, &unused);
+  BM_ThreadPairFloor<AtomicWaitMailbox>(state, Placement::kOneProcessor);
 }
 
 uint32_t BulkRoundTrips(size_t size) {
@@ -493,6 +493,8 @@ double MessengerRoundTrip(benchmark::State& state, uint32_t size, uint32_t count
   if (g_atomic_floor.p50_us > 0) {
     state.counters["p50_vs_atomic_floor"] = p50 / g_atomic_floor.p50_us;
     state.counters["p99_vs_atomic_floor"] = figures.p99_us / g_atomic_floor.p99_us;
+  }
+  if (g_atomic_floor.cpu_us > 0) {
     state.counters["cpu_vs_atomic_floor"] = figures.cpu_us / g_atomic_floor.cpu_us;
   }
   if (g_atomic_floor_two_processors.p50_us > 0) {
