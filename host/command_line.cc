@@ -6,7 +6,7 @@
 #include <shellapi.h>
 // clang-format on
 
-#include <cwchar>
+#include "base/utf8.h"
 
 std::vector<std::string> ReadCommandLineArguments() {
   int argc = 0;
@@ -22,16 +22,5 @@ std::vector<std::string> ReadCommandLineArguments() {
 
 std::string Utf16ToUtf8(const wchar_t* utf16_string) {
   if (utf16_string == nullptr) return std::string();
-  // The length includes the terminator.
-  const int target_length = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, utf16_string, -1,
-                                                nullptr, 0, nullptr, nullptr) -
-                            1;
-  if (target_length <= 0) return std::string();
-  const int input_length = static_cast<int>(std::wcslen(utf16_string));
-  std::string utf8_string(target_length, '\0');
-  const int converted_length =
-      WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, utf16_string, input_length,
-                          &utf8_string[0], target_length, nullptr, nullptr);
-  if (converted_length == 0) return std::string();
-  return utf8_string;
+  return tavrolin::WideToUtf8(utf16_string, tavrolin::WidePolicy::kReject).value_or(std::string());
 }

@@ -16,6 +16,7 @@ import json
 import os
 import re
 import sys
+from collections import defaultdict
 from pathlib import Path
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
@@ -43,22 +44,26 @@ def main():
         for name, target in targets.items()
     }
 
-    def folder_libraries(folder):
-        return {name for name, files in files_of.items()
-                if targets[name]["type"] in LIBRARY_TYPES and any(f.parent == folder for f in files)}
+    # The targets by the folder and stem of each of their sources, and the libraries by folder,
+    # gathered once for every header looked up.
+    targets_by_stem = defaultdict(set)
+    libraries_by_folder = defaultdict(set)
+    for name, files in files_of.items():
+        for f in files:
+            targets_by_stem[f.parent, f.stem].add(name)
+            if targets[name]["type"] in LIBRARY_TYPES:
+                libraries_by_folder[f.parent].add(name)
 
     def stem_owners(header):
-        names = {header.stem + suffix for suffix in PLATFORM_SUFFIXES}
-        return {name for name, files in files_of.items()
-                if any(f.parent == header.parent and (f.stem in names or f == header)
-                       for f in files)}
+        return set().union(*(targets_by_stem.get((header.parent, header.stem + suffix), ())
+                             for suffix in PLATFORM_SUFFIXES))
 
     def owners(header):
         by_name = stem_owners(header)
         if any(targets[name]["type"] in LIBRARY_TYPES for name in by_name):
             return by_name
         # Declared for a library and defined by each program that links it (or by nobody).
-        return by_name | folder_libraries(header.parent)
+        return by_name | libraries_by_folder.get(header.parent, set())
 
     closures = {}
 

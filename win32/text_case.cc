@@ -4,7 +4,7 @@
 
 namespace win32 {
 
-bool SameTextIgnoringCase(const std::wstring& a, const std::wstring& b) {
+bool SameTextIgnoringCase(std::wstring_view a, std::wstring_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     if (std::towlower(a[i]) != std::towlower(b[i])) return false;
