@@ -49,7 +49,6 @@ bool TraceStatsCollector::Count(std::string_view line, const codec_text::TraceLi
     return true;
   }
   ChannelStats& stats = channels_[channel->index];
-  ++exchanges_;
   ++stats.messages;
   stats.bytes_sent += scanned.hex.size() / 2;
   if (!scanned.answered) {
@@ -117,7 +116,7 @@ TraceStats TraceStatsCollector::Result() const {
               return a.channel < b.channel;
             });
   result.registrars = registrars_;
-  result.exchanges = exchanges_;
+  for (const ChannelStats& channel : channels_) result.exchanges += channel.messages;
   return result;
 }
 

@@ -42,7 +42,7 @@ struct RegistrarStats {
 struct TraceStats {
   std::vector<ChannelStats> channels;      // By total answer time, longest first; then by name.
   std::vector<RegistrarStats> registrars;  // In the order first seen.
-  uint64_t exchanges = 0;
+  uint64_t exchanges = 0;                  // The messages of all channels.
 };
 
 class TraceStatsCollector {
@@ -83,7 +83,6 @@ class TraceStatsCollector {
   std::vector<ChannelStats> channels_;
   std::map<std::string, size_t, std::less<>> registrar_index_;
   std::vector<RegistrarStats> registrars_;
-  uint64_t exchanges_ = 0;
 };
 
 // Reads the trace `file` to its end through `collector`; each malformed line is passed to
