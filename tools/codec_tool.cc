@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
     std::string error;
     if (!trace_inspector::ParseTraceOptions(std::vector<std::string>(argv + 2, argv + argc),
                                             &options, &error)) {
-      std::cerr << "codec_tool: " << error << "\n" << kUsage;
+      Fail(error);
+      std::cerr << kUsage;
       return 2;
     }
     return trace_inspector::RunTrace(options);

@@ -63,7 +63,8 @@ int WritePage(const TraceOptions& options) {
   for (uint64_t line_number = 1; std::getline(file, line); ++line_number) {
     if (line.empty()) continue;
     codec_text::TraceLine parsed;
-    if (!codec_text::ParseTraceLine(line, &parsed, &error) || !collector.Add(line, &error)) {
+    if (!codec_text::ParseTraceLine(line, &parsed, &error) ||
+        !collector.Add(line, parsed, &error)) {
       ReportMalformedLine(path, line_number, error);
       malformed = true;
       continue;

@@ -12,6 +12,11 @@ struct Value {
   int64_t integer = 0;
 };
 
+// A reading position over one line. Not codec_text::TextCursor, which the full reading uses: that
+// one reads a std::string (here a copy of every line), records its failures as allocated texts
+// with their offset and resolves escapes; this one runs on every line of a trace, which must be
+// read at close to the speed of counting its lines, so it works on a view, fails with static
+// texts and leaves escapes unread.
 class Scanner {
  public:
   explicit Scanner(std::string_view line) : at_(line.data()), end_(line.data() + line.size()) {}

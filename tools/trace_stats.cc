@@ -6,7 +6,6 @@
 #include "codec_text/channel_trace_reader.h"
 #include "codec_text/hex_digits.h"
 #include "tools/block_line_reader.h"
-#include "tools/trace_line_scan.h"
 
 namespace trace_inspector {
 namespace {
@@ -18,16 +17,22 @@ bool IsErrorEnvelope(std::string_view reply_hex) {
   return codec_text::ReadHexDigits(reply_hex, 6, &start) && start == 0x0c0307;
 }
 
-// The full reading of `line`, for the names with their escapes resolved.
-bool ParseFully(std::string_view line, codec_text::TraceLine* parsed, std::string* error) {
-  return codec_text::ParseTraceLine(std::string(line), parsed, error);
+// The full reading of `line`, for the names with their escapes resolved: `*parsed` when the
+// caller has it, else read into `storage` and `*parsed` pointed at it.
+bool ParseFully(std::string_view line, const codec_text::TraceLine** parsed,
+                codec_text::TraceLine* storage, std::string* error) {
+  if (*parsed != nullptr) return true;
+  if (!codec_text::ParseTraceLine(std::string(line), storage, error)) return false;
+  *parsed = storage;
+  return true;
 }
 
 }  // namespace
 
 TraceStatsCollector::TraceStatsCollector(TraceFilter filter) : filter_(std::move(filter)) {}
 
-bool TraceStatsCollector::Add(std::string_view line, std::string* error) {
+bool TraceStatsCollector::Count(std::string_view line, const codec_text::TraceLine* parsed,
+                                std::string* error) {
   ScannedLine scanned;
   const char* scan_error = nullptr;
   if (!ScanTraceLine(line, &scanned, &scan_error)) {
@@ -35,16 +40,15 @@ bool TraceStatsCollector::Add(std::string_view line, std::string* error) {
     return false;
   }
   if (scanned.is_registrar) {
-    return !filter_.SelectsRegistrar(scanned.time_us) || AddRegistrar(line, error);
+    return !filter_.SelectsRegistrar(scanned.time_us) || AddRegistrar(scanned, line, parsed, error);
   }
-  const Channel* channel = FindChannel(scanned.channel, line, error);
+  const Channel* channel = FindChannel(scanned.channel, line, parsed, error);
   if (channel == nullptr) return false;
   if (!channel->selected || !filter_.SelectsExchange(scanned.time_us, scanned.direction,
                                                      scanned.answered, scanned.reply_time_us)) {
     return true;
   }
   ChannelStats& stats = channels_[channel->index];
-  ++exchanges_;
   ++stats.messages;
   stats.bytes_sent += scanned.hex.size() / 2;
   if (!scanned.answered) {
@@ -59,14 +63,14 @@ bool TraceStatsCollector::Add(std::string_view line, std::string* error) {
   return true;
 }
 
-const TraceStatsCollector::Channel* TraceStatsCollector::FindChannel(std::string_view raw,
-                                                                     std::string_view line,
-                                                                     std::string* error) {
+const TraceStatsCollector::Channel* TraceStatsCollector::FindChannel(
+    std::string_view raw, std::string_view line, const codec_text::TraceLine* parsed,
+    std::string* error) {
   auto found = by_raw_name_.find(raw);
   if (found != by_raw_name_.end()) return &found->second;
-  codec_text::TraceLine parsed;
-  if (!ParseFully(line, &parsed, error)) return nullptr;
-  const std::string& name = std::get<codec_text::TracedMessage>(parsed).channel;
+  codec_text::TraceLine storage;
+  if (!ParseFully(line, &parsed, &storage, error)) return nullptr;
+  const std::string& name = std::get<codec_text::TracedMessage>(*parsed).channel;
   Channel channel;
   channel.selected = filter_.SelectsChannel(name);
   if (channel.selected) {
@@ -76,15 +80,28 @@ const TraceStatsCollector::Channel* TraceStatsCollector::FindChannel(std::string
   return &by_raw_name_.emplace(raw_names_.emplace_back(raw), channel).first->second;
 }
 
-bool TraceStatsCollector::AddRegistrar(std::string_view line, std::string* error) {
-  codec_text::TraceLine parsed;
-  if (!ParseFully(line, &parsed, error)) return false;
-  const auto& registrar = std::get<codec_text::TracedRegistrar>(parsed);
-  auto [it, inserted] = registrar_index_.emplace(registrar.registrar, registrars_.size());
-  if (inserted) registrars_.emplace_back().registrar = registrar.registrar;
+bool TraceStatsCollector::AddRegistrar(const ScannedLine& scanned, std::string_view line,
+                                       const codec_text::TraceLine* parsed, std::string* error) {
+  // A line without a backslash has no escapes, and one the scan accepts the full reading accepts
+  // too, with the same values: its names are the scanned ones. Otherwise only the full reading
+  // resolves them, and sees what else is wrong with the line.
+  std::string_view name = scanned.registrar;
+  std::string_view event = scanned.event;
+  codec_text::TraceLine storage;
+  if (parsed != nullptr || line.find('\\') != std::string_view::npos) {
+    if (!ParseFully(line, &parsed, &storage, error)) return false;
+    const auto& registrar = std::get<codec_text::TracedRegistrar>(*parsed);
+    name = registrar.registrar;
+    event = registrar.event;
+  }
+  auto it = registrar_index_.find(name);
+  if (it == registrar_index_.end()) {
+    it = registrar_index_.emplace(std::string(name), registrars_.size()).first;
+    registrars_.emplace_back().registrar = std::string(name);
+  }
   RegistrarStats& stats = registrars_[it->second];
-  if (registrar.event == "requested") ++stats.requested;
-  if (registrar.event == "destroyed") ++stats.destroyed;
+  if (event == "requested") ++stats.requested;
+  if (event == "destroyed") ++stats.destroyed;
   return true;
 }
 
@@ -99,7 +116,7 @@ TraceStats TraceStatsCollector::Result() const {
               return a.channel < b.channel;
             });
   result.registrars = registrars_;
-  result.exchanges = exchanges_;
+  for (const ChannelStats& channel : channels_) result.exchanges += channel.messages;
   return result;
 }
 

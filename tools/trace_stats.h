@@ -14,8 +14,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "codec_text/channel_trace_reader.h"
 #include "tools/latency_sketch.h"
 #include "tools/trace_filter.h"
+#include "tools/trace_line_scan.h"
 
 namespace trace_inspector {
 
@@ -40,7 +42,7 @@ struct RegistrarStats {
 struct TraceStats {
   std::vector<ChannelStats> channels;      // By total answer time, longest first; then by name.
   std::vector<RegistrarStats> registrars;  // In the order first seen.
-  uint64_t exchanges = 0;
+  uint64_t exchanges = 0;                  // The messages of all channels.
 };
 
 class TraceStatsCollector {
@@ -49,7 +51,12 @@ class TraceStatsCollector {
 
   // Counts one trace line if the filter selects it. A malformed line counts nothing: false, with
   // `error` set to what is wrong with it.
-  bool Add(std::string_view line, std::string* error);
+  bool Add(std::string_view line, std::string* error) { return Count(line, nullptr, error); }
+  // The same for a line codec_text::ParseTraceLine has read into `parsed`: the names are taken
+  // from it instead of being read a second time. The same lines are malformed as by Add above.
+  bool Add(std::string_view line, const codec_text::TraceLine& parsed, std::string* error) {
+    return Count(line, &parsed, error);
+  }
 
   // The statistics so far, sorted.
   TraceStats Result() const;
@@ -60,19 +67,22 @@ class TraceStatsCollector {
     size_t index = 0;  // In channels_, when selected.
   };
 
-  bool AddRegistrar(std::string_view line, std::string* error);
+  // `parsed` is the full reading of `line`, or null when there is none yet.
+  bool Count(std::string_view line, const codec_text::TraceLine* parsed, std::string* error);
+  bool AddRegistrar(const ScannedLine& scanned, std::string_view line,
+                    const codec_text::TraceLine* parsed, std::string* error);
   // The channel whose raw (escaped) name is `raw`, entered on first sight; null when the line is
   // malformed in a way only the full reading sees.
-  const Channel* FindChannel(std::string_view raw, std::string_view line, std::string* error);
+  const Channel* FindChannel(std::string_view raw, std::string_view line,
+                             const codec_text::TraceLine* parsed, std::string* error);
 
   const TraceFilter filter_;
   // Keyed by views of raw_names_, so that looking up a known channel copies nothing.
   std::unordered_map<std::string_view, Channel> by_raw_name_;
   std::deque<std::string> raw_names_;  // Stable addresses.
   std::vector<ChannelStats> channels_;
-  std::map<std::string, size_t> registrar_index_;
+  std::map<std::string, size_t, std::less<>> registrar_index_;
   std::vector<RegistrarStats> registrars_;
-  uint64_t exchanges_ = 0;
 };
 
 // Reads the trace `file` to its end through `collector`; each malformed line is passed to

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "codec_text/channel_trace_reader.h"
 #include "tools/trace_stats_report.h"
 
 namespace trace_inspector {
@@ -191,6 +192,37 @@ TEST(TraceStatsTest, MalformedLinesAreReportedByNumberAndTheRestCounted) {
   EXPECT_EQ(stats.channels[0].channel, "a\"b");  // Escapes resolved.
   EXPECT_EQ(stats.channels[0].messages, 3u);
   EXPECT_EQ(stats.exchanges, 3u);
+}
+
+TEST(TraceStatsTest, RegistrarNamesHaveTheirEscapesResolvedAndBadEscapesAreMalformed) {
+  const std::vector<std::string> lines = {
+      R"({"time_us":1,"registrar":"P","event":"requested"})",
+      R"({"time_us":2,"registrar":"P","event":"destroyed"})",
+      R"({"time_us":3,"registrar":"Q\"x","event":"requ\u0065sted"})",
+      R"({"time_us":4,"registrar":"P","event":"destroyed","note":"\q"})",
+  };
+  std::string trace;
+  for (const std::string& line : lines) trace += line + "\n";
+  std::vector<uint64_t> malformed;
+  const TraceStats stats = Collect(trace, TraceFilter(), &malformed);
+  EXPECT_EQ(malformed, (std::vector<uint64_t>{4}));
+  ASSERT_EQ(stats.registrars.size(), 2u);
+  EXPECT_EQ(stats.registrars[0].registrar, "P");
+  EXPECT_EQ(stats.registrars[0].requested, 1u);
+  EXPECT_EQ(stats.registrars[0].destroyed, 1u);
+  EXPECT_EQ(stats.registrars[1].registrar, "Q\"x");
+  EXPECT_EQ(stats.registrars[1].requested, 1u);
+
+  // Lines already read in full count the same.
+  TraceStatsCollector collector{TraceFilter()};
+  std::string error;
+  for (const std::string& line : lines) {
+    codec_text::TraceLine parsed;
+    if (codec_text::ParseTraceLine(line, &parsed, &error)) {
+      EXPECT_TRUE(collector.Add(line, parsed, &error)) << line;
+    }
+  }
+  EXPECT_EQ(StatsJson(collector.Result()), StatsJson(stats));
 }
 
 TEST(TraceStatsTest, TheTableLinesUpAndTheJsonHoldsTheFigures) {
