@@ -35,10 +35,16 @@ def write_trace(path):
 
 
 def chromium(*args):
+    # The browser's profile and everything it keeps beside it (crash reports, caches, the
+    # certificate store) go to folders of the test's own, not to the user's home.
+    home = os.path.join(WORK, "chromium-home")
+    environment = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                       XDG_CACHE_HOME=os.path.join(home, ".cache"),
+                       XDG_DATA_HOME=os.path.join(home, ".local", "share"))
     return subprocess.run(
         ["chromium", "--headless", "--disable-gpu", "--no-sandbox", "--hide-scrollbars",
          "--enable-logging=stderr", "--v=0", "--user-data-dir=" + WORK + "/chromium-profile",
-         *args], capture_output=True, text=True, timeout=120)
+         *args], capture_output=True, text=True, timeout=120, env=environment)
 
 
 def main():
