@@ -73,7 +73,7 @@ Variant::Variant(std::map<Variant, Variant> map) : type_(kInternalTypeMap) {
 
 Variant Variant::FromStaticBlob(const void* data, size_t size) {
   Variant variant;
-  variant.type_ = kInternalTypeStaticBlob;
+  variant.Clear(kInternalTypeStaticBlob);
   if (data != nullptr) variant.value_.blob = Blob{static_cast<const uint8_t*>(data), size};
   return variant;
 }
@@ -165,8 +165,14 @@ void Variant::Clear(InternalType type) {
     case kInternalTypeSmallString:
       value_.small_string[0] = '\0';
       break;
+    case kInternalTypeStaticBlob:
+    case kInternalTypeMutableBlob:
+      // Set in full: Release's value-initialisation zeroes only the union's first member, which
+      // leaves the count's bytes as they were (clang at -O2 keeps them).
+      value_.blob = Blob{nullptr, 0};
+      break;
     default:
-      break;  // numbers zero, blobs no pointer and count 0
+      break;  // numbers zero
   }
 }
 
