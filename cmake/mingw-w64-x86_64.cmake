@@ -11,7 +11,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # The compiler's runtime (libgcc, libstdc++, winpthread): by default linked into every
 # executable and DLL, so the programs need no mingw DLLs beside them (modules share only C
-# interfaces). With TAVROLIN_SHARED_RUNTIME (the windows-release preset) every binary imports
+# interfaces). With TAVROLIN_SHARED_RUNTIME (the windows preset) every binary imports
 # the runtime's DLLs instead, one copy of them in the bundle (cmake/bundle.cmake).
 if(NOT TAVROLIN_SHARED_RUNTIME)
   foreach(kind EXE SHARED MODULE)

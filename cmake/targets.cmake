@@ -1,8 +1,10 @@
 # Helpers that give every test, benchmark and fuzz target the same shape.
 
 # tavrolin_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...])
-# A GoogleTest binary whose cases are registered with CTest one by one. Cross-compiled, CTest
-# runs it through CMAKE_CROSSCOMPILING_EMULATOR (Wine for Windows). Tests named in
+# A GoogleTest binary. Natively its cases are registered with CTest one by one. Cross-compiled,
+# CTest runs it through CMAKE_CROSSCOMPILING_EMULATOR (Wine for Windows) as one test, all its
+# cases in one process: a Wine process start costs far more than most cases take. GoogleTest's
+# brief output then lists only the cases that failed, by name. Tests named in
 # TAVROLIN_TESTS_NOT_FOR_THIS_PLATFORM (cmake/windows_dependencies.cmake) are not built.
 function(tavrolin_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
@@ -16,10 +18,18 @@ function(tavrolin_add_test name)
   if(ARG_LABELS)
     list(APPEND properties LABELS "${ARG_LABELS}")
   endif()
-  gtest_discover_tests(${name} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
+  if(CMAKE_CROSSCOMPILING)
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    if(properties)
+      set_tests_properties(${name} PROPERTIES ${properties})
+    endif()
+  else()
+    gtest_discover_tests(${name} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # tavrolin_add_benchmark(<name> SOURCES ... [LIBS ...])
+# The target `benchmarks` builds every benchmark (and what each one runs).
 function(tavrolin_add_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   if(NOT TAVROLIN_BUILD_BENCH)
@@ -27,6 +37,10 @@ function(tavrolin_add_benchmark name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark_main)
+  if(NOT TARGET benchmarks)
+    add_custom_target(benchmarks)
+  endif()
+  add_dependencies(benchmarks ${name})
 endfunction()
 
 # tavrolin_add_fuzzer(<name> SOURCES ... [LIBS ...])

@@ -3,8 +3,7 @@
 #
 #   FlatBuffers  compiled from Debian's source package, unpacked under <build>/apt/source by
 #                scripts/fetch-flatbuffers-source.sh into build/windows (run by the scripts that
-#                build for Windows; the windows-release preset reads that one too,
-#                TAVROLIN_WINDOWS_APT_DIR)
+#                build for Windows)
 #   zlib         libz-mingw-w64-dev, linked statically
 #   GoogleTest   Debian's googletest sources in /usr/src/googletest
 #
@@ -58,8 +57,6 @@ if(TAVROLIN_BUILD_TESTS)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   set_directory_properties(PROPERTIES COMPILE_OPTIONS "${_project_compile_options}")
-  include(GoogleTest)
-
   # Tests not built for Windows. The interop tests drive the host's own tools in every case, which
   # a Windows program cannot start; they check platform-neutral code, and the Linux suites run
   # them.
@@ -67,8 +64,6 @@ if(TAVROLIN_BUILD_TESTS)
     firebase_app_encodings_interop_test  # Python's base64/gzip/json and the gzip tool
     heartbeat_interop_test               # flatc and Python
   )
-  # Test cases are listed when CTest runs, through Wine, rather than at build time.
-  set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 endif()
 
 # --- Running: every program of this build that CTest (or a custom command) starts goes through
@@ -97,6 +92,10 @@ function(tavrolin_write_wine_dll_path)
       endif()
     endforeach()
   endwhile()
+  if(TAVROLIN_SHARED_RUNTIME)
+    # The compiler's runtime DLLs (cmake/bundle.cmake), which every binary then imports.
+    list(APPEND dirs ${CMAKE_BINARY_DIR}/runtime)
+  endif()
   list(JOIN dirs "\n" lines)
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/wine-dll-dirs CONTENT "${lines}\n")
 endfunction()

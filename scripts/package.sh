@@ -2,14 +2,16 @@
 # Builds the packages into build/packages/: installs what is missing, configures and builds the
 # bundle of the release preset of each platform asked for, and runs CPack (cmake/packaging.cmake).
 #   linux    linux-release:   tavrolin-<version>-linux-x86_64.tar.gz, tavrolin_<version>_amd64.deb
-#   windows  windows-release: tavrolin-<version>-windows-x64.zip, tavrolin-<version>-windows-x64-setup.exe
+#   windows  windows:         tavrolin-<version>-windows-x64.zip, tavrolin-<version>-windows-x64-setup.exe
+# The windows preset's build tree is the one scripts/windows-test.sh tests, so the Windows suite
+# runs on what ships.
 # Usage: scripts/package.sh [linux|windows|all]   (default: all)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 case "${1:-all}" in
   linux) presets=(linux-release) ;;
-  windows) presets=(windows-release) ;;
-  all) presets=(linux-release windows-release) ;;
+  windows) presets=(windows) ;;
+  all) presets=(linux-release windows) ;;
   *)
     echo "usage: $0 [linux|windows|all]" >&2
     exit 2
@@ -17,9 +19,8 @@ case "${1:-all}" in
 esac
 
 ./setup.sh
-if [[ " ${presets[*]} " == *" windows-release "* ]]; then
-  # The Windows build's FlatBuffers: Debian's source package, fetched into build/windows, which
-  # the windows-release preset reads too.
+if [[ " ${presets[*]} " == *" windows "* ]]; then
+  # The Windows build's FlatBuffers: Debian's source package, fetched into build/windows.
   scripts/fetch-flatbuffers-source.sh build/windows
 fi
 mkdir -p build/packages

@@ -40,8 +40,10 @@ rm -rf "$work"
 mkdir -p "$work"
 export WINEPREFIX="$work/wine-prefix"
 export WINEDEBUG=-all
-# No Mono or Gecko installation prompts, no crash debugger waiting for a user.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+# No Mono or Gecko installation prompts, no crash debugger waiting for a user, no menu builder
+# writing the prefix's desktop entries (the installer's shortcut among them) into the user's
+# own ~/.local/share and ~/.config.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe,winemenubuilder.exe=d"
 unset WINEPATH
 
 session_name=package-test

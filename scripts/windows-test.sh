@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds every target for Windows x86-64 with mingw-w64 (the windows preset) and runs the Windows
-# test suite with CTest under Wine: one Xvfb display for the whole run (tests open windows), the
-# build tree's own Wine prefix (build/windows/wine-prefix, created on first use).
+# Builds every target for Windows x86-64 with mingw-w64 (the windows preset, the configuration
+# the Windows packages ship) and runs the Windows test suite with CTest under Wine, one process
+# per test binary and as many at a time as the machine has processors: one Xvfb display for the
+# whole run (tests open windows), the build tree's own Wine prefix (build/windows/wine-prefix,
+# created on first use).
 # Usage: scripts/windows-test.sh [ctest arguments...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,7 +23,7 @@ if [ -n "${TAVROLIN_WINDOWS_SUITE_DISPLAY:-}" ] && [ "$TAVROLIN_WINDOWS_SUITE_DI
   # A process start fails once in a few hundred with "failed to map the shared user data" (an
   # address the Wine loader needs is taken): such a test gets a second run. A failure of the test
   # itself fails both runs.
-  exec ctest --preset windows --repeat until-pass:2 "$@"
+  exec ctest --preset windows -j "$(nproc)" --repeat until-pass:2 "$@"
 fi
 
 ./setup.sh
