@@ -50,8 +50,11 @@ std::FILE* OpenFileUtf8(const std::string& path, FileAccess access,
 // Cuts the open `file` to `size` bytes, after flushing it. False on failure.
 bool TruncateFile(std::FILE* file, long size);
 
-// Whether the file at `path` exists and its owner took away its write permission (POSIX: no
-// owner write bit; Windows: the read-only attribute).
+// Whether the file at `path` exists and may not be written by this process: its owner took away
+// its write permission, or the system refuses this process write access to it (a file of another
+// user, say). POSIX: no owner write bit, or `faccessat` with the effective ids (and capabilities)
+// says no; Windows: opening it for writing is refused (the read-only attribute, an access
+// control list). A rename would replace such a file all the same where its folder is writable.
 bool IsReadOnlyFileUtf8(const std::string& path);
 
 // `path` with every symbolic link in it resolved (POSIX), so that a write can replace the link's

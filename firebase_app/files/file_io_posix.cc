@@ -81,7 +81,10 @@ bool TruncateFile(std::FILE* file, long size) {
 
 bool IsReadOnlyFileUtf8(const std::string& path) {
   struct stat status;
-  return stat(path.c_str(), &status) == 0 && (status.st_mode & S_IWUSR) == 0;
+  if (stat(path.c_str(), &status) != 0) return false;
+  // AT_EACCESS: asked for the ids and capabilities this process writes with, not its real ids.
+  return (status.st_mode & S_IWUSR) == 0 ||
+         faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
 }
 
 std::string ResolveLinksUtf8(const std::string& path) {

@@ -129,8 +129,16 @@ bool TruncateFile(std::FILE* file, long size) {
 bool IsReadOnlyFileUtf8(const std::string& path) {
   const std::wstring wide_path = Utf8ToNative(path);
   if (wide_path.empty()) return false;
-  const DWORD attributes = GetFileAttributesW(wide_path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+  // The system answers for the read-only attribute and the access control list alike; a file
+  // held open by another program (a sharing violation) is not refused by either.
+  const HANDLE handle = CreateFileW(
+      wide_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) {
+    CloseHandle(handle);
+    return false;
+  }
+  return GetLastError() == ERROR_ACCESS_DENIED;
 }
 
 std::string ResolveLinksUtf8(const std::string& path) { return path; }

@@ -11,8 +11,10 @@
 // operation says; those that are logged go through the app's logger, with the storage path.
 //
 // File problems never reach the caller other than as a false result: whatever sits at the path
-// is opened without blocking and refused (logged) unless it is a regular file; a file the user
-// made read-only is not written; a link is written through to its target and stays a link.
+// is opened without blocking and refused (logged) unless it is a regular file; a file this
+// process may not write (made read-only by its owner, or another user's) is not written, even
+// where its folder would let a rename replace it; a link is written through to its target and
+// stays a link.
 #ifndef FIREBASE_APP_HEARTBEAT_HEARTBEAT_STORAGE_H_
 #define FIREBASE_APP_HEARTBEAT_HEARTBEAT_STORAGE_H_
 
@@ -77,7 +79,7 @@ class HeartbeatStorage {
   // previous record readable. A process killed in the middle of an in-place write can still
   // leave a mix of both records, which reads as an empty record.
   //
-  // A file whose owner took away its write permission is not written (logged). Returns true
+  // A file this process may not write (IsReadOnlyFileUtf8) is not written (logged). Returns true
   // when the whole record was stored; false (logged) otherwise.
   bool WriteStored(const StoredHeartbeats& record) const;
 
