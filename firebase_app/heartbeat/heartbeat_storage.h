@@ -69,9 +69,10 @@ class HeartbeatStorage {
 
   // Replaces the file's content with `record`. The new content goes to a temporary file of its
   // own beside it, which then replaces the old one in one step: whenever the process ends, and
-  // whatever other process writes the same file, the file holds one whole record. A temporary
-  // file left by a writer that ended before its rename is removed by a later write once it is a
-  // day old.
+  // whatever other process writes the same file, the file holds one whole record. The temporary
+  // file's name carries the storage file's own name (".<name>.tmp-" and six characters); one
+  // left by a writer that ended before its rename is removed by a later write once it is a day
+  // old, and no other file (another program's, another app's) ever is.
   //
   // Where no temporary file can be made (a read-only folder), the file is rewritten in place: the
   // new record over the old one, the length cut only after it is all written, and the old bytes

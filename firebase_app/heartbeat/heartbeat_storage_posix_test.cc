@@ -121,6 +121,23 @@ TEST_F(HeartbeatStoragePosixTest, LinkIsWrittenThroughToItsTarget) {
   fs::remove(storage.storage_path());
 }
 
+// The temporary file is made in the folder of the link's target, which may be another program's:
+// that program's files stay there, however old, even where their names look temporary.
+TEST_F(HeartbeatStoragePosixTest, LinkTargetsFolderKeepsItsOtherFiles) {
+  TempFolder elsewhere;
+  const std::string target = elsewhere.File("heartbeats");
+  const std::string foreign = elsewhere.File(".tmp-abcdef");
+  ASSERT_TRUE(WriteTextFile(target, ""));
+  ASSERT_TRUE(WriteTextFile(foreign, "another program's"));
+  fs::last_write_time(foreign, fs::file_time_type::clock::now() - std::chrono::hours(48));
+  HeartbeatStorage storage(".linked-elsewhere", logger_);
+  fs::remove(storage.storage_path());
+  fs::create_symlink(target, storage.storage_path());
+  ASSERT_TRUE(storage.WriteStored(kNewRecord));
+  EXPECT_EQ(ReadTextFile(foreign), "another program's");
+  fs::remove(storage.storage_path());
+}
+
 // Where no temporary file can be made beside a writable storage file, the file is written in
 // place.
 TEST_F(HeartbeatStoragePosixTest, ReadOnlyFolderWithAWritableFileIsWrittenInPlace) {
