@@ -135,11 +135,18 @@ bool TruncateFile(std::FILE* file, long size) {
 bool IsReadOnlyFileUtf8(const std::string& path) {
   const std::wstring wide_path = Utf8ToNative(path);
   if (wide_path.empty()) return false;
-  // The system answers for the read-only attribute and the access control list alike; a file
-  // held open by another program (a sharing violation) is not refused by either.
-  const HANDLE handle = CreateFileW(
-      wide_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const DWORD attributes = GetFileAttributesW(wide_path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    return false;
+  }
+  // Windows refuses writes to a read-only file to everyone; Wine lets a process running as root
+  // write it all the same, so the attribute is looked at first.
+  if (attributes & FILE_ATTRIBUTE_READONLY) return true;
+  // The system answers for the access control list; a file held open by another program (a
+  // sharing violation) is not refused by it.
+  const HANDLE handle = CreateFileW(wide_path.c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle != INVALID_HANDLE_VALUE) {
     CloseHandle(handle);
     return false;
