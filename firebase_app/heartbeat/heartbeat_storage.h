@@ -62,9 +62,13 @@ class HeartbeatStorage {
   HeartbeatStorage& operator=(const HeartbeatStorage&) = delete;
 
   // Reads the file into `out`. Returns true when the file could be opened, sized and read,
-  // whatever its content: content that does not verify as a heartbeat file reads as an empty
-  // record. False (logged) when it cannot be opened, is larger than kMaxFileSize, its size is
-  // unknown or it cannot be read whole, or it is not a regular file; `out` is then unchanged.
+  // whatever its content. A file that cannot be used (larger than kMaxFileSize, or content that
+  // does not verify as a heartbeat file) is moved aside to "<file>.damaged" beside it (the one
+  // kept there before is replaced), an empty file takes its place, one warning names the kept
+  // file, and `out` becomes an empty record, so recording goes on as on a first run. A file this
+  // process may not write is not moved (it reads as empty; the write then refuses it). False
+  // (logged) when it cannot be opened, its size is unknown or it cannot be read whole, it is not
+  // a regular file, or it cannot be moved aside (a read-only folder); `out` is then unchanged.
   bool ReadStored(StoredHeartbeats* out) const;
 
   // Replaces the file's content with `record`. The new content goes to a temporary file of its
@@ -100,6 +104,10 @@ class HeartbeatStorage {
   // regular file is there, else "Unable to open '<path>'<purpose>." (`purpose` such as
   // " for reading", or empty).
   void LogOpenFailure(FileOpenFailure failure, const char* purpose) const;
+
+  // Moves the unreadable storage file aside (ReadStored), logging `reason` ("is damaged"), and
+  // makes `*out` empty. False (logged) when it cannot be moved.
+  bool SetAsideUnreadable(const char* reason, StoredHeartbeats* out) const;
 
   std::string storage_path_;
   // The file name is too long to be created: nothing is read or written.

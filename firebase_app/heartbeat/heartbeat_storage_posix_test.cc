@@ -207,6 +207,45 @@ TEST_F(HeartbeatStoragePosixTest, OtherUsersFileIsNotWritten) {
   EXPECT_EQ(status.st_uid, kNobody);
 }
 
+// A damaged linked file is kept beside the link's target, and the link keeps naming a file,
+// which the next write fills.
+TEST_F(HeartbeatStoragePosixTest, DamagedLinkedFileIsKeptBesideItsTarget) {
+  TempFolder elsewhere;
+  const std::string target = elsewhere.File("heartbeats");
+  ASSERT_TRUE(WriteTextFile(target, "damaged"));
+  HeartbeatStorage storage(".linked-damaged", logger_);
+  fs::remove(storage.storage_path());
+  fs::create_symlink(target, storage.storage_path());
+  StoredHeartbeats read = kOldRecord;
+  ASSERT_TRUE(storage.ReadStored(&read));
+  EXPECT_EQ(read, StoredHeartbeats());
+  EXPECT_EQ(ReadTextFile(target + ".damaged"), "damaged");
+  ASSERT_TRUE(storage.WriteStored(kNewRecord));
+  EXPECT_TRUE(fs::is_symlink(storage.storage_path()));
+  ASSERT_TRUE(storage.ReadStored(&read));
+  EXPECT_EQ(read, kNewRecord);
+  fs::remove(storage.storage_path());
+}
+
+// Where an unreadable file cannot be moved aside (a read-only folder), it stays as it is and
+// nothing is recorded over it.
+TEST_F(HeartbeatStoragePosixTest, DamagedFileThatCannotBeMovedStays) {
+  TempFolder folder;
+  ScopedDataHome home(folder.path());
+  HeartbeatStorage storage(".damaged-read-only", logger_);
+  ASSERT_TRUE(WriteTextFile(storage.storage_path(), "damaged"));
+  NewFilesRefused refused(StorageFolder());
+  if (!refused.refuses_new_files()) GTEST_SKIP() << "the folder stays writable to this process";
+  StoredHeartbeats read = kOldRecord;
+  EXPECT_FALSE(storage.ReadStored(&read));
+  EXPECT_EQ(read, kOldRecord);
+  EXPECT_FALSE(storage.Update([](StoredHeartbeats*) { return true; }));
+  const std::string line = "'" + storage.storage_path() +
+                           "' is damaged and cannot be moved aside: no heartbeat is stored.";
+  EXPECT_THAT(log_.messages(kLogLevelError), ElementsAre(line, line));
+  EXPECT_EQ(ReadTextFile(storage.storage_path()), "damaged");
+}
+
 // A file that opens and reports a size but cannot be read whole (here: a system file that holds
 // fewer bytes than its size says) is reported as unreadable, not as unopenable.
 TEST_F(HeartbeatStoragePosixTest, FailedReadOfAnOpenedFileHasItsOwnMessage) {
