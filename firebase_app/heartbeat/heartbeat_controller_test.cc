@@ -152,15 +152,20 @@ TEST_F(HeartbeatControllerTest, UnreadableOrDamagedFiles) {
   const std::string path = StoragePath();
   ASSERT_TRUE(WriteTextFile(path, std::string(512001, 'x')));
   RecordOn(Date(0));
-  EXPECT_EQ(fs::file_size(path), 512001u);
-  EXPECT_THAT(log_.messages(kLogLevelError), ElementsAre("'" + path + "' is too large to read."));
+  EXPECT_EQ(Stored(), (StoredHeartbeats{Date(0), {{"agent/1", {Date(0)}}}}));
+  EXPECT_EQ(fs::file_size(path + ".damaged"), 512001u);
+  EXPECT_THAT(log_.messages(kLogLevelWarning),
+              ElementsAre("'" + path + "' is too large to read: it was kept as '" + path +
+                          ".damaged', and heartbeats are recorded anew."));
 
   std::mt19937 random(3);
   std::string noise(1000, '\0');
   for (char& c : noise) c = static_cast<char>(random());
   ASSERT_TRUE(WriteTextFile(path, noise));
-  RecordOn(Date(0));
-  EXPECT_EQ(Stored(), (StoredHeartbeats{Date(0), {{"agent/1", {Date(0)}}}}));
+  RecordOn(Date(1));
+  EXPECT_EQ(Stored(), (StoredHeartbeats{Date(1), {{"agent/1", {Date(1)}}}}));
+  EXPECT_EQ(ReadTextFile(path + ".damaged"), noise);
+  EXPECT_THAT(log_.messages(kLogLevelError), IsEmpty());
 }
 
 TEST_F(HeartbeatControllerTest, FailedWriteIsRetriedByTheNextRecording) {
