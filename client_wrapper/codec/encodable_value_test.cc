@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace flutter {
@@ -29,6 +30,12 @@ TEST(EncodableValueTest, AlternativesKeepTheirIndices) {
   };
   for (const auto& [value, index] : cases) EXPECT_EQ(value.index(), index);
   EXPECT_TRUE(EncodableValue().IsNull());
+}
+
+// The list whose one element is `element`. (A braced list whose one element is a list is a copy
+// of that list to some compilers, clang among them, and a list holding it to others.)
+EncodableValue ListOf(EncodableValue element) {
+  return EncodableValue(EncodableList{std::move(element)});
 }
 
 // Each row holds values in strictly ascending order.
@@ -58,9 +65,9 @@ TEST(EncodableValueTest, OrdersByAlternativeThenContent) {
       {EncodableValue(std::vector<float>{-1.0f}), EncodableValue(std::vector<float>{1.0f})},
       // Nested containers: the first differing element decides, at any depth; a map's value
       // counts only between equal keys.
-      {EncodableValue(EncodableList{EncodableList{EncodableList{int32_t{1}}}, "z"}),
-       EncodableValue(EncodableList{EncodableList{EncodableList{int32_t{1}, EncodableValue()}}}),
-       EncodableValue(EncodableList{EncodableList{EncodableList{int32_t{2}}}})},
+      {EncodableValue(EncodableList{ListOf(EncodableValue(EncodableList{int32_t{1}})), "z"}),
+       ListOf(ListOf(EncodableValue(EncodableList{int32_t{1}, EncodableValue()}))),
+       ListOf(ListOf(EncodableValue(EncodableList{int32_t{2}})))},
       {EncodableValue(EncodableMap{{EncodableList{"k"}, EncodableMap{{int32_t{1}, false}}}}),
        EncodableValue(EncodableMap{{EncodableList{"k"}, EncodableMap{{int32_t{1}, true}}}}),
        EncodableValue(EncodableMap{{EncodableList{"l"}, EncodableValue()}})},
