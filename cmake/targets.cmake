@@ -6,6 +6,9 @@
 # cases in one process: a Wine process start costs far more than most cases take. GoogleTest's
 # brief output then lists only the cases that failed, by name. Tests named in
 # TAVROLIN_TESTS_NOT_FOR_THIS_PLATFORM (cmake/windows_dependencies.cmake) are not built.
+# TAVROLIN_TEST_COMPILE_OPTIONS apply to the test binary's own sources only, not to the libraries
+# it tests (the windows preset: tests at -O1 where what ships is built at -O3).
+set(TAVROLIN_TEST_COMPILE_OPTIONS "" CACHE STRING "Compile options of the test binaries' own sources")
 function(tavrolin_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT TAVROLIN_BUILD_TESTS OR name IN_LIST TAVROLIN_TESTS_NOT_FOR_THIS_PLATFORM)
@@ -13,6 +16,7 @@ function(tavrolin_add_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock_main Threads::Threads)
+  target_compile_options(${name} PRIVATE ${TAVROLIN_TEST_COMPILE_OPTIONS})
   # Only properties with values: an empty one would swallow the next property's name.
   set(properties)
   if(ARG_LABELS)
