@@ -67,7 +67,8 @@ App* App::Create(const AppOptions& options, const char* name, OptionsCompletion*
     return nullptr;
   }
   if (!lookups.empty() && lookups.back().status == ConfigFileStatus::kLoaded) {
-    LogInfo("Options of app %s completed from %s", name, lookups.back().path.c_str());
+    LogInfo("Options of app %s completed from %s", LoggedText(name).c_str(),
+            lookups.back().path.c_str());
   }
   std::unique_ptr<LibraryRegistry> libraries_found = CopyLibraryRegistry();
   RegisterBuiltInLibraries(nullptr);

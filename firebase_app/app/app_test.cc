@@ -57,6 +57,13 @@ AppOptions CompleteOptions(const char* api_key = "AIzaSyExampleKey1234") {
   return options;
 }
 
+// A configuration file of project "file-project", app "file-app-id", package "com.file".
+constexpr char kConfigFile[] = R"({
+    "project_info": {"project_id": "file-project"},
+    "client": [{"client_info": {"mobilesdk_app_id": "file-app-id",
+                "android_client_info": {"package_name": "com.file"}},
+                "api_key": [{"current_key": "file-key"}]}]})";
+
 std::string HeartbeatFile(const std::string& file_name) {
   return DataHomeForTesting() + "/firebase-heartbeat/" + file_name;
 }
@@ -128,6 +135,18 @@ TEST_F(AppTest, NamesInLogLinesAreEscaped) {
               ElementsAre("App say \\\"hi\\\" \\\\ already created, options will not be applied."));
 }
 
+// A name holding a line break cannot forge a log line of its own in the line that says where its
+// options were completed from.
+TEST_F(AppTest, NameInTheCompletionLineIsEscaped) {
+  ASSERT_TRUE(WriteTextFile(config_folder_.File("google-services.json"), kConfigFile));
+  AppOptions options = CompleteOptions();
+  options.set_app_id("");
+  ASSERT_NE(App::Create(options, "a\nINFO: forged \"b\""), nullptr);
+  EXPECT_THAT(log_.messages(kLogLevelInfo),
+              Contains("Options of app a\\nINFO: forged \\\"b\\\" completed from " +
+                       config_folder_.File("google-services.json")));
+}
+
 TEST_F(AppTest, ConcurrentCreatesOfOneNameMakeOneApp) {
   std::vector<App*> results(4);
   std::vector<std::thread> threads;
@@ -151,11 +170,7 @@ TEST_F(AppTest, MissingRequiredOptionWithoutDefaultsCreatesNothing) {
 }
 
 TEST_F(AppTest, MissingRequiredOptionIsCompletedFromTheDefaultFile) {
-  ASSERT_TRUE(WriteTextFile(config_folder_.File("google-services.json"), R"({
-      "project_info": {"project_id": "file-project"},
-      "client": [{"client_info": {"mobilesdk_app_id": "file-app-id",
-                  "android_client_info": {"package_name": "com.file"}},
-                  "api_key": [{"current_key": "file-key"}]}]})"));
+  ASSERT_TRUE(WriteTextFile(config_folder_.File("google-services.json"), kConfigFile));
   AppOptions options = CompleteOptions();
   options.set_app_id("");
   App* app = App::Create(options, "completed");

@@ -63,6 +63,11 @@ size_t FileNameLengthFor(std::string_view app_id) {
   return FileNameLength(kStorageFilePrefix) + FileNameLength(app_id) - removed;
 }
 
+// The last component of `path`.
+std::string_view FileNameOf(const std::string& path) {
+  return std::string_view(path).substr(path.rfind('/') + 1);
+}
+
 bool VerifyHeartbeatFile(const std::vector<uint8_t>& buffer) {
   if (buffer.size() <= sizeof(flatbuffers::uoffset_t)) return false;
   const uint32_t root = flatbuffers::ReadScalar<flatbuffers::uoffset_t>(buffer.data());
@@ -214,12 +219,13 @@ bool HeartbeatStorage::WriteStored(const StoredHeartbeats& record) const {
     logger_.LogError("'%s' is read-only: no heartbeat is stored.", storage_path_.c_str());
     return false;
   }
-  RemoveStaleFilesBesideUtf8(target, kStaleTemporaryFileAge);
+  const std::string_view file_name = FileNameOf(storage_path_);
+  RemoveStaleFilesBesideUtf8(target, file_name, kStaleTemporaryFileAge);
   const flatbuffers::DetachedBuffer bytes = Encode(record);
   bool written = false;
   std::string temporary_path;
   // A temporary file of this write's own: writers of the same file never share one.
-  if (FilePtr file(CreateFileBesideUtf8(target, &temporary_path), &std::fclose); file) {
+  if (FilePtr file(CreateFileBesideUtf8(target, file_name, &temporary_path), &std::fclose); file) {
     written = WriteAndClose(std::move(file), bytes) && ReplaceFileUtf8(temporary_path, target);
     if (!written) RemoveFileUtf8(temporary_path);
   } else if (FilePtr existing = Open(target, FileAccess::kUpdate)) {

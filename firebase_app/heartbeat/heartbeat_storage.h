@@ -11,8 +11,10 @@
 // operation says; those that are logged go through the app's logger, with the storage path.
 //
 // File problems never reach the caller other than as a false result: whatever sits at the path
-// is opened without blocking and refused (logged) unless it is a regular file; a file the user
-// made read-only is not written; a link is written through to its target and stays a link.
+// is opened without blocking and refused (logged) unless it is a regular file; a file this
+// process may not write (made read-only by its owner, or another user's) is not written, even
+// where its folder would let a rename replace it; a link is written through to its target and
+// stays a link.
 #ifndef FIREBASE_APP_HEARTBEAT_HEARTBEAT_STORAGE_H_
 #define FIREBASE_APP_HEARTBEAT_HEARTBEAT_STORAGE_H_
 
@@ -71,9 +73,10 @@ class HeartbeatStorage {
 
   // Replaces the file's content with `record`. The new content goes to a temporary file of its
   // own beside it, which then replaces the old one in one step: whenever the process ends, and
-  // whatever other process writes the same file, the file holds one whole record. A temporary
-  // file left by a writer that ended before its rename is removed by a later write once it is a
-  // day old.
+  // whatever other process writes the same file, the file holds one whole record. The temporary
+  // file's name carries the storage file's own name (".<name>.tmp-" and six characters); one
+  // left by a writer that ended before its rename is removed by a later write once it is a day
+  // old, and no other file (another program's, another app's) ever is.
   //
   // Where no temporary file can be made (a read-only folder), the file is rewritten in place: the
   // new record over the old one, the length cut only after it is all written, and the old bytes
@@ -81,7 +84,7 @@ class HeartbeatStorage {
   // previous record readable. A process killed in the middle of an in-place write can still
   // leave a mix of both records, which reads as an empty record.
   //
-  // A file whose owner took away its write permission is not written (logged). Returns true
+  // A file this process may not write (IsReadOnlyFileUtf8) is not written (logged). Returns true
   // when the whole record was stored; false (logged) otherwise.
   bool WriteStored(const StoredHeartbeats& record) const;
 

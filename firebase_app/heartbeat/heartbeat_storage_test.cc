@@ -325,7 +325,7 @@ TEST_F(HeartbeatStorageTest, WriteRemovesTemporaryFilesOlderThanADay) {
   HeartbeatStorage storage(".stale", logger_);
   std::string old_file, fresh_file;
   for (std::string* name : {&old_file, &fresh_file}) {
-    std::FILE* file = CreateFileBesideUtf8(storage.storage_path(), name);
+    std::FILE* file = CreateFileBesideUtf8(storage.storage_path(), "heartbeats-stale", name);
     ASSERT_NE(file, nullptr);
     std::fclose(file);
   }
@@ -335,6 +335,34 @@ TEST_F(HeartbeatStorageTest, WriteRemovesTemporaryFilesOlderThanADay) {
   EXPECT_FALSE(fs::exists(fs::u8path(old_file)));
   EXPECT_TRUE(fs::exists(fs::u8path(fresh_file)));
   fs::remove(fs::u8path(fresh_file));
+}
+
+// Only the storage file's own temporary files are ever removed: names of the same shape made for
+// another file, or by another program (the generic names temporary files often have), stay
+// whatever their age.
+TEST_F(HeartbeatStorageTest, WriteNeverRemovesOtherFilesBesideIt) {
+  HeartbeatStorage storage(".own", logger_);
+  std::string other_apps_file;
+  std::FILE* file =
+      CreateFileBesideUtf8(storage.storage_path(), "heartbeats-other", &other_apps_file);
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  std::vector<std::string> kept = {other_apps_file};
+  for (const char* name :
+       {".tmp-abcdef", "tmp1A2B.tmp", "heartbeats-own.tmp-abcdef", ".heartbeats-own.tmp-abcdefg",
+        ".heartbeats-own.tmp-abc.ef", ".heartbeats-ow.tmp-abcdef", ".heartbeats-own.tmp-abcde"}) {
+    kept.push_back(StorageFolder() + "/" + name);
+    ASSERT_TRUE(WriteTextFile(kept.back(), "another program's"));
+  }
+  for (const std::string& path : kept) {
+    fs::last_write_time(fs::u8path(path),
+                        fs::file_time_type::clock::now() - std::chrono::hours(48));
+  }
+  ASSERT_TRUE(storage.WriteStored(kRecord));
+  for (const std::string& path : kept) {
+    EXPECT_TRUE(fs::exists(fs::u8path(path))) << path;
+    fs::remove(fs::u8path(path));
+  }
 }
 
 // Eight running instances of the program each record a day of their own into one file at the

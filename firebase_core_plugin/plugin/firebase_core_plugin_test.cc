@@ -214,6 +214,14 @@ TEST_F(FirebaseCorePluginTest, SecondInitializeAppOfANameRepliesWithTheFirstOpti
   EXPECT_EQ(InitializeCore(), ListReply({Listed("a", RequiredOnly())}));
 }
 
+// The app core takes a name up to its first NUL byte; both replies name the app it made.
+TEST_F(FirebaseCorePluginTest, InitializeAppRepliesWithTheAppsNameNotTheRequested) {
+  const std::string requested("n\0tail", 6);
+  EXPECT_EQ(InitializeApp(requested, RequiredOnly()), ResponseReply("n", RequiredOnly()));
+  EXPECT_EQ(InitializeApp(requested, RequiredOnly()), ResponseReply("n", RequiredOnly()));
+  EXPECT_EQ(InitializeCore(), ListReply({Listed("n", RequiredOnly())}));
+}
+
 TEST_F(FirebaseCorePluginTest, InitializeCoreListsNamedAppsInOrderThenTheDefaultApp) {
   for (const char* name : {"b", firebase::kDefaultAppName, "a"}) {
     InitializeApp(name, RequiredOnly());
