@@ -274,8 +274,12 @@ bool HeartbeatStorage::WriteStored(const StoredHeartbeats& record) const {
 
 bool HeartbeatStorage::Update(const std::function<bool(StoredHeartbeats*)>& change) const {
   FileLock lock;
-  if (!storage_path_.empty() &&
-      lock.Acquire(storage_path_ + kLockFileSuffix, kLockWait) == FileLock::Outcome::kTimedOut) {
+  const FileLock::Outcome locked =
+      storage_path_.empty()
+          ? FileLock::Outcome::kUnavailable
+          : lock.Acquire(storage_path_ + kLockFileSuffix, kLockWait, &stop_waiting_);
+  if (locked == FileLock::Outcome::kGivenUp) return false;
+  if (locked == FileLock::Outcome::kTimedOut) {
     logger_.LogError("'%s' is held by another writer for too long: no heartbeat is stored.",
                      storage_path_.c_str());
     return false;

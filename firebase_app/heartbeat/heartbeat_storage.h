@@ -18,6 +18,7 @@
 #ifndef FIREBASE_APP_HEARTBEAT_HEARTBEAT_STORAGE_H_
 #define FIREBASE_APP_HEARTBEAT_HEARTBEAT_STORAGE_H_
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -90,11 +91,17 @@ class HeartbeatStorage {
 
   // Reads the stored record, lets `change` change it, and writes it back when `change` returns
   // true, holding the lock file throughout so that another process's `Update` of the same file
-  // neither interleaves nor loses this one's change. Waits at most kLockWait for the lock; after
-  // that nothing is read or written (logged). Where no lock file can be made (a read-only
-  // folder), the change is made without the lock. Returns true when the changed record was
-  // written.
+  // neither interleaves nor loses this one's change. Waits at most kLockWait for the lock (and
+  // not at all after StopWaiting); after that nothing is read or written (logged). Where no lock
+  // file can be made (a read-only folder), the change is made without the lock. Returns true when
+  // the changed record was written.
   bool Update(const std::function<bool(StoredHeartbeats*)>& change) const;
+
+  // Ends the lock wait of an `Update` now or later at once, from any thread: while another
+  // process holds the lock, `Update` then returns false without reading or writing anything and
+  // without a log line. A free lock is still taken. For shut-down, which must not wait for
+  // another process.
+  void StopWaiting() { stop_waiting_ = true; }
 
   // The storage file's path (UTF-8); "" when no application-data folder was found.
   const std::string& storage_path() const { return storage_path_; }
@@ -112,6 +119,7 @@ class HeartbeatStorage {
   std::string storage_path_;
   // The file name is too long to be created: nothing is read or written.
   bool name_too_long_ = false;
+  std::atomic<bool> stop_waiting_{false};
   const Logger& logger_;
 };
 
