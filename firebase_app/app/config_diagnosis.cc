@@ -52,15 +52,17 @@ std::optional<size_t> FirstMalformedByte(std::string_view text) {
   return std::nullopt;
 }
 
-// The parser's "L: C: error: message" as "line L, column C: message"; other texts unchanged.
+// The parser's "L: C: error: message" (on Windows "(L, C): error: message") as "line L, column
+// C: message", the same on every platform; other texts unchanged.
 std::string ParserMessage(const std::string& parser_error) {
-  unsigned long line = 0;
-  unsigned long column = 0;
-  int consumed = 0;
-  if (std::sscanf(parser_error.c_str(), "%lu: %lu: error: %n", &line, &column, &consumed) == 2 &&
-      consumed > 0) {
-    return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-           parser_error.substr(static_cast<size_t>(consumed));
+  for (const char* format : {"%lu: %lu: error: %n", "(%lu, %lu): error: %n"}) {
+    unsigned long line = 0;
+    unsigned long column = 0;
+    int consumed = 0;
+    if (std::sscanf(parser_error.c_str(), format, &line, &column, &consumed) == 2 && consumed > 0) {
+      return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
+             parser_error.substr(static_cast<size_t>(consumed));
+    }
   }
   return parser_error;
 }
