@@ -1,8 +1,8 @@
 #include "host/start_failure.h"
 
-#include <flutter_windows.h>
-
 #include <iostream>
+
+#include "client_wrapper/objects/engine_extensions.h"
 
 std::string StartFailureMessage(bool window_created, DWORD system_error) {
   if (window_created) {
@@ -18,5 +18,5 @@ std::string StartFailureMessage(bool window_created, DWORD system_error) {
 void ReportStartFailure(bool window_created, DWORD system_error) {
   const std::string message = StartFailureMessage(window_created, system_error);
   std::cerr << message << std::endl;
-  FlutterDesktopWriteLogLine(("ERROR: " + message).c_str());
+  flutter::WriteEngineLogLine(("ERROR: " + message).c_str());
 }
