@@ -65,10 +65,11 @@ std::vector<std::string> HelpLines() {
       "                         level",
       "",
       "Exit codes:",
-      "  0  every reply was a success",
-      "  1  a reply was an error or a channel had no handler, or the start failed (no",
+      "  0  the window was closed and every reply was a success",
+      "  1  the start failed: the window or the engine's view could not be created (no",
       "     application module, no window)",
       "  2  the command line could not be read",
+      "  3  a reply was an error, or a channel had no handler",
   };
   lines.insert(lines.end(), rest.begin(), rest.end());
   return lines;

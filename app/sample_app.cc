@@ -57,7 +57,8 @@ void Close(int exit_code) {
 
 int ExitCode() {
   if (g_state->bad_arguments) return sample_app::kExitBadArguments;
-  return g_state->status.HasErrors() ? sample_app::kExitFailure : sample_app::kExitSuccess;
+  return g_state->status.HasErrors() ? sample_app::kExitApplicationFailure
+                                     : sample_app::kExitSuccess;
 }
 
 bool SubmitFrame(uint32_t background_rgb, const std::vector<std::string>& lines) {

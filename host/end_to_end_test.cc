@@ -115,7 +115,7 @@ TEST_F(EndToEndTest, DefaultRunCreatesTheAppFromTheConfigurationFile) {
 
 TEST_F(EndToEndTest, WithoutConfigurationOrOptionsTheAppIsNotCreated) {
   const RunResult run = Run({});
-  EXPECT_EQ(run.exit_code, 1) << run.err;
+  EXPECT_EQ(run.exit_code, 3) << run.err;
   EXPECT_THAT(run.err,
               HasSubstr("error: invalid-options: Firebase app \"__FIRAPP_DEFAULT\" was not "
                         "created: required options still empty"));
@@ -132,7 +132,7 @@ TEST_F(EndToEndTest, TwelvePluginsRegisterInOrderAnswerAndAreDestroyed) {
   }
   const RunResult run = Run(arguments, {{"TAVROLIN_TRACE_CHANNELS", trace}});
   // Each substitute answers with an error.
-  ASSERT_EQ(run.exit_code, 1) << run.err;
+  ASSERT_EQ(run.exit_code, 3) << run.err;
 
   std::vector<std::string> expected;
   for (const std::string& name : kRegistrarNames) expected.push_back(name + " requested");
@@ -185,7 +185,7 @@ TEST_F(EndToEndTest, MalformedMessageOnACoreChannelGetsAnErrorReply) {
   };
   for (const auto& c : cases) {
     const RunResult run = Run({"--send-hex", channel, c.hex});
-    EXPECT_EQ(run.exit_code, 1) << c.name << ": " << run.err;
+    EXPECT_EQ(run.exit_code, 3) << c.name << ": " << run.err;
     EXPECT_THAT(run.out, HasSubstr("send " + channel)) << c.name;
     // After the codec's own lines about the message.
     EXPECT_THAT("\n" + run.err, HasSubstr("\nerror: ")) << c.name << ": " << run.err;
@@ -209,7 +209,8 @@ TEST_F(EndToEndTest, CommandLineAndRepliesGiveTheExitCode) {
         "TAVROLIN_TRACE_CHANNELS", "TAVROLIN_LOG_FILE", "XDG_DATA_HOME", "LOCALAPPDATA",
         "\nFiles:\n", "google-services-desktop.json, else google-services.json",
         "firebase-heartbeat/heartbeats-", "Tavrolin/logs/tavrolin.log", "\nExit codes:\n",
-        "  2  the command line could not be read\n"},
+        "  1  the start failed: ", "  2  the command line could not be read\n",
+        "  3  a reply was an error, or a channel had no handler\n"},
        {}},
       {"version",
        {"--version"},
@@ -226,12 +227,12 @@ TEST_F(EndToEndTest, CommandLineAndRepliesGiveTheExitCode) {
       {"success", {"--send", initialize_core, "null"}, 0, {"reply: [[]]\n"}, {}},
       {"no handler",
        {"--send", "nobody", "null"},
-       1,
+       3,
        {"send nobody: null\n"},
        {"no reply: nothing handles nobody\n"}},
       {"error reply",
        {"--send", initialize_core, "null", "--send-hex", "tavrolin.plugins/PrintingPlugin", "00"},
-       1,
+       3,
        {"reply: [[]]\n"},
        {"error: unavailable: PrintingPlugin is not available in this build\n"}},
   };
@@ -267,7 +268,7 @@ TEST_F(EndToEndTest, RunWithoutAConsoleWritesTheLogFile) {
     fs::remove_all(LogFile().parent_path());
     fs::remove_all(root_ / "chosen");
     const RunResult run = Run({"--send", "nobody", "null"}, c.environment);
-    EXPECT_EQ(run.exit_code, 1) << run.err;
+    EXPECT_EQ(run.exit_code, 3) << run.err;
     EXPECT_EQ(fs::exists(LogFile()), c.log_file == LogFile().u8string());
     if (c.log_file.empty()) continue;
     // The module's lines with their levels, the diagnostics as errors.
@@ -295,7 +296,7 @@ TEST_F(EndToEndTest, LogFileIsRotatedAtOneMebibyteKeepingThree) {
   std::ofstream(first, std::ios::binary) << "older\n";
   std::ofstream(second, std::ios::binary) << "oldest\n";
   const RunResult run = Run({"--send", "nobody", "null"});
-  EXPECT_EQ(run.exit_code, 1) << run.err;
+  EXPECT_EQ(run.exit_code, 3) << run.err;
   EXPECT_EQ(ReadFile(second.u8string()), "older\n");
   EXPECT_EQ(ReadFile(first.u8string()), full);
   EXPECT_EQ(Untimed(ReadFile(LogFile().u8string())),

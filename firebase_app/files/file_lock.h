@@ -8,6 +8,7 @@
 #ifndef FIREBASE_APP_FILES_FILE_LOCK_H_
 #define FIREBASE_APP_FILES_FILE_LOCK_H_
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -20,6 +21,7 @@ class FileLock {
     kLocked,       // held until the FileLock is destroyed
     kTimedOut,     // another holder kept it for the whole wait
     kUnavailable,  // the lock file could not be opened or created (a read-only folder, say)
+    kGivenUp,      // another holder had it and `give_up` was set before it was released
   };
 
   FileLock() = default;
@@ -28,8 +30,10 @@ class FileLock {
   FileLock& operator=(const FileLock&) = delete;
 
   // Takes the lock of the lock file at the UTF-8 `path` (created if missing), waiting at most
-  // `limit` for another holder to release it. Call once.
-  Outcome Acquire(const std::string& path, std::chrono::milliseconds limit);
+  // `limit` for another holder to release it, and no longer once `*give_up` (when given) is set,
+  // which any thread may do: a free lock is taken all the same. Call once.
+  Outcome Acquire(const std::string& path, std::chrono::milliseconds limit,
+                  const std::atomic<bool>* give_up = nullptr);
 
  private:
   std::intptr_t handle_ = -1;  // the open lock file, -1 when none

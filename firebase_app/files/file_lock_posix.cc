@@ -19,7 +19,8 @@ FileLock::~FileLock() {
   if (handle_ != -1) close(static_cast<int>(handle_));
 }
 
-FileLock::Outcome FileLock::Acquire(const std::string& path, std::chrono::milliseconds limit) {
+FileLock::Outcome FileLock::Acquire(const std::string& path, std::chrono::milliseconds limit,
+                                    const std::atomic<bool>* give_up) {
   const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
   if (descriptor < 0) return Outcome::kUnavailable;
   struct stat status;
@@ -30,6 +31,7 @@ FileLock::Outcome FileLock::Acquire(const std::string& path, std::chrono::millis
   handle_ = descriptor;
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+    if (give_up && *give_up) return Outcome::kGivenUp;
     if (std::chrono::steady_clock::now() >= deadline) return Outcome::kTimedOut;
     std::this_thread::sleep_for(kRetryInterval);
   }

@@ -18,7 +18,8 @@ FileLock::~FileLock() {
   if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));  // releases the lock
 }
 
-FileLock::Outcome FileLock::Acquire(const std::string& path, std::chrono::milliseconds limit) {
+FileLock::Outcome FileLock::Acquire(const std::string& path, std::chrono::milliseconds limit,
+                                    const std::atomic<bool>* give_up) {
   const std::wstring wide_path = Utf8ToNative(path);
   if (wide_path.empty()) return Outcome::kUnavailable;
   const HANDLE file = CreateFileW(wide_path.c_str(), GENERIC_READ | GENERIC_WRITE,
@@ -37,6 +38,7 @@ FileLock::Outcome FileLock::Acquire(const std::string& path, std::chrono::millis
                    &first_byte)) {
       return Outcome::kLocked;
     }
+    if (give_up && *give_up) return Outcome::kGivenUp;
     if (std::chrono::steady_clock::now() >= deadline) return Outcome::kTimedOut;
     std::this_thread::sleep_for(kRetryInterval);
   }

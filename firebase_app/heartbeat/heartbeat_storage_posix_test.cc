@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -120,6 +121,23 @@ TEST_F(HeartbeatStoragePosixTest, LinkIsWrittenThroughToItsTarget) {
   fs::remove(storage.storage_path());
 }
 
+// The temporary file is made in the folder of the link's target, which may be another program's:
+// that program's files stay there, however old, even where their names look temporary.
+TEST_F(HeartbeatStoragePosixTest, LinkTargetsFolderKeepsItsOtherFiles) {
+  TempFolder elsewhere;
+  const std::string target = elsewhere.File("heartbeats");
+  const std::string foreign = elsewhere.File(".tmp-abcdef");
+  ASSERT_TRUE(WriteTextFile(target, ""));
+  ASSERT_TRUE(WriteTextFile(foreign, "another program's"));
+  fs::last_write_time(foreign, fs::file_time_type::clock::now() - std::chrono::hours(48));
+  HeartbeatStorage storage(".linked-elsewhere", logger_);
+  fs::remove(storage.storage_path());
+  fs::create_symlink(target, storage.storage_path());
+  ASSERT_TRUE(storage.WriteStored(kNewRecord));
+  EXPECT_EQ(ReadTextFile(foreign), "another program's");
+  fs::remove(storage.storage_path());
+}
+
 // Where no temporary file can be made beside a writable storage file, the file is written in
 // place.
 TEST_F(HeartbeatStoragePosixTest, ReadOnlyFolderWithAWritableFileIsWrittenInPlace) {
@@ -161,6 +179,71 @@ TEST_F(HeartbeatStoragePosixTest, FailedInPlaceWriteKeepsThePreviousRecord) {
     ASSERT_TRUE(storage.ReadStored(&read));
     EXPECT_EQ(read, kOldRecord);
   }
+}
+
+// Another user's file (mode 0644) in a folder this process may write: the rename would replace
+// it, but the system says this process may not write the file, so it keeps its content.
+TEST_F(HeartbeatStoragePosixTest, OtherUsersFileIsNotWritten) {
+  constexpr uid_t kNobody = 65534;
+  TempFolder folder;
+  ScopedDataHome home(folder.path());
+  HeartbeatStorage storage(".other-user", logger_);
+  ASSERT_TRUE(storage.WriteStored(kOldRecord));
+  if (chown(storage.storage_path().c_str(), kNobody, kNobody) != 0) {
+    GTEST_SKIP() << "needs to run as root to give a file to another user";
+  }
+  ASSERT_EQ(chmod(storage.storage_path().c_str(), 0644), 0);
+  const std::string stored = ReadTextFile(storage.storage_path());
+  {
+    WithoutCapabilities bound_by_permissions;
+    EXPECT_FALSE(storage.WriteStored(kNewRecord));
+  }
+  EXPECT_THAT(
+      log_.messages(kLogLevelError),
+      ElementsAre("'" + storage.storage_path() + "' is read-only: no heartbeat is stored."));
+  EXPECT_EQ(ReadTextFile(storage.storage_path()), stored);
+  struct stat status;
+  ASSERT_EQ(stat(storage.storage_path().c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, kNobody);
+}
+
+// A damaged linked file is kept beside the link's target, and the link keeps naming a file,
+// which the next write fills.
+TEST_F(HeartbeatStoragePosixTest, DamagedLinkedFileIsKeptBesideItsTarget) {
+  TempFolder elsewhere;
+  const std::string target = elsewhere.File("heartbeats");
+  ASSERT_TRUE(WriteTextFile(target, "damaged"));
+  HeartbeatStorage storage(".linked-damaged", logger_);
+  fs::remove(storage.storage_path());
+  fs::create_symlink(target, storage.storage_path());
+  StoredHeartbeats read = kOldRecord;
+  ASSERT_TRUE(storage.ReadStored(&read));
+  EXPECT_EQ(read, StoredHeartbeats());
+  EXPECT_EQ(ReadTextFile(target + ".damaged"), "damaged");
+  ASSERT_TRUE(storage.WriteStored(kNewRecord));
+  EXPECT_TRUE(fs::is_symlink(storage.storage_path()));
+  ASSERT_TRUE(storage.ReadStored(&read));
+  EXPECT_EQ(read, kNewRecord);
+  fs::remove(storage.storage_path());
+}
+
+// Where an unreadable file cannot be moved aside (a read-only folder), it stays as it is and
+// nothing is recorded over it.
+TEST_F(HeartbeatStoragePosixTest, DamagedFileThatCannotBeMovedStays) {
+  TempFolder folder;
+  ScopedDataHome home(folder.path());
+  HeartbeatStorage storage(".damaged-read-only", logger_);
+  ASSERT_TRUE(WriteTextFile(storage.storage_path(), "damaged"));
+  NewFilesRefused refused(StorageFolder());
+  if (!refused.refuses_new_files()) GTEST_SKIP() << "the folder stays writable to this process";
+  StoredHeartbeats read = kOldRecord;
+  EXPECT_FALSE(storage.ReadStored(&read));
+  EXPECT_EQ(read, kOldRecord);
+  EXPECT_FALSE(storage.Update([](StoredHeartbeats*) { return true; }));
+  const std::string line = "'" + storage.storage_path() +
+                           "' is damaged and cannot be moved aside: no heartbeat is stored.";
+  EXPECT_THAT(log_.messages(kLogLevelError), ElementsAre(line, line));
+  EXPECT_EQ(ReadTextFile(storage.storage_path()), "damaged");
 }
 
 // A file that opens and reports a size but cannot be read whole (here: a system file that holds

@@ -98,44 +98,60 @@ TEST_F(HeartbeatStorageTest, WriteThenReadGivesTheSameRecord) {
   EXPECT_THAT(TemporaryFilesLeft(), IsEmpty());
 }
 
+// A file that cannot be used (too large, or content that is not a heartbeat file) is moved aside
+// to "<file>.damaged", replacing the one kept before, with one warning that names it; the read
+// then gives an empty record, so recording goes on as on a first run.
 TEST_F(HeartbeatStorageTest, SizeLimitAndDamagedContent) {
   HeartbeatStorage storage(".sizes", logger_);
+  const std::string path = storage.storage_path();
+  const std::string kept = path + ".damaged";
   const std::string valid = [&] {
     EXPECT_TRUE(storage.WriteStored(kRecord));
-    return ReadTextFile(storage.storage_path());
+    return ReadTextFile(path);
   }();
   std::mt19937 random(7);
   std::string noise(4096, '\0');
   for (char& c : noise) c = static_cast<char>(random());
+  std::string changed = valid;
+  changed[5] ^= 0x01;  // the root table's offset to its field table
+  // Root table at 12, whose field table (at 4) gives it one field, a 32-bit number (100): the
+  // heartbeat schema reads that field as the offset of a string.
+  const std::string other_schema("\x0c\0\0\0\x06\0\x08\0\x04\0\0\0\x08\0\0\0\x64\0\0\0", 20);
   const struct {
     const char* name;
     std::string content;
-    bool read;
-    StoredHeartbeats expected;
+    const char* reason;  // null: read as it is
   } cases[] = {
-      {"valid padded to the limit", valid + std::string(512000 - valid.size(), '\0'), true,
-       kRecord},
-      {"one byte over the limit", valid + std::string(512001 - valid.size(), '\0'), false, {}},
-      {"random bytes", noise, true, {}},
-      {"four bytes", std::string("\x04\0\0\0", 4), true, {}},
-      {"root offset past the end", std::string("\xff\0\0\0\0\0\0\0", 8), true, {}},
-      {"truncated valid file", valid.substr(0, valid.size() / 2), true, {}},
+      {"valid padded to the limit", valid + std::string(512000 - valid.size(), '\0'), nullptr},
+      {"one byte over the limit", valid + std::string(512001 - valid.size(), '\0'),
+       "is too large to read"},
+      {"random bytes", noise, "is damaged"},
+      {"four bytes", std::string("\x04\0\0\0", 4), "is damaged"},
+      {"root offset past the end", std::string("\xff\0\0\0\0\0\0\0", 8), "is damaged"},
+      {"truncated valid file", valid.substr(0, valid.size() / 2), "is damaged"},
+      {"one byte changed", changed, "is damaged"},
+      {"another schema's buffer", other_schema, "is damaged"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     log_.Clear();
-    ASSERT_TRUE(WriteTextFile(storage.storage_path(), c.content));
+    ASSERT_TRUE(WriteTextFile(path, c.content));
     StoredHeartbeats read = kRecord;
     read.last_recorded_date = "untouched";
-    EXPECT_EQ(storage.ReadStored(&read), c.read);
-    if (c.read) {
-      EXPECT_EQ(read, c.expected);
+    EXPECT_TRUE(storage.ReadStored(&read));
+    if (!c.reason) {
+      EXPECT_EQ(read, kRecord);
       EXPECT_THAT(log_.messages(), IsEmpty());
-    } else {
-      EXPECT_EQ(read.last_recorded_date, "untouched");
-      EXPECT_THAT(log_.messages(kLogLevelError),
-                  ElementsAre("'" + storage.storage_path() + "' is too large to read."));
+      EXPECT_FALSE(fs::exists(fs::u8path(kept)));
+      continue;
     }
+    EXPECT_EQ(read, StoredHeartbeats());
+    const std::string line = "'" + path + "' " + c.reason + ": it was kept as '" + kept +
+                             "', and heartbeats are recorded anew.";
+    EXPECT_THAT(log_.messages(kLogLevelWarning), ElementsAre(line));
+    EXPECT_THAT(log_.messages(), ElementsAre(line));
+    EXPECT_EQ(ReadTextFile(kept), c.content);
+    EXPECT_EQ(fs::file_size(fs::u8path(path)), 0u);
   }
 }
 
@@ -325,7 +341,7 @@ TEST_F(HeartbeatStorageTest, WriteRemovesTemporaryFilesOlderThanADay) {
   HeartbeatStorage storage(".stale", logger_);
   std::string old_file, fresh_file;
   for (std::string* name : {&old_file, &fresh_file}) {
-    std::FILE* file = CreateFileBesideUtf8(storage.storage_path(), name);
+    std::FILE* file = CreateFileBesideUtf8(storage.storage_path(), "heartbeats-stale", name);
     ASSERT_NE(file, nullptr);
     std::fclose(file);
   }
@@ -335,6 +351,34 @@ TEST_F(HeartbeatStorageTest, WriteRemovesTemporaryFilesOlderThanADay) {
   EXPECT_FALSE(fs::exists(fs::u8path(old_file)));
   EXPECT_TRUE(fs::exists(fs::u8path(fresh_file)));
   fs::remove(fs::u8path(fresh_file));
+}
+
+// Only the storage file's own temporary files are ever removed: names of the same shape made for
+// another file, or by another program (the generic names temporary files often have), stay
+// whatever their age.
+TEST_F(HeartbeatStorageTest, WriteNeverRemovesOtherFilesBesideIt) {
+  HeartbeatStorage storage(".own", logger_);
+  std::string other_apps_file;
+  std::FILE* file =
+      CreateFileBesideUtf8(storage.storage_path(), "heartbeats-other", &other_apps_file);
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  std::vector<std::string> kept = {other_apps_file};
+  for (const char* name :
+       {".tmp-abcdef", "tmp1A2B.tmp", "heartbeats-own.tmp-abcdef", ".heartbeats-own.tmp-abcdefg",
+        ".heartbeats-own.tmp-abc.ef", ".heartbeats-ow.tmp-abcdef", ".heartbeats-own.tmp-abcde"}) {
+    kept.push_back(StorageFolder() + "/" + name);
+    ASSERT_TRUE(WriteTextFile(kept.back(), "another program's"));
+  }
+  for (const std::string& path : kept) {
+    fs::last_write_time(fs::u8path(path),
+                        fs::file_time_type::clock::now() - std::chrono::hours(48));
+  }
+  ASSERT_TRUE(storage.WriteStored(kRecord));
+  for (const std::string& path : kept) {
+    EXPECT_TRUE(fs::exists(fs::u8path(path))) << path;
+    fs::remove(fs::u8path(path));
+  }
 }
 
 // Eight running instances of the program each record a day of their own into one file at the

@@ -12,6 +12,13 @@ TEST(HeartbeatStorageWindowsTest, ReadOnlyFolderWithAWritableFileIsWrittenInPlac
   GTEST_SKIP() << "needs a folder that refuses new files to this process (Linux permissions)";
 }
 
+TEST(HeartbeatStorageWindowsTest, OtherUsersFileIsNotWritten) {
+  // The check opens the file for writing, so the system answers for its access control list;
+  // Wine does not enforce such lists (the read-only attribute, which it does, is checked by
+  // ReadOnlyFileIsNotWritten).
+  GTEST_SKIP() << "needs a file whose access control list denies this process (Wine has none)";
+}
+
 TEST(HeartbeatStorageWindowsTest, FailedReadOfAnOpenedFileHasItsOwnMessage) {
   GTEST_SKIP() << "needs a file whose size overstates its content (a Linux system file)";
 }
