@@ -1,11 +1,10 @@
 #include "host/log_file_setup.h"
 
-#include <flutter_windows.h>
-
 #include <cstdlib>
 #include <cwchar>
 #include <optional>
 
+#include "client_wrapper/objects/engine_extensions.h"
 #include "firebase_app/base/log.h"
 #include "firebase_app/files/app_data_dir.h"
 #include "firebase_app/files/text_conversion.h"
@@ -31,7 +30,7 @@ std::optional<std::string> EnvironmentValue(const char* name) {
 // The app core's sink: the log file gets each line with its level, then the default sink writes
 // it as always (and ends the process on an assertion).
 void CopyToLogFile(firebase::LogLevel level, const char* message, void* callback_data) {
-  FlutterDesktopWriteLogLine((std::string(firebase::LogLevelPrefix(level)) + message).c_str());
+  flutter::WriteEngineLogLine((std::string(firebase::LogLevelPrefix(level)) + message).c_str());
   firebase::DefaultLogCallback(level, message, callback_data);
 }
 
@@ -46,6 +45,6 @@ std::string LogFilePath() {
 void StartLogFile() {
   const std::string path = LogFilePath();
   if (path.empty()) return;
-  FlutterDesktopOpenLogFile(path.c_str());
+  if (!flutter::OpenEngineLogFile(path.c_str())) return;
   firebase::LogSetCallback(&CopyToLogFile, nullptr);
 }

@@ -59,7 +59,7 @@ TEST(AppExitTest, ExitDoesNotWaitForAnotherProcessesLocks) {
   for (int i = 0; i < kApps; ++i) {
     heartbeat::HeartbeatStorage storage(".exit-" + std::to_string(i), logger);
     held.push_back(std::make_unique<FileLock>());
-    ASSERT_EQ(held.back()->Acquire(storage.storage_path() + ".lock", std::chrono::milliseconds(0)),
+    ASSERT_EQ(held.back()->Acquire(storage.LockPath(), std::chrono::milliseconds(0)),
               FileLock::Outcome::kLocked);
   }
   EXPECT_EQ(

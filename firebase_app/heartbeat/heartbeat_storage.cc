@@ -32,8 +32,9 @@ constexpr size_t kBuilderInitialSize = 1024;
 constexpr flatbuffers::uoffset_t kMaxVerifierDepth = 64;
 constexpr flatbuffers::uoffset_t kMaxVerifierTables = 1000000;
 constexpr uint32_t kMaxRootOffset = 0x7FFFFFFF;
-// The lock file of a storage file is its path with this suffix. No storage file name holds a
-// full stop, so no storage file is ever taken for a lock file.
+// The lock file of a storage file is its path with this suffix, the name cut first where both
+// would not fit in one file name. No storage file name holds a full stop, so no storage file is
+// ever taken for a lock file; two long names cut alike share a lock, which only serialises them.
 constexpr char kLockFileSuffix[] = ".lock";
 // An unreadable storage file is kept under its name with this suffix (one, the latest).
 constexpr char kDamagedFileSuffix[] = ".damaged";
@@ -66,10 +67,11 @@ size_t FileNameLengthFor(std::string_view app_id) {
   return FileNameLength(kStorageFilePrefix) + FileNameLength(app_id) - removed;
 }
 
-// The last component of `path`.
+// The last component of `path`, and the folder before it.
 std::string_view FileNameOf(const std::string& path) {
   return std::string_view(path).substr(path.rfind('/') + 1);
 }
+std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
 
 bool VerifyHeartbeatFile(const std::vector<uint8_t>& buffer) {
   if (buffer.size() <= sizeof(flatbuffers::uoffset_t)) return false;
@@ -146,6 +148,8 @@ bool RewriteInPlace(FilePtr file, const flatbuffers::DetachedBuffer& bytes) {
 }
 
 }  // namespace
+
+std::string StorageFolder() { return AppDataDir(kStorageFolderName, /*should_create=*/false); }
 
 HeartbeatStorage::HeartbeatStorage(const std::string& app_id, const Logger& logger)
     : logger_(logger) {
@@ -272,12 +276,28 @@ bool HeartbeatStorage::WriteStored(const StoredHeartbeats& record) const {
   return written;
 }
 
+FileLock::Outcome HeartbeatStorage::Lock(FileLock* lock) const {
+  if (storage_path_.empty()) return FileLock::Outcome::kUnavailable;
+  const std::string lock_path = LockPath();
+  const FileLock::Outcome outcome = lock->Acquire(lock_path, kLockWait, &stop_waiting_);
+  if (outcome != FileLock::Outcome::kUnavailable) return outcome;
+  // Something that is not a usable file sits at the lock path, or no lock file can be made (a
+  // read-only folder): the storage folder, which is there whenever the file is, serves instead.
+  if (!lock_file_reported_.exchange(true)) {
+    logger_.LogWarning("'%s' cannot be used as a lock file: the folder of '%s' is locked instead.",
+                       lock_path.c_str(), storage_path_.c_str());
+  }
+  return lock->AcquireFolder(FolderOf(storage_path_), kLockWait, &stop_waiting_);
+}
+
+std::string HeartbeatStorage::LockPath() const {
+  return FolderOf(storage_path_) + "/" +
+         FileNameWithSuffix(FileNameOf(storage_path_), kLockFileSuffix);
+}
+
 bool HeartbeatStorage::Update(const std::function<bool(StoredHeartbeats*)>& change) const {
   FileLock lock;
-  const FileLock::Outcome locked =
-      storage_path_.empty()
-          ? FileLock::Outcome::kUnavailable
-          : lock.Acquire(storage_path_ + kLockFileSuffix, kLockWait, &stop_waiting_);
+  const FileLock::Outcome locked = Lock(&lock);
   if (locked == FileLock::Outcome::kGivenUp) return false;
   if (locked == FileLock::Outcome::kTimedOut) {
     logger_.LogError("'%s' is held by another writer for too long: no heartbeat is stored.",

@@ -6,8 +6,8 @@
 //
 // Thread-safety: none of its own. The constructor runs on the thread that creates the app; the
 // owning heartbeat controller then calls `Update` (and the operations below) from its worker
-// thread only, one at a time. Between processes, `Update` holds the storage's lock file (the
-// storage path followed by ".lock") from its read to its write. Failures are reported as each
+// thread only, one at a time. Between processes, `Update` holds the storage's lock (LockPath, or
+// the storage folder) from its read to its write. Failures are reported as each
 // operation says; those that are logged go through the app's logger, with the storage path.
 //
 // File problems never reach the caller other than as a false result: whatever sits at the path
@@ -27,6 +27,7 @@
 
 #include "firebase_app/base/logger.h"
 #include "firebase_app/files/file_io.h"
+#include "firebase_app/files/file_lock.h"
 
 namespace firebase {
 namespace heartbeat {
@@ -42,6 +43,10 @@ struct StoredHeartbeats {
     return last_recorded_date == other.last_recorded_date && agents == other.agents;
   }
 };
+
+// The folder that holds every app's storage file, in UTF-8, without creating it; empty when the
+// local application-data folder cannot be found.
+std::string StorageFolder();
 
 class HeartbeatStorage {
  public:
@@ -90,11 +95,14 @@ class HeartbeatStorage {
   bool WriteStored(const StoredHeartbeats& record) const;
 
   // Reads the stored record, lets `change` change it, and writes it back when `change` returns
-  // true, holding the lock file throughout so that another process's `Update` of the same file
-  // neither interleaves nor loses this one's change. Waits at most kLockWait for the lock (and
-  // not at all after StopWaiting); after that nothing is read or written (logged). Where no lock
-  // file can be made (a read-only folder), the change is made without the lock. Returns true when
-  // the changed record was written.
+  // true, holding the lock throughout so that another process's `Update` of the same file
+  // neither interleaves nor loses this one's change, on the rename path and the in-place path
+  // alike. The lock is the lock file (LockPath); where that cannot be used (something other than
+  // a regular file there, a dangling link, no lock file can be made in a read-only folder) the
+  // storage folder is locked instead, and a warning says so once per storage object. Waits at
+  // most kLockWait for the lock (and not at all after StopWaiting); after that nothing is read
+  // or written (logged). Where not even the folder can be locked, the change is made without a
+  // lock. Returns true when the changed record was written.
   bool Update(const std::function<bool(StoredHeartbeats*)>& change) const;
 
   // Ends the lock wait of an `Update` now or later at once, from any thread: while another
@@ -102,6 +110,11 @@ class HeartbeatStorage {
   // without a log line. A free lock is still taken. For shut-down, which must not wait for
   // another process.
   void StopWaiting() { stop_waiting_ = true; }
+
+  // The lock file of `Update`: the storage path followed by ".lock", the file name cut first
+  // (at a character boundary) where both would be longer than kMaxFileNameLength, so that every
+  // storage file name the file system takes has a lock file.
+  std::string LockPath() const;
 
   // The storage file's path (UTF-8); "" when no application-data folder was found.
   const std::string& storage_path() const { return storage_path_; }
@@ -112,6 +125,9 @@ class HeartbeatStorage {
   // " for reading", or empty).
   void LogOpenFailure(FileOpenFailure failure, const char* purpose) const;
 
+  // Takes `Update`'s lock into `*lock`: the lock file, else the storage folder (reported once).
+  FileLock::Outcome Lock(FileLock* lock) const;
+
   // Moves the unreadable storage file aside (ReadStored), logging `reason` ("is damaged"), and
   // makes `*out` empty. False (logged) when it cannot be moved.
   bool SetAsideUnreadable(const char* reason, StoredHeartbeats* out) const;
@@ -120,6 +136,9 @@ class HeartbeatStorage {
   // The file name is too long to be created: nothing is read or written.
   bool name_too_long_ = false;
   std::atomic<bool> stop_waiting_{false};
+  // The lock file was found unusable and that was logged. Atomic: on Windows, the tests' writer
+  // threads share one storage object.
+  mutable std::atomic<bool> lock_file_reported_{false};
   const Logger& logger_;
 };
 
