@@ -161,14 +161,33 @@ TEST_F(EndToEndTest, MissingApplicationModuleExitsWithOne) {
   EXPECT_THAT(run.err, HasSubstr(std::string(kSeparator) + "bundle" + kSeparator + "data" +
                                  kSeparator + "app.so\": "));
   EXPECT_THAT(run.err, HasSubstr("Failed to create view controller.\n"));
+  // Then what that means to the user, and what to do.
+  constexpr char kExplained[] =
+      "Tavrolin could not start: its engine could not show the application in the window (the "
+      "lines above say why). Reinstall Tavrolin if files beside tavrolin.exe, such as "
+      "data\\app.so, are missing or damaged.";
+  EXPECT_THAT(run.err, ::testing::EndsWith(std::string(kExplained) + "\n"));
   EXPECT_THAT(run.out, IsEmpty());
   // Without a console the failure is in the log file too.
   const std::vector<std::string> logged = Untimed(ReadFile(LogFile().u8string()));
-  ASSERT_EQ(logged.size(), 2u) << ReadFile(LogFile().u8string());
+  ASSERT_EQ(logged.size(), 3u) << ReadFile(LogFile().u8string());
+  EXPECT_EQ(logged[2], std::string("ERROR: ") + kExplained);
   EXPECT_THAT(logged[0],
               AllOf(::testing::StartsWith("ERROR: Failed to load the application module \""),
                     HasSubstr("app.so\": ")));
   EXPECT_EQ(logged[1], "ERROR: Failed to create view controller.");
+}
+
+TEST_F(EndToEndTest, ConfigDirNamesTheFolderOfTheConfigurationFile) {
+  // The work folder holds no configuration; the example folder, named without a separator at its
+  // end, does.
+  const RunResult run = Run({"--config-dir", TAVROLIN_EXAMPLE_DIR});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  // The folder as given, then the separator the platform uses.
+  EXPECT_THAT(run.out, HasSubstr(std::string("INFO: Options of app __FIRAPP_DEFAULT completed "
+                                             "from " TAVROLIN_EXAMPLE_DIR) +
+                                 kSeparator + "google-services.json\n"));
+  EXPECT_THAT(run.out, HasSubstr("project_id: \"tavrolin-example\""));
 }
 
 TEST_F(EndToEndTest, MalformedMessageOnACoreChannelGetsAnErrorReply) {
@@ -224,6 +243,8 @@ TEST_F(EndToEndTest, CommandLineAndRepliesGiveTheExitCode) {
        2,
        {},
        {"bad argument: unknown argument --bogus\nusage: tavrolin [--help] [--version] "}},
+      {"help by -h", {"-h"}, 0, {"usage: tavrolin ", "\nOptions:\n"}, {}},
+      {"help by /?", {"/?"}, 0, {"usage: tavrolin ", "\nOptions:\n"}, {}},
       {"success", {"--send", initialize_core, "null"}, 0, {"reply: [[]]\n"}, {}},
       {"no handler",
        {"--send", "nobody", "null"},

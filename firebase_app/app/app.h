@@ -85,8 +85,8 @@ class App {
   static const char* GetUserAgent();
 
   // Sets the folder searched for the default configuration files (UTF-8; not
-  // validated). A backslash is appended when the text is not empty and does not
-  // end in a slash or backslash.
+  // validated). A backslash (on POSIX a slash) is appended when the text is not
+  // empty and does not end in a slash or backslash.
   static void SetDefaultConfigPath(const char* path);
 
  private:

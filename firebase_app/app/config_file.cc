@@ -151,9 +151,15 @@ ConfigFileStatus ParseConfigText(std::string_view text, AppOptions* options,
 const std::string& DefaultConfigPath() { return MutableDefaultConfigPath(); }
 
 void StoreDefaultConfigPath(const char* path) {
+  // The backslash is no separator on POSIX: there a slash is appended.
+#ifdef _WIN32
+  constexpr char kSeparator = '\\';
+#else
+  constexpr char kSeparator = '/';
+#endif
   std::string& folder = MutableDefaultConfigPath();
   folder = path ? path : "";
-  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
+  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += kSeparator;
 }
 
 AppOptions* LoadFromDefaultFiles(AppOptions* options, std::vector<ConfigFileLookup>* lookups) {

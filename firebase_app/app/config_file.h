@@ -85,8 +85,9 @@ AppOptions* ParseConfigJson(const char* text, AppOptions* options);
 // backslash whenever it is not empty.
 const std::string& DefaultConfigPath();
 
-// Sets the default config folder to `path` (null reads as ""), appending a backslash when the
-// text is not empty and does not end in a slash or backslash. Backs `App::SetDefaultConfigPath`.
+// Sets the default config folder to `path` (null reads as ""), appending a backslash (a slash on
+// POSIX, where the backslash is no separator) when the text is not empty and does not end in a
+// slash or backslash. Backs `App::SetDefaultConfigPath`.
 void StoreDefaultConfigPath(const char* path);
 
 }  // namespace firebase

@@ -149,6 +149,8 @@ bool RewriteInPlace(FilePtr file, const flatbuffers::DetachedBuffer& bytes) {
 
 }  // namespace
 
+std::string StorageFolder() { return AppDataDir(kStorageFolderName, /*should_create=*/false); }
+
 HeartbeatStorage::HeartbeatStorage(const std::string& app_id, const Logger& logger)
     : logger_(logger) {
   std::string error;

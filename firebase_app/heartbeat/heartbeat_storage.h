@@ -47,6 +47,10 @@ struct StoredHeartbeats {
   }
 };
 
+// The folder that holds every app's storage file, in UTF-8, without creating it; empty when the
+// local application-data folder cannot be found.
+std::string StorageFolder();
+
 class HeartbeatStorage {
  public:
   // Largest storage file that is read.

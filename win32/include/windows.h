@@ -402,6 +402,22 @@ WINUSERAPI BOOL WINAPI AllocConsole(void);
 WINUSERAPI BOOL WINAPI FreeConsole(void);
 WINUSERAPI BOOL WINAPI IsDebuggerPresent(void);
 
+// The standard handles. On Linux a handle stands for descriptor 0, 1 or 2 and exists when that
+// descriptor was open at the process's start (see win32::NoteStandardHandles); it is none
+// otherwise, as for a program Windows starts from the desktop. GetFileType reads what the
+// descriptor is open on: a regular file is a disk file, a pipe or socket a pipe, a terminal or
+// other character device a character file.
+#define STD_INPUT_HANDLE ((DWORD)-10)
+#define STD_OUTPUT_HANDLE ((DWORD)-11)
+#define STD_ERROR_HANDLE ((DWORD)-12)
+#define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
+#define FILE_TYPE_UNKNOWN 0x0000
+#define FILE_TYPE_DISK 0x0001
+#define FILE_TYPE_CHAR 0x0002
+#define FILE_TYPE_PIPE 0x0003
+WINUSERAPI HANDLE WINAPI GetStdHandle(DWORD nStdHandle);
+WINUSERAPI DWORD WINAPI GetFileType(HANDLE hFile);
+
 // Text conversion; only CP_UTF8 is supported.
 WINUSERAPI int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr,
                                           int cbMultiByte, LPWSTR lpWideCharStr, int cchWideChar);
