@@ -152,13 +152,26 @@ Measurement MeasureAppCreateHere(uint32_t name_size) {
   delete firebase::App::Create(options, std::string(kWarmUpSize, 'w').c_str());
   const int64_t idle = StatusBytes("VmRSS");
   std::ofstream("/proc/self/clear_refs") << "5";
-  const auto start = std::chrono::steady_clock::now();
   const std::string name(name_size, 'a');
+  const auto start = std::chrono::steady_clock::now();
   Measurement measurement;
   measurement.reply_bytes = firebase::App::Create(options, name.c_str()) != nullptr ? 1 : 0;
   measurement.seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   measurement.peak_bytes = StatusBytes("VmHWM") - idle;
+  return measurement;
+}
+
+// The baseline of App::Create's time: one copy of a name of `name_size` bytes into new memory.
+Measurement MeasureNameCopyHere(uint32_t name_size) {
+  const std::string name(name_size, 'a');
+  const auto start = std::chrono::steady_clock::now();
+  std::string copy(name);
+  benchmark::DoNotOptimize(copy.data());
+  Measurement measurement;
+  measurement.seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  measurement.reply_bytes = copy.size();
   return measurement;
 }
 
@@ -203,8 +216,10 @@ void BM_LargeMessagePeak(benchmark::State& state) {
 void BM_AppCreatePeak(benchmark::State& state) {
   const auto size = static_cast<uint32_t>(state.range(1) << 20);
   Measurement measurement;
+  Measurement copy;
   for (auto _ : state) {
-    if (!Measure([size] { return MeasureAppCreateHere(size); }, &measurement)) {
+    if (!Measure([size] { return MeasureAppCreateHere(size); }, &measurement) ||
+        !Measure([size] { return MeasureNameCopyHere(size); }, &copy)) {
       state.SkipWithError("the app was not created");
       return;
     }
@@ -213,6 +228,7 @@ void BM_AppCreatePeak(benchmark::State& state) {
   state.counters["peak_over_size"] =
       static_cast<double>(measurement.peak_bytes) / static_cast<double>(size);
   state.counters["create_s"] = measurement.seconds;
+  state.counters["create_over_copy"] = measurement.seconds / copy.seconds;
 }
 
 std::vector<int64_t> SizesMib() {
