@@ -85,11 +85,14 @@ bool FlutterDesktopEngine::Run(int width, int height) {
                             "Failed to create the engine's view.");
     return false;
   }
+  const auto module_load_started = engine::ChannelTrace::Clock::now();
   module_ = engine::LoadedAppModule::Load(aot_library_path_, entry_point_);
   if (module_ == nullptr) {
     ui_thread_.reset();
     return false;
   }
+  RecordStartupStep("application_module", module_load_started,
+                    engine::ChannelTrace::Clock::now() - module_load_started);
   if (!ui_thread_->WaitUntilReady()) {
     ui_thread_.reset();
     engine::WriteOutputLine(engine::OutputStream::kStandardError,
@@ -105,7 +108,16 @@ bool FlutterDesktopEngine::Run(int width, int height) {
     for (const std::string& argument : entry_point_arguments_) argv.push_back(argument.c_str());
     entry(&app_api_, static_cast<int>(argv.size()), argv.empty() ? nullptr : argv.data());
   });
+  started_at_ = engine::ChannelTrace::Clock::now();
+  RecordStartupStep("engine", created_at_, started_at_ - created_at_);
+  if (channel_trace_ != nullptr) channel_trace_->TimeFirstReplyFrom(started_at_);
   return true;
+}
+
+void FlutterDesktopEngine::RecordStartupStep(const char* step,
+                                             engine::ChannelTrace::Clock::time_point started_at,
+                                             engine::ChannelTrace::Clock::duration duration) {
+  if (channel_trace_ != nullptr) channel_trace_->RecordStartupStep(step, started_at, duration);
 }
 
 FlutterDesktopPluginRegistrarRef FlutterDesktopEngine::GetRegistrar(const char* plugin_name) {
@@ -144,6 +156,9 @@ void FlutterDesktopEngine::DrawFrame() {
   view_->GetSize(&width, &height);
   texture_registrar_->FetchNewFrames(width, height);
   const uint64_t frame = ++frames_drawn_;
+  if (frame == 1) {
+    RecordStartupStep("first_frame", started_at_, engine::ChannelTrace::Clock::now() - started_at_);
+  }
   platform_runner_->PostTask([this, frame] {
     // A callback set after this frame was drawn waits for a later one.
     if (!running_ || next_frame_callback_ == nullptr || next_frame_callback_after_ >= frame) {
