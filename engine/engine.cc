@@ -13,10 +13,11 @@ std::wstring WideOrEmpty(const wchar_t* text) { return text == nullptr ? L"" : t
 
 std::unique_ptr<FlutterDesktopEngine> FlutterDesktopEngine::Create(
     const FlutterDesktopEngineProperties& properties) {
+  const auto created_at = engine::ChannelTrace::Clock::now();
   std::unique_ptr<engine::TaskRunner> platform_runner = engine::TaskRunner::Create();
   if (platform_runner == nullptr) return nullptr;
   std::unique_ptr<FlutterDesktopEngine> created(
-      new FlutterDesktopEngine(std::move(platform_runner)));
+      new FlutterDesktopEngine(std::move(platform_runner), created_at));
   created->aot_library_path_ = WideOrEmpty(properties.aot_library_path);
   created->entry_point_ = properties.entry_point == nullptr ? "" : properties.entry_point;
   const int32_t argc = properties.entry_point_argv == nullptr ? 0 : properties.entry_point_argc;
@@ -27,12 +28,13 @@ std::unique_ptr<FlutterDesktopEngine> FlutterDesktopEngine::Create(
   return created;
 }
 
-FlutterDesktopEngine::FlutterDesktopEngine(std::unique_ptr<engine::TaskRunner> platform_runner)
+FlutterDesktopEngine::FlutterDesktopEngine(std::unique_ptr<engine::TaskRunner> platform_runner,
+                                           engine::ChannelTrace::Clock::time_point created_at)
     : platform_runner_(std::move(platform_runner)),
       messenger_(new FlutterDesktopMessenger(&router_)),
       router_(messenger_, platform_runner_.get(), channel_trace_.get()),
-      texture_registrar_(std::make_unique<FlutterDesktopTextureRegistrar>(platform_runner_.get())) {
-}
+      texture_registrar_(std::make_unique<FlutterDesktopTextureRegistrar>(platform_runner_.get())),
+      created_at_(created_at) {}
 
 FlutterDesktopEngine::~FlutterDesktopEngine() { ShutDown(); }
 

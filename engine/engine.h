@@ -89,7 +89,9 @@ struct FlutterDesktopEngine {
   void SetAppEventHandler(TavrolinAppEventHandler handler, void* user_data);
 
  private:
-  explicit FlutterDesktopEngine(std::unique_ptr<engine::TaskRunner> platform_runner);
+  // `created_at` is when Create began.
+  FlutterDesktopEngine(std::unique_ptr<engine::TaskRunner> platform_runner,
+                       engine::ChannelTrace::Clock::time_point created_at);
 
   // Draws a frame now, then queues the next-frame callback if it was set before this frame.
   // Platform thread.
@@ -109,7 +111,7 @@ struct FlutterDesktopEngine {
   engine::MessageRouter router_;
   std::unique_ptr<FlutterDesktopTextureRegistrar> texture_registrar_;
   // The start of the start-up step "engine".
-  const engine::ChannelTrace::Clock::time_point created_at_ = engine::ChannelTrace::Clock::now();
+  const engine::ChannelTrace::Clock::time_point created_at_;
 
   std::atomic<DWORD> ui_thread_id_{0};  // Set by Run.
 
