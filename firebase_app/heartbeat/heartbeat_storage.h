@@ -13,8 +13,11 @@
 // File problems never reach the caller other than as a false result: whatever sits at the path
 // is opened without blocking and refused (logged) unless it is a regular file; a file this
 // process may not write (made read-only by its owner, or another user's) is not written, even
-// where its folder would let a rename replace it; a link is written through to its target and
-// stays a link.
+// where its folder would let a rename replace it; a symbolic link (on Windows too) is written
+// through to its target and stays a link. A hard link is not kept: the rename gives the storage
+// path a new file, and the file's other names keep the content they had. That is a limit left
+// as it is: writing in place to keep the link would give up the whole-record guarantee of the
+// rename, which matters more for a file only this program writes.
 #ifndef FIREBASE_APP_HEARTBEAT_HEARTBEAT_STORAGE_H_
 #define FIREBASE_APP_HEARTBEAT_HEARTBEAT_STORAGE_H_
 
@@ -113,7 +116,7 @@ class HeartbeatStorage {
 
   // The lock file of `Update`: the storage path followed by ".lock", the file name cut first
   // (at a character boundary) where both would be longer than kMaxFileNameLength, so that every
-  // storage file name the file system takes has a lock file.
+  // storage file name the file system takes has a lock file. "" when the storage path is.
   std::string LockPath() const;
 
   // The storage file's path (UTF-8); "" when no application-data folder was found.
