@@ -18,8 +18,8 @@ constexpr char kLineEnd[] = "\n";
 constexpr char kSeparators[] = "/";
 #endif
 
-// How often a rotation looks again at a lock another holder has.
-constexpr std::chrono::milliseconds kRotationLockPoll{1};
+// How often a line looks again at a lock another holder has.
+constexpr std::chrono::microseconds kLockPoll{200};
 
 // "2026-12-15T17:53:37.123Z "
 std::string Timestamp() {
@@ -62,8 +62,8 @@ std::string Reason(const std::error_code& error) {
   return "system error " + std::to_string(error.value());
 }
 
-// Renames `from` to `to` for the rotation of the log file at `path`; a missing `from` was moved by
-// another instance already. Returns what failed, or nothing.
+// Renames `from` to `to` for the rotation of the log file at `path`; a missing `from` was moved
+// away by someone else already. Returns what failed, or nothing.
 std::string RenameForRotation(const std::string& path, const std::string& from,
                               const std::string& to) {
   std::error_code error;
@@ -83,29 +83,76 @@ void LogFile::Append(const std::string& line) {
   const std::string text = Timestamp() + line + kLineEnd;
   tavrolin::MutexLock lock(mutex_);
   if (failed_) return;
-  // Once the path names another file (another instance rotated this one, or it was moved or
-  // removed), lines go to that one.
-  if ((file_ == nullptr || !file_->IsNamedBy(path_)) && !OpenLocked()) return;
-  std::error_code error;
-  uint64_t size = 0;
-  if (!file_->Size(&size, &error)) {
-    return FailLocked("Failed to write the log file " + Quoted(path_) + ": " + Reason(error));
-  }
-  if (size > 0 && size + text.size() > rotation_bytes_ && !rotation_held_up_ && !RotateLocked()) {
+  if (file_ == nullptr && !OpenLocked()) return;
+  const auto give_up = std::chrono::steady_clock::now() + kLockWait;
+  for (;;) {
+    const Hold hold = HoldLocked(give_up);
+    if (hold == Hold::kFailed) return;
+    const bool locked = hold == Hold::kLocked;
+    std::error_code error;
+    uint64_t size = 0;
+    bool written = file_->Size(&size, &error);
+    if (written && locked && size > 0 && size + text.size() > rotation_bytes_) {
+      const std::string first = path_ + ".1";
+      std::string failure = RenameForRotation(path_, first, path_ + ".2");
+      if (failure.empty()) failure = RenameForRotation(path_, path_, first);
+      file_->Unlock();
+      if (!failure.empty()) return FailLocked(failure);
+      if (!OpenLocked()) return;
+      continue;  // The new file, under its own lock.
+    }
+    written = written && file_->Append(text.data(), text.size(), &error);
+    if (locked) file_->Unlock();
+    if (!written) {
+      FailLocked("Failed to write the log file " + Quoted(path_) + ": " + Reason(error));
+    }
     return;
   }
-  if (!file_->Append(text.data(), text.size(), &error)) {
-    FailLocked("Failed to write the log file " + Quoted(path_) + ": " + Reason(error));
+}
+
+LogFile::Hold LogFile::HoldLocked(std::chrono::steady_clock::time_point give_up) {
+  for (;;) {
+    // Once the path names another file (another instance rotated this one, or it was moved or
+    // removed), lines go to that one.
+    if (lock_held_up_) {
+      if (file_->IsNamedBy(path_)) return Hold::kHeldUp;
+      if (!OpenLocked()) return Hold::kFailed;
+      continue;
+    }
+    if (file_->TryLock()) {
+      if (file_->IsNamedBy(path_)) return Hold::kLocked;
+      file_->Unlock();
+      if (!OpenLocked()) return Hold::kFailed;
+      continue;
+    }
+    std::this_thread::sleep_for(kLockPoll);
+    if (std::chrono::steady_clock::now() >= give_up) {
+      lock_held_up_ = true;
+      if (!hold_up_reported_) {
+        hold_up_reported_ = true;
+        std::fprintf(stderr,
+                     "The log file \"%s\" stays locked by another program: lines go on into it "
+                     "without the lock, and it is not rotated while that lasts.\n",
+                     path_.c_str());
+        std::fflush(stderr);
+      }
+    }
   }
 }
 
 bool LogFile::OpenLocked() {
   file_.reset();
-  rotation_held_up_ = false;
-  if (!MakeFoldersLocked()) return false;
+  lock_held_up_ = false;
   SharedAppendFile::OpenOutcome outcome;
   std::error_code error;
   file_ = SharedAppendFile::Open(path_, &outcome, &error);
+  // A folder on the way is missing (or a file is in its place): the folders are made, which says
+  // what is in the way if they cannot be.
+  if (file_ == nullptr && outcome == SharedAppendFile::OpenOutcome::kFailed &&
+      (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory)) {
+    if (!MakeFoldersLocked()) return false;
+    file_ = SharedAppendFile::Open(path_, &outcome, &error);
+  }
   if (file_ != nullptr) return true;
   FailLocked(
       "Failed to open the log file " + Quoted(path_) + ": " +
@@ -139,40 +186,6 @@ bool LogFile::MakeFoldersLocked() {
     }
   }
   return true;
-}
-
-bool LogFile::RotateLocked() {
-  const auto give_up = std::chrono::steady_clock::now() + kRotationLockWait;
-  while (!file_->TryLock()) {
-    // Another instance is rotating this file: once the path names a new one, it has.
-    if (!file_->IsNamedBy(path_)) return OpenLocked();
-    if (std::chrono::steady_clock::now() >= give_up) {
-      rotation_held_up_ = true;
-      if (!hold_up_reported_) {
-        hold_up_reported_ = true;
-        std::fprintf(stderr,
-                     "The log file \"%s\" is held locked by another program; it grows past its "
-                     "size until it is rotated.\n",
-                     path_.c_str());
-        std::fflush(stderr);
-      }
-      return true;
-    }
-    std::this_thread::sleep_for(kRotationLockPoll);
-  }
-  // Rotated by another instance after this one measured it: done.
-  std::string failure;
-  if (file_->IsNamedBy(path_)) {
-    const std::string first = path_ + ".1";
-    failure = RenameForRotation(path_, first, path_ + ".2");
-    if (failure.empty()) failure = RenameForRotation(path_, path_, first);
-  }
-  file_->Unlock();
-  if (!failure.empty()) {
-    FailLocked(failure);
-    return false;
-  }
-  return OpenLocked();
 }
 
 void LogFile::FailLocked(const std::string& what) {

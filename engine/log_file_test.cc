@@ -1,7 +1,7 @@
 // The log file: timestamped lines ended as the platform's text streams end them, rotation with
 // three files kept, whole lines from two threads, instances (in this process and as processes of
-// log_writer) that share the file and rotate it by its real size, and file problems reported once,
-// naming what failed, without stopping the caller.
+// log_writer) that share the file and rotate it by its real size, a lock that another program
+// keeps, and file problems reported once, naming what failed, without stopping the caller.
 #include "engine/log_file.h"
 
 #include <gmock/gmock.h>
@@ -11,12 +11,15 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
+#include "firebase_app/testing/child_process.h"
 #include "firebase_app/testing/run_program.h"
 #include "firebase_app/testing/temp_folder.h"
 
@@ -156,14 +159,14 @@ TEST_F(LogFileTest, LinesEndAsTheTextStreamsOfTheProgramEndThem) {
   EXPECT_EQ(text.substr(text.size() - line_end.size()), line_end);
 }
 
-// The kept files, oldest first, each checked against `rotation_bytes` plus `slack`, and their
+// The kept files, oldest first, each checked against `rotation_bytes`, and their
 // lines in order.
-std::vector<std::string> KeptLines(const fs::path& path, uint64_t rotation_bytes, uint64_t slack) {
+std::vector<std::string> KeptLines(const fs::path& path, uint64_t rotation_bytes) {
   std::vector<std::string> kept;
   for (const char* suffix : {".2", ".1", ""}) {
     const fs::path file = WithSuffix(path, suffix);
     if (!fs::exists(file)) continue;
-    EXPECT_LE(fs::file_size(file), rotation_bytes + slack) << suffix;
+    EXPECT_LE(fs::file_size(file), rotation_bytes) << suffix;
     const std::vector<std::string> lines = Untimed(Read(file));
     kept.insert(kept.end(), lines.begin(), lines.end());
   }
@@ -185,7 +188,7 @@ TEST_F(LogFileTest, InstancesSharingTheFileRotateItByItsOwnSizeAndOnce) {
   ASSERT_TRUE(fs::exists(WithSuffix(path, ".2")));
   // Each file as full as a rotation leaves it, and the newest lines of both, in order, with none
   // lost between the files kept: no instance wrote into a renamed file, none rotated twice.
-  const std::vector<std::string> kept = KeptLines(path, kRotation, 0);
+  const std::vector<std::string> kept = KeptLines(path, kRotation);
   ASSERT_GE(kept.size(), 2u * 10u);
   EXPECT_EQ(std::vector<std::string>(written.end() - kept.size(), written.end()), kept);
 }
@@ -194,7 +197,13 @@ TEST_F(LogFileTest, LinesFollowThePathWhenTheFileIsMovedOrRemoved) {
   const struct {
     const char* name;
     bool keep_as_old;  // Moved to "old.log", else removed.
-  } cases[] = {{"moved", true}, {"removed", false}};
+  } cases[] = {
+      {"moved", true},
+#ifndef _WIN32
+      // Windows removes a file that is open only once it is closed.
+      {"removed", false},
+#endif
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path path = Path("tavrolin.log");
@@ -219,10 +228,9 @@ TEST_F(LogFileTest, LinesFollowThePathWhenTheFileIsMovedOrRemoved) {
 TEST_F(LogFileTest, EightProcessesSharingTheLogKeepTheirNewestLinesAcrossRotations) {
   const fs::path path = Path("logs") / "tavrolin.log";
   constexpr int kWriters = 8;
-  // About 115 bytes a line: each round writes 1.75 MiB, so the two rounds rotate the file three
+  // About 450 bytes a line: each round writes 1.7 MiB, so the two rounds rotate the file three
   // times, and a round's lines fit the two full files a rotation keeps.
-  constexpr int kLinesPerWriter = 2000;
-  constexpr uint64_t kLongestLine = 120;
+  constexpr int kLinesPerWriter = 500;
   for (const char* round : {"a", "b"}) {
     std::vector<std::thread> writers;
     std::vector<int> exit_codes(kWriters, -1);
@@ -236,9 +244,8 @@ TEST_F(LogFileTest, EightProcessesSharingTheLogKeepTheirNewestLinesAcrossRotatio
     for (std::thread& writer : writers) writer.join();
     EXPECT_THAT(exit_codes, ::testing::Each(0)) << round;
   }
-  // Past the rotation size at most by the lines the other writers had on the way.
-  const std::vector<std::string> kept =
-      KeptLines(path, LogFile::kRotationBytes, kWriters * kLongestLine);
+  // Never past the rotation size: the writers measured and wrote under the file's lock.
+  const std::vector<std::string> kept = KeptLines(path, LogFile::kRotationBytes);
   // Whole lines; every line of the second round, and of each writer of the first its newest
   // lines, with no gap.
   std::map<std::string, std::vector<int>> lines_of;
@@ -263,6 +270,32 @@ TEST_F(LogFileTest, EightProcessesSharingTheLogKeepTheirNewestLinesAcrossRotatio
   }
   // Nothing but the three files is left beside them.
   EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), fs::directory_iterator()), 3);
+}
+
+TEST_F(LogFileTest, LockThatAnotherProgramKeepsHoldsLinesUpOnceAndBriefly) {
+  const fs::path path = Path("tavrolin.log");
+  SharedAppendFile::OpenOutcome outcome;
+  std::error_code error;
+  const std::unique_ptr<SharedAppendFile> holder =
+      SharedAppendFile::Open(path.u8string(), &outcome, &error);
+  ASSERT_NE(holder, nullptr) << error.message();
+  ASSERT_TRUE(holder->TryLock());
+  ::testing::internal::CaptureStderr();
+  // Bounded: a log that waits for the lock for good fails the case instead of hanging it.
+  firebase::ChildProcess writer([&path] {
+    LogFile log(path.u8string(), /*rotation_bytes=*/40);
+    for (int i = 0; i < 3; ++i) log.Append("INFO: line " + std::to_string(i));
+    return 0;
+  });
+  EXPECT_EQ(writer.Wait(std::chrono::seconds(30)), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "The log file \"" + path.u8string() +
+                "\" stays locked by another program: lines go on into it without the lock, and "
+                "it is not rotated while that lasts.\n");
+  // Every line kept, in the file that is not rotated while its lock is held.
+  EXPECT_THAT(Untimed(Read(path)),
+              ::testing::ElementsAre("INFO: line 0", "INFO: line 1", "INFO: line 2"));
+  holder->Unlock();
 }
 
 TEST_F(LogFileTest, FolderThatCannotBeMadeIsReportedOnceNamingWhy) {

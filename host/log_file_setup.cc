@@ -1,11 +1,16 @@
 #include "host/log_file_setup.h"
 
 #include <flutter_windows.h>
+#include <tavrolin_version.h>
+#include <windows.h>
 
 #include <cstdlib>
 #include <cwchar>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
+#include "base/utf8.h"
 #include "firebase_app/base/log.h"
 #include "firebase_app/files/app_data_dir.h"
 #include "firebase_app/files/text_conversion.h"
@@ -35,6 +40,16 @@ void CopyToLogFile(firebase::LogLevel level, const char* message, void* callback
   firebase::DefaultLogCallback(level, message, callback_data);
 }
 
+// "INFO: Tavrolin 1.3.0+14 started: process 4242; command line: ...; working folder: ...".
+std::string FirstLine() {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::current_path(error);
+  return std::string("INFO: Tavrolin " TAVROLIN_VERSION_STRING " started: process ") +
+         std::to_string(GetCurrentProcessId()) + "; command line: " +
+         tavrolin::WideToUtf8(GetCommandLineW(), tavrolin::WidePolicy::kReplace).value_or("") +
+         "; working folder: " + (error ? std::string("unknown") : folder.u8string());
+}
+
 }  // namespace
 
 std::string LogFilePath() {
@@ -47,5 +62,13 @@ void StartLogFile() {
   const std::string path = LogFilePath();
   if (path.empty()) return;
   FlutterDesktopOpenLogFile(path.c_str());
+  FlutterDesktopWriteLogLine(FirstLine().c_str());
   firebase::LogSetCallback(&CopyToLogFile, nullptr);
+}
+
+int EndLogFile(int exit_code) {
+  FlutterDesktopWriteLogLine(("INFO: Tavrolin process " + std::to_string(GetCurrentProcessId()) +
+                              " exits with code " + std::to_string(exit_code))
+                                 .c_str());
+  return exit_code;
 }

@@ -39,7 +39,7 @@ int APIENTRY wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous_instance*/,
   FlutterWindow window(project);
   const Win32Window::Point origin(10, 10);
   const Win32Window::Size size(1440, 900);
-  if (!window.Create(L"Tavrolin", origin, size)) return EXIT_FAILURE;
+  if (!window.Create(L"Tavrolin", origin, size)) return EndLogFile(EXIT_FAILURE);
   window.SetQuitOnClose(true);
 
   MSG message;
@@ -50,5 +50,5 @@ int APIENTRY wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous_instance*/,
   }
 
   CoUninitialize();
-  return window.exit_code();
+  return EndLogFile(window.exit_code());
 }

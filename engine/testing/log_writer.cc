@@ -14,8 +14,8 @@ int main(int argc, char** argv) {
   const int count = std::atoi(argv[3]);
   if (count <= 0) return 2;
   FlutterDesktopOpenLogFile(argv[1]);
-  // About a hundred bytes a line, as the program's own lines are.
-  const std::string padding(60, '.');
+  // About 450 bytes a line: a few rotations take few lines.
+  const std::string padding(400, '.');
   for (int i = 0; i < count; ++i) {
     FlutterDesktopWriteLogLine(
         ("INFO: writer " + name + " line " + std::to_string(i) + " " + padding).c_str());
