@@ -7,11 +7,11 @@
 
 namespace sample_app {
 
-// The exit codes the application ends with (the host ends with 1 itself when its window or the
-// engine's view cannot be created).
-constexpr int kExitSuccess = 0;       // Every reply was a success.
-constexpr int kExitFailure = 1;       // A reply was an error, or a channel had no handler.
-constexpr int kExitBadArguments = 2;  // The command line could not be read.
+// The exit codes the application ends with. The host ends with 1 itself when its window or the
+// engine's view cannot be created, so the application's own failures have a code of their own.
+constexpr int kExitSuccess = 0;             // Every reply was a success.
+constexpr int kExitBadArguments = 2;        // The command line could not be read.
+constexpr int kExitApplicationFailure = 3;  // A reply was an error, or a channel had no handler.
 
 // What the program does, its options, the environment variables and files it reads and writes,
 // and its exit codes; one line each.

@@ -34,7 +34,11 @@ FlutterDesktopEngine::FlutterDesktopEngine(std::unique_ptr<engine::TaskRunner> p
       texture_registrar_(std::make_unique<FlutterDesktopTextureRegistrar>(platform_runner_.get())) {
 }
 
-FlutterDesktopEngine::~FlutterDesktopEngine() {
+FlutterDesktopEngine::~FlutterDesktopEngine() { ShutDown(); }
+
+void FlutterDesktopEngine::ShutDown() {
+  if (shut_down_) return;
+  shut_down_ = true;
   messenger_->Detach();
   router_.StopDelivering();
   running_ = false;

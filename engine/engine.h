@@ -37,10 +37,14 @@ struct FlutterDesktopEngine {
   static std::unique_ptr<FlutterDesktopEngine> Create(
       const FlutterDesktopEngineProperties& properties);
 
+  // Shuts down (see ShutDown) unless that was done.
+  ~FlutterDesktopEngine();
+
   // Shuts down: the messenger turns unavailable, the UI thread stops, unanswered replies are
   // answered empty, the module is released (it stays loaded: pinned), registrars' destruction
-  // handlers run, the view goes.
-  ~FlutterDesktopEngine();
+  // handlers run, the view goes. Only exit_code() may be called afterwards; it then holds every
+  // code the module gave, during the shut-down too. Once; later calls do nothing.
+  void ShutDown();
 
   FlutterDesktopEngine(const FlutterDesktopEngine&) = delete;
   FlutterDesktopEngine& operator=(const FlutterDesktopEngine&) = delete;
@@ -73,7 +77,8 @@ struct FlutterDesktopEngine {
   // Asks the top-level window holding the view to close, keeping `exit_code` (when given) for
   // exit_code(). Any thread.
   void CloseTopLevelWindow(std::optional<int> exit_code);
-  // The exit code of the module's last close request that gave one; 0 before. Platform thread.
+  // The exit code of the module's last close request that gave one; 0 before. Platform thread;
+  // final once ShutDown has returned.
   int exit_code() const { return exit_code_; }
   // UI thread.
   void SetAppEventHandler(TavrolinAppEventHandler handler, void* user_data);
@@ -103,6 +108,7 @@ struct FlutterDesktopEngine {
 
   // Platform thread only.
   bool running_ = false;
+  bool shut_down_ = false;
   std::unique_ptr<FlutterDesktopView> view_;
   std::unique_ptr<engine::LoadedAppModule> module_;
   std::unique_ptr<engine::UiThread> ui_thread_;

@@ -86,20 +86,12 @@ void TaskRunner::OnWake() {
   while (SpinForTasks()) {
     if (!RunBatch()) return;
     if (std::chrono::steady_clock::now() - woken_at >= kLongestRun) {
-      StepBack();
+      // Resumes behind the thread's other messages; tasks posted during the last batch posted
+      // a wake-up message already.
+      EnsureWakePending();
       return;
     }
   }
-}
-
-void TaskRunner::StepBack() {
-  {
-    tavrolin::MutexLock lock(mutex_);
-    // Tasks posted during the last batch posted a wake-up message already.
-    if (wake_posted_ || closed_) return;
-    wake_posted_ = true;
-  }
-  PostWakeMessage();
 }
 
 bool TaskRunner::RunQueuedBatch() {
@@ -122,6 +114,18 @@ void TaskRunner::TakeQueuedTasks() {
   }
   // Tasks posted from now on need a wake-up of their own.
   wake_posted_ = false;
+  wake_known_pending_ = false;
+}
+
+void TaskRunner::EnsureWakePending() {
+  wake_known_pending_ = true;
+  {
+    tavrolin::MutexLock lock(mutex_);
+    // Closed by a final task, the runner still runs the tasks queued before it: only a thread
+    // whose queue is gone, which the post finds, gets no message.
+    if (std::exchange(wake_posted_, true)) return;
+  }
+  PostWakeMessage();
 }
 
 bool TaskRunner::RunBatch() {
@@ -133,6 +137,7 @@ bool TaskRunner::RunBatch() {
   while (!batch_.empty()) {
     const Task task = std::move(batch_.front());
     batch_.pop_front();
+    if (!batch_.empty() && !wake_known_pending_) EnsureWakePending();
     task();
     if (destroyed) {
       if (outer_destroyed != nullptr) *outer_destroyed = true;

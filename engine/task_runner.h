@@ -26,6 +26,12 @@ namespace engine {
 // once, without a wake-up message. The thread's other messages wait for that, at most
 // kLongestRun from the wake-up message on: then the runner posts itself a wake-up message and
 // goes on once the messages before it have had their turn.
+//
+// A task may run a nested message loop (on Windows: a menu, a message box, moving or resizing a
+// window). The tasks behind it in its batch then run inside that loop: before a task starts with
+// others behind it, a wake-up message is made sure to be pending, which the nested loop
+// dispatches. A batch that returns without one leaves that message to its thread's own loop,
+// which picks up the tasks posted meanwhile with it.
 class TaskRunner {
  public:
   using Task = std::function<void()>;
@@ -68,14 +74,15 @@ class TaskRunner {
   bool PostWakeMessage() TAVROLIN_EXCLUDES(mutex_);
   // The wake-up message: runs the queued tasks and those posted while it spins after them.
   void OnWake() TAVROLIN_EXCLUDES(mutex_);
-  // Posts the wake-up message that resumes the spinning behind the thread's other messages,
-  // unless one is on its way already.
-  void StepBack() TAVROLIN_EXCLUDES(mutex_);
   // Runs the tasks queued so far; returns false when there were none, or when a task destroyed
   // the runner.
   bool RunQueuedBatch() TAVROLIN_EXCLUDES(mutex_);
   // Moves the queued tasks into the batch.
   void TakeQueuedTasks() TAVROLIN_REQUIRES(mutex_, owning_thread_);
+  // Posts a wake-up message unless one is on its way already: before a task with others behind
+  // it, so that a nested message loop of that task runs them, and to resume the spinning behind
+  // the thread's other messages.
+  void EnsureWakePending() TAVROLIN_EXCLUDES(mutex_) TAVROLIN_REQUIRES(owning_thread_);
   // Runs the batch; returns false when a task destroyed the runner.
   bool RunBatch() TAVROLIN_REQUIRES(owning_thread_);
   // Spins until a task is posted or the spin's budget is spent, then takes the tasks posted
@@ -92,6 +99,9 @@ class TaskRunner {
   // to tell it that a task destroyed the runner.
   std::deque<Task> batch_ TAVROLIN_GUARDED_BY(owning_thread_);
   bool* destroyed_flag_ TAVROLIN_GUARDED_BY(owning_thread_) = nullptr;
+  // Whether wake_posted_ is known to be true: only the owner clears it (TakeQueuedTasks), so
+  // after EnsureWakePending the batch needs no further look under the lock.
+  bool wake_known_pending_ TAVROLIN_GUARDED_BY(owning_thread_) = false;
   tavrolin::AdaptiveSpin spin_ TAVROLIN_GUARDED_BY(owning_thread_);
 
   // Counts the tasks posted while the owner spins: what the spin watches.

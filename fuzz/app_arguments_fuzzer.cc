@@ -1,5 +1,6 @@
 // ParseAppArguments on any command line, split into arguments at NUL bytes: it accepts the line,
-// with at least one message to send, or rejects it with a message, and never crashes.
+// as a run with at least one message to send or as a request for the help or the versions, or
+// rejects it with a message, and never crashes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -26,7 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (error.empty()) std::abort();
     return 0;
   }
-  // Without --send or --send-hex the start-up sequence goes out; with them, what they give.
-  if (parsed.messages.empty()) std::abort();
+  // --help and --version send nothing. A run sends the start-up sequence without --send or
+  // --send-hex, and what they give with them.
+  if (parsed.request == sample_app::AppArguments::Request::kRun && parsed.messages.empty()) {
+    std::abort();
+  }
   return 0;
 }

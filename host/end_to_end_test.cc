@@ -149,7 +149,7 @@ TEST_F(EndToEndTest, DefaultRunCreatesTheAppFromTheConfigurationFile) {
 
 TEST_F(EndToEndTest, WithoutConfigurationOrOptionsTheAppIsNotCreated) {
   const RunResult run = Run({});
-  EXPECT_EQ(run.exit_code, 1) << run.err;
+  EXPECT_EQ(run.exit_code, 3) << run.err;
   EXPECT_THAT(run.err,
               HasSubstr("error: invalid-options: Firebase app \"__FIRAPP_DEFAULT\" was not "
                         "created: required options still empty"));
@@ -166,7 +166,7 @@ TEST_F(EndToEndTest, TwelvePluginsRegisterInOrderAnswerAndAreDestroyed) {
   }
   const RunResult run = Run(arguments, {{"TAVROLIN_TRACE_CHANNELS", trace}});
   // Each substitute answers with an error.
-  ASSERT_EQ(run.exit_code, 1) << run.err;
+  ASSERT_EQ(run.exit_code, 3) << run.err;
 
   std::vector<std::string> expected;
   for (const std::string& name : kRegistrarNames) expected.push_back(name + " requested");
@@ -195,15 +195,34 @@ TEST_F(EndToEndTest, MissingApplicationModuleExitsWithOne) {
   EXPECT_THAT(run.err, HasSubstr(std::string(kSeparator) + "bundle" + kSeparator + "data" +
                                  kSeparator + "app.so\": "));
   EXPECT_THAT(run.err, HasSubstr("Failed to create view controller.\n"));
+  // Then what that means to the user, and what to do.
+  constexpr char kExplained[] =
+      "Tavrolin could not start: its engine could not show the application in the window (the "
+      "lines above say why). Reinstall Tavrolin if files beside tavrolin.exe, such as "
+      "data\\app.so, are missing or damaged.";
+  EXPECT_THAT(run.err, ::testing::EndsWith(std::string(kExplained) + "\n"));
   EXPECT_THAT(run.out, IsEmpty());
   // Without a console the failure is in the log file too.
   const std::vector<std::string> logged =
       LinesOfTheRun(Untimed(ReadFile(LogFile().u8string())), {}, work_, 1);
-  ASSERT_EQ(logged.size(), 2u) << ReadFile(LogFile().u8string());
+  ASSERT_EQ(logged.size(), 3u) << ReadFile(LogFile().u8string());
+  EXPECT_EQ(logged[2], std::string("ERROR: ") + kExplained);
   EXPECT_THAT(logged[0],
               AllOf(::testing::StartsWith("ERROR: Failed to load the application module \""),
                     HasSubstr("app.so\": ")));
   EXPECT_EQ(logged[1], "ERROR: Failed to create view controller.");
+}
+
+TEST_F(EndToEndTest, ConfigDirNamesTheFolderOfTheConfigurationFile) {
+  // The work folder holds no configuration; the example folder, named without a separator at its
+  // end, does.
+  const RunResult run = Run({"--config-dir", TAVROLIN_EXAMPLE_DIR});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  // The folder as given, then the separator the platform uses.
+  EXPECT_THAT(run.out, HasSubstr(std::string("INFO: Options of app __FIRAPP_DEFAULT completed "
+                                             "from " TAVROLIN_EXAMPLE_DIR) +
+                                 kSeparator + "google-services.json\n"));
+  EXPECT_THAT(run.out, HasSubstr("project_id: \"tavrolin-example\""));
 }
 
 TEST_F(EndToEndTest, MalformedMessageOnACoreChannelGetsAnErrorReply) {
@@ -220,7 +239,7 @@ TEST_F(EndToEndTest, MalformedMessageOnACoreChannelGetsAnErrorReply) {
   };
   for (const auto& c : cases) {
     const RunResult run = Run({"--send-hex", channel, c.hex});
-    EXPECT_EQ(run.exit_code, 1) << c.name << ": " << run.err;
+    EXPECT_EQ(run.exit_code, 3) << c.name << ": " << run.err;
     EXPECT_THAT(run.out, HasSubstr("send " + channel)) << c.name;
     // After the codec's own lines about the message.
     EXPECT_THAT("\n" + run.err, HasSubstr("\nerror: ")) << c.name << ": " << run.err;
@@ -244,7 +263,8 @@ TEST_F(EndToEndTest, CommandLineAndRepliesGiveTheExitCode) {
         "TAVROLIN_TRACE_CHANNELS", "TAVROLIN_LOG_FILE", "XDG_DATA_HOME", "LOCALAPPDATA",
         "\nFiles:\n", "google-services-desktop.json, else google-services.json",
         "firebase-heartbeat/heartbeats-", "Tavrolin/logs/tavrolin.log", "\nExit codes:\n",
-        "  2  the command line could not be read\n"},
+        "  1  the start failed: ", "  2  the command line could not be read\n",
+        "  3  a reply was an error, or a channel had no handler\n"},
        {}},
       {"version",
        {"--version"},
@@ -258,15 +278,17 @@ TEST_F(EndToEndTest, CommandLineAndRepliesGiveTheExitCode) {
        2,
        {},
        {"bad argument: unknown argument --bogus\nusage: tavrolin [--help] [--version] "}},
+      {"help by -h", {"-h"}, 0, {"usage: tavrolin ", "\nOptions:\n"}, {}},
+      {"help by /?", {"/?"}, 0, {"usage: tavrolin ", "\nOptions:\n"}, {}},
       {"success", {"--send", initialize_core, "null"}, 0, {"reply: [[]]\n"}, {}},
       {"no handler",
        {"--send", "nobody", "null"},
-       1,
+       3,
        {"send nobody: null\n"},
        {"no reply: nothing handles nobody\n"}},
       {"error reply",
        {"--send", initialize_core, "null", "--send-hex", "tavrolin.plugins/PrintingPlugin", "00"},
-       1,
+       3,
        {"reply: [[]]\n"},
        {"error: unavailable: PrintingPlugin is not available in this build\n"}},
   };
@@ -302,12 +324,12 @@ TEST_F(EndToEndTest, RunWithoutAConsoleWritesTheLogFile) {
     fs::remove_all(LogFile().parent_path());
     fs::remove_all(root_ / "chosen");
     const RunResult run = Run({"--send", "nobody", "null"}, c.environment);
-    EXPECT_EQ(run.exit_code, 1) << run.err;
+    EXPECT_EQ(run.exit_code, 3) << run.err;
     EXPECT_EQ(fs::exists(LogFile()), c.log_file == LogFile().u8string());
     if (c.log_file.empty()) continue;
     // Between the run's first and last line, the module's lines with their levels, the
     // diagnostics as errors.
-    EXPECT_EQ(LinesOfTheRun(Untimed(ReadFile(c.log_file)), {"--send", "nobody", "null"}, work_, 1),
+    EXPECT_EQ(LinesOfTheRun(Untimed(ReadFile(c.log_file)), {"--send", "nobody", "null"}, work_, 3),
               (std::vector<std::string>{"INFO: send nobody: null",
                                         "ERROR: no reply: nothing handles nobody"}));
   }
@@ -331,11 +353,11 @@ TEST_F(EndToEndTest, LogFileIsRotatedAtOneMebibyteKeepingThree) {
   std::ofstream(first, std::ios::binary) << "older\n";
   std::ofstream(second, std::ios::binary) << "oldest\n";
   const RunResult run = Run({"--send", "nobody", "null"});
-  EXPECT_EQ(run.exit_code, 1) << run.err;
+  EXPECT_EQ(run.exit_code, 3) << run.err;
   EXPECT_EQ(ReadFile(second.u8string()), "older\n");
   EXPECT_EQ(ReadFile(first.u8string()), full);
   EXPECT_EQ(LinesOfTheRun(Untimed(ReadFile(LogFile().u8string())), {"--send", "nobody", "null"},
-                          work_, 1),
+                          work_, 3),
             (std::vector<std::string>{"INFO: send nobody: null",
                                       "ERROR: no reply: nothing handles nobody"}));
   fs::path third = LogFile();

@@ -38,8 +38,7 @@ void FlutterWindow::OnDestroy() {
 void FlutterWindow::DestroyController() {
   std::unique_ptr<flutter::FlutterViewController> controller = std::move(flutter_controller_);
   if (controller == nullptr) return;
-  exit_code_ = controller->GetExitCode();
-  controller.reset();
+  exit_code_ = controller->ShutDown();
 }
 
 LRESULT FlutterWindow::HandleWindowMessage(HWND window, UINT message, WPARAM wparam,

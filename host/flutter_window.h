@@ -27,8 +27,8 @@ class FlutterWindow : public Win32Window {
   explicit FlutterWindow(const flutter::ProjectDescription& project);
   ~FlutterWindow() override;
 
-  // The exit code the application gave with its close request, read when the engine was shut
-  // down with the window; 0 before, and when it gave none.
+  // The exit code the application gave with its last close request, one given while the engine
+  // shut down with the window included; 0 before, and when it gave none.
   int exit_code() const { return exit_code_; }
 
  protected:

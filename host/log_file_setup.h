@@ -5,7 +5,8 @@
 
 // The program's log file, for a start without a console to write to (from the desktop or a
 // shortcut, with no debugger): the engine's lines and the Firebase app core's log lines are
-// appended to it (see FlutterDesktopOpenLogFile), besides going where they always go.
+// appended to it (see FlutterDesktopOpenLogFile), besides going where they always go. An engine
+// that keeps no log file (flutter::OpenEngineLogFile) leaves the program without one.
 
 // The log file's path in UTF-8: the value of TAVROLIN_LOG_FILE when set (set but empty: none),
 // else "<local application data>/Tavrolin/logs/tavrolin.log"; empty (none) when the local

@@ -21,7 +21,7 @@ if [ -n "${TAVROLIN_WINDOWS_SUITE_DISPLAY:-}" ] && [ "$TAVROLIN_WINDOWS_SUITE_DI
   # A process start fails once in a few hundred with "failed to map the shared user data" (an
   # address the Wine loader needs is taken): such a test gets a second run. A failure of the test
   # itself fails both runs.
-  exec ctest --preset windows --repeat until-pass:2 "$@"
+  exec ctest --preset windows -j "$(nproc)" --repeat until-pass:2 "$@"
 fi
 
 ./setup.sh

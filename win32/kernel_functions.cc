@@ -18,9 +18,15 @@ namespace {
 
 thread_local DWORD last_error = ERROR_SUCCESS;
 
-// A module path as Linux reads it: '\' separates folders, as on Windows.
+// A module path as Linux reads it: '\' separates folders, as on Windows, and a name ending in
+// ".dll" (any case) names the library that the build makes under the same name ending in ".so".
 std::string NativePath(std::string path) {
   std::replace(path.begin(), path.end(), '\\', '/');
+  constexpr std::string_view kWindowsSuffix = ".dll";
+  if (path.size() >= kWindowsSuffix.size() &&
+      strcasecmp(path.c_str() + path.size() - kWindowsSuffix.size(), kWindowsSuffix.data()) == 0) {
+    path.replace(path.size() - kWindowsSuffix.size(), kWindowsSuffix.size(), ".so");
+  }
   return path;
 }
 

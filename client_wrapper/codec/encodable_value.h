@@ -112,6 +112,13 @@ using EncodableValueVariant = std::variant<std::monostate,        // 0: null
                                            std::vector<float>>;   // 13
 }  // namespace internal
 
+// The order of two values: negative when `lhs` sorts first, positive when `rhs` does, zero when
+// neither does (equal values, or doubles that do not compare, such as NaN). Containers are
+// compared element by element with one three-way comparison per pair, so the cost is linear in
+// the values' sizes, however deeply they nest; a two-sided test (a < b, then b < a) per level
+// would double it with every level of nesting.
+int CompareEncodableValues(const EncodableValue& lhs, const EncodableValue& rhs);
+
 // One value of a channel message. It is a std::variant, so std::get, std::get_if,
 // std::holds_alternative and std::visit work on it directly. Values are ordered first by
 // alternative index, then by content: numbers numerically (false before true), strings bytewise
@@ -133,8 +140,9 @@ class EncodableValue : public internal::EncodableValueVariant {
 
   bool IsNull() const { return std::holds_alternative<std::monostate>(*this); }
 
+  // Ordering through CompareEncodableValues, which looks at each pair of elements once.
   friend bool operator<(const EncodableValue& lhs, const EncodableValue& rhs) {
-    return static_cast<const Variant&>(lhs) < static_cast<const Variant&>(rhs);
+    return CompareEncodableValues(lhs, rhs) < 0;
   }
   friend bool operator==(const EncodableValue& lhs, const EncodableValue& rhs) {
     return static_cast<const Variant&>(lhs) == static_cast<const Variant&>(rhs);

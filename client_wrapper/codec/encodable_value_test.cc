@@ -56,6 +56,14 @@ TEST(EncodableValueTest, OrdersByAlternativeThenContent) {
        EncodableValue(EncodableMap{{int32_t{1}, int32_t{9}}, {int32_t{2}, int32_t{0}}}),
        EncodableValue(EncodableMap{{int32_t{2}, int32_t{0}}})},
       {EncodableValue(std::vector<float>{-1.0f}), EncodableValue(std::vector<float>{1.0f})},
+      // Nested containers: the first differing element decides, at any depth; a map's value
+      // counts only between equal keys.
+      {EncodableValue(EncodableList{EncodableList{EncodableList{int32_t{1}}}, "z"}),
+       EncodableValue(EncodableList{EncodableList{EncodableList{int32_t{1}, EncodableValue()}}}),
+       EncodableValue(EncodableList{EncodableList{EncodableList{int32_t{2}}}})},
+      {EncodableValue(EncodableMap{{EncodableList{"k"}, EncodableMap{{int32_t{1}, false}}}}),
+       EncodableValue(EncodableMap{{EncodableList{"k"}, EncodableMap{{int32_t{1}, true}}}}),
+       EncodableValue(EncodableMap{{EncodableList{"l"}, EncodableValue()}})},
   };
   for (const auto& row : ascending) {
     for (size_t i = 0; i + 1 < row.size(); ++i) {
@@ -64,6 +72,21 @@ TEST(EncodableValueTest, OrdersByAlternativeThenContent) {
       EXPECT_FALSE(row[i + 1] < row[i]);
       EXPECT_NE(row[i], row[i + 1]);
     }
+  }
+}
+
+// A NaN is neither less nor greater than any double, alone or inside a list, so it is
+// equivalent to each of them as a map key; the lists around it are then ordered by what follows.
+TEST(EncodableValueTest, NanIsEquivalentToEveryDouble) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (const double other : {nan, -1.0, 0.0, 1e300}) {
+    SCOPED_TRACE(other);
+    EXPECT_FALSE(EncodableValue(nan) < EncodableValue(other));
+    EXPECT_FALSE(EncodableValue(other) < EncodableValue(nan));
+    EXPECT_TRUE(EncodableValue(EncodableList{nan, int32_t{1}}) <
+                EncodableValue(EncodableList{other, int32_t{2}}));
+    EXPECT_TRUE(EncodableValue(std::vector<double>{nan, 1.0}) <
+                EncodableValue(std::vector<double>{other, 2.0}));
   }
 }
 

@@ -81,6 +81,36 @@ TEST(StandardCodecHostileInputTest, MissingElementsArePlayedOutOnlyWithinTheAllo
   EXPECT_EQ(decoded.errors, Repeat(kInvalidRead, allowance + 1));
 }
 
+// Every missing map entry is a missing key and a missing value: the pair (null, null), kept once,
+// after the entries the input holds; an entry whose value tag is cut off at the allowance is
+// dropped.
+TEST(StandardCodecHostileInputTest, MissingMapEntriesArePlayedOutOnlyWithinTheAllowance) {
+  const size_t allowance = ByteBufferStreamReader::kMissingInputAllowance;
+  struct Case {
+    std::vector<uint8_t> bytes;
+    EncodableMap map;
+    size_t invalid_reads;
+  };
+  const EncodableValue null;
+  const Case cases[] = {
+      // 2^32 - 1 entries after one that is there: allowance + 6 tags, then the stop.
+      {Bytes("0D FF FF FF FF FF 01 02"),
+       {{EncodableValue(true), EncodableValue(false)}, {null, null}},
+       allowance + 8 + 1},
+      // One entry announced, none there: its two tags fit in the allowance.
+      {Bytes("0D 01"), {{null, null}}, 2},
+      // A missing string of 1028 bytes and the missing value tag after it leave one unit of the
+      // allowance (6 + 1024): the second entry's key tag uses it, its value tag stops the reader.
+      {Bytes("0D 02 07 FE 04 04"), {{EncodableValue(std::string(1028, '\0')), null}}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Hex(c.bytes));
+    Decoded decoded = DecodeCapturing(c.bytes);
+    EXPECT_EQ(decoded.value, EncodableValue(c.map));
+    EXPECT_EQ(decoded.errors, Repeat(kInvalidRead, c.invalid_reads));
+  }
+}
+
 TEST(StandardCodecHostileInputTest, NestedHugeCountsShareOneAllowance) {
   std::vector<uint8_t> bytes;
   for (int i = 0; i < 100; ++i) {
@@ -126,6 +156,48 @@ TEST(StandardCodecHostileInputTest, NestingBeyondTheLimitStopsTheDecode) {
     EXPECT_EQ(depth_of(decoded.value),
               std::make_pair(StandardCodecSerializer::kMaxNestingDepth, EncodableValue()));
   }
+}
+
+// Map keys that are deeply nested and equal, or differ only at their innermost element: decoding
+// compares them once per level. A comparison that asked a < b and then b < a at every level would
+// take 2^60 steps here and never finish (the test's own time-out catches that).
+TEST(StandardCodecHostileInputTest, DeeplyNestedEqualMapKeysCompareInLinearTime) {
+  constexpr int kLevels = 60;
+  // The key: kLevels lists, each holding the next; the innermost holds `innermost`.
+  auto nested_key = [](uint8_t innermost) {
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < kLevels; ++i) {
+      bytes.push_back(0x0C);
+      bytes.push_back(0x01);
+    }
+    bytes.push_back(innermost);
+    return bytes;
+  };
+  auto map_of = [](const std::vector<std::vector<uint8_t>>& keys) {
+    std::vector<uint8_t> bytes = {0x0D, static_cast<uint8_t>(keys.size())};
+    for (size_t i = 0; i < keys.size(); ++i) {
+      bytes.insert(bytes.end(), keys[i].begin(), keys[i].end());
+      bytes.push_back(0x03);  // the value: the entry's position as a 32-bit integer
+      for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(i >> shift));
+    }
+    return bytes;
+  };
+  auto entry_values = [](const EncodableValue& value) {
+    std::vector<EncodableValue> values;
+    for (const auto& [key, entry] : std::get<EncodableMap>(value)) values.push_back(entry);
+    return values;
+  };
+
+  // A repeated key keeps its first value.
+  Decoded decoded = DecodeCapturing(map_of({nested_key(0x00), nested_key(0x00)}));
+  EXPECT_EQ(decoded.errors, "");
+  EXPECT_EQ(entry_values(decoded.value), (std::vector<EncodableValue>{int32_t{0}}));
+
+  // Keys that differ only innermost (null before true) stay apart and in order
+  // (an out-of-order entry is still inserted where it belongs).
+  decoded = DecodeCapturing(map_of({nested_key(0x01), nested_key(0x00), nested_key(0x01)}));
+  EXPECT_EQ(decoded.errors, "");
+  EXPECT_EQ(entry_values(decoded.value), (std::vector<EncodableValue>{int32_t{1}, int32_t{0}}));
 }
 
 // An extension whose record under tag 200 holds one nested value read with ReadValue.

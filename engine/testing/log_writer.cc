@@ -3,7 +3,7 @@
 // "INFO: writer NAME line N <padding>" (N from 0), with nothing in between.
 //
 // Usage: log_writer PATH NAME COUNT. Exit code 0, or 2 for a bad command line.
-#include <flutter_windows.h>
+#include <flutter_windows_extensions.h>
 
 #include <cstdlib>
 #include <string>

@@ -36,10 +36,11 @@ App::App(const char* name, const AppOptions& options)
     : name_(name), options_(options), private_(std::make_unique<AppPrivate>()) {}
 
 App::~App() {
-  // The heartbeat worker logs through this app's logger, which its registry entry owns: stop the
-  // worker (by dropping the app's reference to the controller) before the entry goes.
+  // Unregistered first, so that no lookup or App::Create of this name hands out the app being
+  // destroyed. The heartbeat worker logs through the app's logger, which the removed entry owns:
+  // the entry goes only once the worker has stopped (dropping the controller stops it).
+  const std::unique_ptr<app_registry::AppData> removed = app_registry::RemoveApp(this);
   private_->heartbeat_controller.reset();
-  app_registry::RemoveApp(this);
 }
 
 App* App::Create(const AppOptions& options, const char* name) {
@@ -67,7 +68,8 @@ App* App::Create(const AppOptions& options, const char* name, OptionsCompletion*
     return nullptr;
   }
   if (!lookups.empty() && lookups.back().status == ConfigFileStatus::kLoaded) {
-    LogInfo("Options of app %s completed from %s", name, lookups.back().path.c_str());
+    LogInfo("Options of app %s completed from %s", LoggedText(name).c_str(),
+            lookups.back().path.c_str());
   }
   std::unique_ptr<LibraryRegistry> libraries_found = CopyLibraryRegistry();
   RegisterBuiltInLibraries(nullptr);
@@ -93,7 +95,12 @@ App* App::Create(const AppOptions& options, const char* name, OptionsCompletion*
 
 void App::StopHeartbeatWorkersAtExit() {
   MutexLock lock(AppRegistryLock());
-  for (App* app : app_registry::GetAllApps()) {
+  const std::vector<App*> apps = app_registry::GetAllApps();
+  // Every worker is signalled before any is joined, so that their last work runs side by side.
+  for (App* app : apps) {
+    if (app->private_->heartbeat_controller) app->private_->heartbeat_controller->SignalStop();
+  }
+  for (App* app : apps) {
     if (app->private_->heartbeat_controller) app->private_->heartbeat_controller->StopWorker();
   }
 }

@@ -50,20 +50,29 @@ std::FILE* OpenFileUtf8(const std::string& path, FileAccess access,
 // Cuts the open `file` to `size` bytes, after flushing it. False on failure.
 bool TruncateFile(std::FILE* file, long size);
 
-// Whether the file at `path` exists and its owner took away its write permission (POSIX: no
-// owner write bit; Windows: the read-only attribute).
+// Whether the file at `path` exists and may not be written by this process: its owner took away
+// its write permission, or the system refuses this process write access to it (a file of another
+// user, say). POSIX: no owner write bit, or `faccessat` with the effective ids (and capabilities)
+// says no; Windows: opening it for writing is refused (the read-only attribute, an access
+// control list). A rename would replace such a file all the same where its folder is writable.
 bool IsReadOnlyFileUtf8(const std::string& path);
 
-// `path` with every symbolic link in it resolved (POSIX), so that a write can replace the link's
-// target instead of the link. `path` itself where it names nothing yet, or on Windows.
+// `path` with its symbolic links resolved, so that a write can replace the link's target instead
+// of the link: POSIX resolves every link in it (realpath); Windows resolves a `path` that is a
+// symbolic link or another name-surrogate reparse point to the final path of the file it opens.
+// `path` itself where it names nothing yet (a link to nothing, say) or cannot be resolved.
+// Hard links are not links here: each is the file itself.
 std::string ResolveLinksUtf8(const std::string& path);
 
-// Creates a new file, with a short name that no other file has, in the folder of the file at
-// `path`, and opens it for writing as `std::fopen` with "wb" would. The name holds a full stop.
-// On POSIX the new file gets the permissions of the file at `path`, if that exists. Returns the
-// open stream, owned by the caller (close it with `std::fclose`), and sets `*temporary_path`; or
-// returns null, with nothing created, on failure.
-std::FILE* CreateFileBesideUtf8(const std::string& path, std::string* temporary_path);
+// Creates a new file, with a name that no other file has, in the folder of the file at `path`,
+// and opens it for writing as `std::fopen` with "wb" would. The name carries `owner_name`, the
+// name of the file it is made for (TemporaryFileNamePrefix in file_names.h), so that it is
+// never taken for another program's file; it is no longer than kMaxFileNameLength whatever
+// `owner_name`'s length. On POSIX the new file gets the permissions of the file at `path`, if
+// that exists. Returns the open stream, owned by the caller (close it with `std::fclose`), and
+// sets `*temporary_path`; or returns null, with nothing created, on failure.
+std::FILE* CreateFileBesideUtf8(const std::string& path, std::string_view owner_name,
+                                std::string* temporary_path);
 
 // Flushes `file` and asks the system to put its content on stable storage. False on failure.
 bool SyncFileToDisk(std::FILE* file);
@@ -76,10 +85,11 @@ bool ReplaceFileUtf8(const std::string& from, const std::string& to);
 // Deletes the file at `path` if it exists. Failures are ignored.
 void RemoveFileUtf8(const std::string& path);
 
-// Deletes the files that CreateFileBesideUtf8 makes in the folder of the file at `path` whose
-// last change is more than `age` ago: the leftovers of writers that ended between creating one
-// and renaming it. Failures are ignored.
-void RemoveStaleFilesBesideUtf8(const std::string& path, std::chrono::seconds age);
+// Deletes the files that CreateFileBesideUtf8 made for `owner_name` in the folder of the file at
+// `path` whose last change is more than `age` ago: the leftovers of writers that ended between
+// creating one and renaming it. No other file is ever touched. Failures are ignored.
+void RemoveStaleFilesBesideUtf8(const std::string& path, std::string_view owner_name,
+                                std::chrono::seconds age);
 
 }  // namespace firebase
 

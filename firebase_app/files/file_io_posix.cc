@@ -7,18 +7,14 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <utility>
 
 #include "firebase_app/files/file_io.h"
+#include "firebase_app/files/file_names.h"
 
 namespace firebase {
 namespace {
-
-// Name pattern of the files CreateFileBesideUtf8 makes (mkstemp replaces the six X).
-constexpr char kTemporaryPrefix[] = ".tmp-";
-constexpr size_t kTemporaryNameLength = sizeof(kTemporaryPrefix) - 1 + 6;
 
 // The folder of the file at `path`: "." for a bare name.
 std::string FolderOf(const std::string& path) {
@@ -81,7 +77,10 @@ bool TruncateFile(std::FILE* file, long size) {
 
 bool IsReadOnlyFileUtf8(const std::string& path) {
   struct stat status;
-  return stat(path.c_str(), &status) == 0 && (status.st_mode & S_IWUSR) == 0;
+  if (stat(path.c_str(), &status) != 0) return false;
+  // AT_EACCESS: asked for the ids and capabilities this process writes with, not its real ids.
+  return (status.st_mode & S_IWUSR) == 0 ||
+         faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
 }
 
 std::string ResolveLinksUtf8(const std::string& path) {
@@ -89,8 +88,11 @@ std::string ResolveLinksUtf8(const std::string& path) {
   return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
-std::FILE* CreateFileBesideUtf8(const std::string& path, std::string* temporary_path) {
-  std::string name = FolderOf(path) + "/" + kTemporaryPrefix + "XXXXXX";
+std::FILE* CreateFileBesideUtf8(const std::string& path, std::string_view owner_name,
+                                std::string* temporary_path) {
+  // mkstemp replaces the X with characters of [0-9A-Za-z].
+  static_assert(kTemporaryFileNameUniquePart == 6, "mkstemp makes six characters");
+  std::string name = FolderOf(path) + "/" + TemporaryFileNamePrefix(owner_name) + "XXXXXX";
   const int descriptor = mkstemp(name.data());
   if (descriptor < 0) return nullptr;
   // mkstemp makes the file private to its owner; a replacement keeps the replaced file's mode
@@ -115,16 +117,15 @@ bool ReplaceFileUtf8(const std::string& from, const std::string& to) {
 
 void RemoveFileUtf8(const std::string& path) { std::remove(path.c_str()); }
 
-void RemoveStaleFilesBesideUtf8(const std::string& path, std::chrono::seconds age) {
+void RemoveStaleFilesBesideUtf8(const std::string& path, std::string_view owner_name,
+                                std::chrono::seconds age) {
   const std::string folder = FolderOf(path);
+  const std::string prefix = TemporaryFileNamePrefix(owner_name);
   DIR* listing = opendir(folder.c_str());
   if (!listing) return;
   const std::time_t oldest_kept = std::time(nullptr) - static_cast<std::time_t>(age.count());
   while (const dirent* entry = readdir(listing)) {
-    if (std::strlen(entry->d_name) != kTemporaryNameLength ||
-        std::strncmp(entry->d_name, kTemporaryPrefix, sizeof(kTemporaryPrefix) - 1) != 0) {
-      continue;
-    }
+    if (!IsTemporaryFileName(entry->d_name, prefix)) continue;
     const std::string name = folder + "/" + entry->d_name;
     struct stat status;
     if (lstat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&

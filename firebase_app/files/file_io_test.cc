@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "firebase_app/files/file_names.h"
 #include "firebase_app/testing/running_under_wine.h"
 #include "firebase_app/testing/temp_folder.h"
 
@@ -93,6 +94,32 @@ TEST(OpenFileTest, OpensOnlyRegularFiles) {
     EXPECT_EQ(file != nullptr, c.failure == FileOpenFailure::kNone);
   }
   EXPECT_EQ(ReadTextFile(folder.File("created")), "");
+}
+
+// A name cut to fit is the longest start that ends at a character boundary and fits, in the
+// platform's units (a character beyond the first plane counts two on Windows).
+TEST(FileNamesTest, FitFileNameKeepsWholeCharacters) {
+  const std::string names[] = {"heartbeats-abc", "k\xc3\xa9y\xe2\x82\xac",
+                               "\xf0\x9f\x98\x80x\xf0\x9f\x98\x80"};
+  for (const std::string& name : names) {
+    for (size_t max_length = 0; max_length <= FileNameLength(name) + 1; ++max_length) {
+      SCOPED_TRACE(name + " " + std::to_string(max_length));
+      const std::string_view fitted = FitFileName(name, max_length);
+      ASSERT_EQ(name.compare(0, fitted.size(), fitted), 0);
+      EXPECT_LE(FileNameLength(fitted), max_length);
+      if (fitted.size() == name.size()) continue;
+      EXPECT_NE(static_cast<unsigned char>(name[fitted.size()]) & 0xC0, 0x80);
+      size_t next = fitted.size() + 1;
+      while (next < name.size() && (static_cast<unsigned char>(name[next]) & 0xC0) == 0x80) ++next;
+      EXPECT_GT(FileNameLength(std::string_view(name).substr(0, next)), max_length);
+    }
+  }
+  const std::string longest(kMaxFileNameLength, 'n');
+  EXPECT_EQ(FileNameWithSuffix(longest, ".lock"),
+            longest.substr(0, kMaxFileNameLength - 5) + ".lock");
+  EXPECT_EQ(FileNameWithSuffix("short", ".lock"), "short.lock");
+  EXPECT_EQ(FileNameLength(TemporaryFileNamePrefix(longest)) + kTemporaryFileNameUniquePart,
+            kMaxFileNameLength);
 }
 
 }  // namespace

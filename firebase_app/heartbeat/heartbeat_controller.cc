@@ -17,7 +17,15 @@ HeartbeatController::HeartbeatController(const std::string& app_id, const Logger
 
 HeartbeatController::~HeartbeatController() { StopWorker(); }
 
-void HeartbeatController::StopWorker() { scheduler_.ShutdownWorker(); }
+void HeartbeatController::StopWorker() {
+  SignalStop();
+  scheduler_.ShutdownWorker();
+}
+
+void HeartbeatController::SignalStop() {
+  storage_.StopWaiting();
+  scheduler_.SignalShutdown();
+}
 
 void HeartbeatController::RecordHeartbeat() {
   // Read here, never on the worker: the user agent may be guarded by a lock held by the thread

@@ -44,8 +44,14 @@ class HeartbeatController {
   void RecordHeartbeat();
 
   // Lets the work already due finish on the worker, then stops and joins it; later work is
-  // dropped, and hand-outs answer "" after their wait. Not from the worker.
+  // dropped, and hand-outs answer "" after their wait. Work that would wait for another process's
+  // lock on the storage file is dropped instead (SignalStop). Not from the worker.
   void StopWorker();
+
+  // The first half of StopWorker, which returns at once: the worker stops after the work already
+  // due, and that work no longer waits for another process's lock (it stores nothing then). Lets
+  // a caller with several controllers signal every worker before joining any. Any thread.
+  void SignalStop();
 
   // The encoded payload of every stored heartbeat, which are removed from the file; "" when
   // called within 30 s of the last call that passed, when all were handed out today already,

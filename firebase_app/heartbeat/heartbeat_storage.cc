@@ -15,6 +15,7 @@
 #include "firebase_app/files/app_data_dir.h"
 #include "firebase_app/files/file_io.h"
 #include "firebase_app/files/file_lock.h"
+#include "firebase_app/files/file_names.h"
 #include "firebase_app/files/strict_utf8.h"
 #include "firebase_app/heartbeat/heartbeat_generated.h"
 
@@ -31,9 +32,12 @@ constexpr size_t kBuilderInitialSize = 1024;
 constexpr flatbuffers::uoffset_t kMaxVerifierDepth = 64;
 constexpr flatbuffers::uoffset_t kMaxVerifierTables = 1000000;
 constexpr uint32_t kMaxRootOffset = 0x7FFFFFFF;
-// The lock file of a storage file is its path with this suffix. No storage file name holds a
-// full stop, so no storage file is ever taken for a lock file.
+// The lock file of a storage file is its path with this suffix, the name cut first where both
+// would not fit in one file name. No storage file name holds a full stop, so no storage file is
+// ever taken for a lock file; two long names cut alike share a lock, which only serialises them.
 constexpr char kLockFileSuffix[] = ".lock";
+// An unreadable storage file is kept under its name with this suffix (one, the latest).
+constexpr char kDamagedFileSuffix[] = ".damaged";
 // No write takes this long: a temporary file older than this was left by a writer that ended
 // before renaming it.
 constexpr std::chrono::hours kStaleTemporaryFileAge(24);
@@ -62,6 +66,12 @@ size_t FileNameLengthFor(std::string_view app_id) {
   for (const char c : app_id) removed += kRemovedCharacters.find(c) != std::string_view::npos;
   return FileNameLength(kStorageFilePrefix) + FileNameLength(app_id) - removed;
 }
+
+// The last component of `path`, and the folder before it.
+std::string_view FileNameOf(const std::string& path) {
+  return std::string_view(path).substr(path.rfind('/') + 1);
+}
+std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
 
 bool VerifyHeartbeatFile(const std::vector<uint8_t>& buffer) {
   if (buffer.size() <= sizeof(flatbuffers::uoffset_t)) return false;
@@ -139,6 +149,8 @@ bool RewriteInPlace(FilePtr file, const flatbuffers::DetachedBuffer& bytes) {
 
 }  // namespace
 
+std::string StorageFolder() { return AppDataDir(kStorageFolderName, /*should_create=*/false); }
+
 HeartbeatStorage::HeartbeatStorage(const std::string& app_id, const Logger& logger)
     : logger_(logger) {
   std::string error;
@@ -182,8 +194,8 @@ bool HeartbeatStorage::ReadStored(StoredHeartbeats* out) const {
   }
   const long size = std::fseek(file.get(), 0, SEEK_END) == 0 ? std::ftell(file.get()) : -1;
   if (size > kMaxFileSize) {
-    logger_.LogError("'%s' is too large to read.", storage_path_.c_str());
-    return false;
+    file.reset();  // Windows renames no file held open by this process's handle
+    return SetAsideUnreadable("is too large to read", out);
   }
   if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) {
     logger_.LogError("Failed to determine size of '%s'.", storage_path_.c_str());
@@ -196,7 +208,39 @@ bool HeartbeatStorage::ReadStored(StoredHeartbeats* out) const {
     logger_.LogError("Unable to read '%s'.", storage_path_.c_str());
     return false;
   }
-  *out = VerifyHeartbeatFile(buffer) ? Decode(buffer) : StoredHeartbeats();
+  if (buffer.empty()) {  // made by the constructor, nothing recorded yet
+    *out = StoredHeartbeats();
+    return true;
+  }
+  if (!VerifyHeartbeatFile(buffer)) {
+    file.reset();
+    return SetAsideUnreadable("is damaged", out);
+  }
+  *out = Decode(buffer);
+  return true;
+}
+
+bool HeartbeatStorage::SetAsideUnreadable(const char* reason, StoredHeartbeats* out) const {
+  const std::string target = ResolveLinksUtf8(storage_path_);
+  // A file this process may not write is left to its owner: the next write says why it is not
+  // replaced.
+  if (IsReadOnlyFileUtf8(target)) {
+    *out = StoredHeartbeats();
+    return true;
+  }
+  const size_t name_start = target.find_last_of("/\\") + 1;
+  const std::string kept = target.substr(0, name_start) +
+                           FileNameWithSuffix(target.substr(name_start), kDamagedFileSuffix);
+  if (!ReplaceFileUtf8(target, kept)) {
+    logger_.LogError("'%s' %s and cannot be moved aside: no heartbeat is stored.",
+                     storage_path_.c_str(), reason);
+    return false;
+  }
+  // Made again at once, so that a link keeps naming a file.
+  Open(target, FileAccess::kReadCreating);
+  logger_.LogWarning("'%s' %s: it was kept as '%s', and heartbeats are recorded anew.",
+                     storage_path_.c_str(), reason, kept.c_str());
+  *out = StoredHeartbeats();
   return true;
 }
 
@@ -212,12 +256,13 @@ bool HeartbeatStorage::WriteStored(const StoredHeartbeats& record) const {
     logger_.LogError("'%s' is read-only: no heartbeat is stored.", storage_path_.c_str());
     return false;
   }
-  RemoveStaleFilesBesideUtf8(target, kStaleTemporaryFileAge);
+  const std::string_view file_name = FileNameOf(storage_path_);
+  RemoveStaleFilesBesideUtf8(target, file_name, kStaleTemporaryFileAge);
   const flatbuffers::DetachedBuffer bytes = Encode(record);
   bool written = false;
   std::string temporary_path;
   // A temporary file of this write's own: writers of the same file never share one.
-  if (FilePtr file(CreateFileBesideUtf8(target, &temporary_path), &std::fclose); file) {
+  if (FilePtr file(CreateFileBesideUtf8(target, file_name, &temporary_path), &std::fclose); file) {
     written = WriteAndClose(std::move(file), bytes) && ReplaceFileUtf8(temporary_path, target);
     if (!written) RemoveFileUtf8(temporary_path);
   } else if (FilePtr existing = Open(target, FileAccess::kUpdate)) {
@@ -231,10 +276,30 @@ bool HeartbeatStorage::WriteStored(const StoredHeartbeats& record) const {
   return written;
 }
 
+FileLock::Outcome HeartbeatStorage::Lock(FileLock* lock) const {
+  if (storage_path_.empty()) return FileLock::Outcome::kUnavailable;
+  const std::string lock_path = LockPath();
+  const FileLock::Outcome outcome = lock->Acquire(lock_path, kLockWait, &stop_waiting_);
+  if (outcome != FileLock::Outcome::kUnavailable) return outcome;
+  // Something that is not a usable file sits at the lock path, or no lock file can be made (a
+  // read-only folder): the storage folder, which is there whenever the file is, serves instead.
+  if (!lock_file_reported_.exchange(true)) {
+    logger_.LogWarning("'%s' cannot be used as a lock file: the folder of '%s' is locked instead.",
+                       lock_path.c_str(), storage_path_.c_str());
+  }
+  return lock->AcquireFolder(FolderOf(storage_path_), kLockWait, &stop_waiting_);
+}
+
+std::string HeartbeatStorage::LockPath() const {
+  return FolderOf(storage_path_) + "/" +
+         FileNameWithSuffix(FileNameOf(storage_path_), kLockFileSuffix);
+}
+
 bool HeartbeatStorage::Update(const std::function<bool(StoredHeartbeats*)>& change) const {
   FileLock lock;
-  if (!storage_path_.empty() &&
-      lock.Acquire(storage_path_ + kLockFileSuffix, kLockWait) == FileLock::Outcome::kTimedOut) {
+  const FileLock::Outcome locked = Lock(&lock);
+  if (locked == FileLock::Outcome::kGivenUp) return false;
+  if (locked == FileLock::Outcome::kTimedOut) {
     logger_.LogError("'%s' is held by another writer for too long: no heartbeat is stored.",
                      storage_path_.c_str());
     return false;

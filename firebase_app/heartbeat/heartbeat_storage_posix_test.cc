@@ -5,12 +5,17 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "firebase_app/files/file_io.h"
+#include "firebase_app/heartbeat/concurrent_updates_test_helper.h"
 #include "firebase_app/heartbeat/heartbeat_storage.h"
 #include "firebase_app/testing/child_process.h"
 #include "firebase_app/testing/data_home.h"
@@ -120,6 +125,23 @@ TEST_F(HeartbeatStoragePosixTest, LinkIsWrittenThroughToItsTarget) {
   fs::remove(storage.storage_path());
 }
 
+// The temporary file is made in the folder of the link's target, which may be another program's:
+// that program's files stay there, however old, even where their names look temporary.
+TEST_F(HeartbeatStoragePosixTest, LinkTargetsFolderKeepsItsOtherFiles) {
+  TempFolder elsewhere;
+  const std::string target = elsewhere.File("heartbeats");
+  const std::string foreign = elsewhere.File(".tmp-abcdef");
+  ASSERT_TRUE(WriteTextFile(target, ""));
+  ASSERT_TRUE(WriteTextFile(foreign, "another program's"));
+  fs::last_write_time(foreign, fs::file_time_type::clock::now() - std::chrono::hours(48));
+  HeartbeatStorage storage(".linked-elsewhere", logger_);
+  fs::remove(storage.storage_path());
+  fs::create_symlink(target, storage.storage_path());
+  ASSERT_TRUE(storage.WriteStored(kNewRecord));
+  EXPECT_EQ(ReadTextFile(foreign), "another program's");
+  fs::remove(storage.storage_path());
+}
+
 // Where no temporary file can be made beside a writable storage file, the file is written in
 // place.
 TEST_F(HeartbeatStoragePosixTest, ReadOnlyFolderWithAWritableFileIsWrittenInPlace) {
@@ -160,6 +182,137 @@ TEST_F(HeartbeatStoragePosixTest, FailedInPlaceWriteKeepsThePreviousRecord) {
     StoredHeartbeats read;
     ASSERT_TRUE(storage.ReadStored(&read));
     EXPECT_EQ(read, kOldRecord);
+  }
+}
+
+// Another user's file (mode 0644) in a folder this process may write: the rename would replace
+// it, but the system says this process may not write the file, so it keeps its content.
+TEST_F(HeartbeatStoragePosixTest, OtherUsersFileIsNotWritten) {
+  constexpr uid_t kNobody = 65534;
+  TempFolder folder;
+  ScopedDataHome home(folder.path());
+  HeartbeatStorage storage(".other-user", logger_);
+  ASSERT_TRUE(storage.WriteStored(kOldRecord));
+  if (chown(storage.storage_path().c_str(), kNobody, kNobody) != 0) {
+    GTEST_SKIP() << "needs to run as root to give a file to another user";
+  }
+  ASSERT_EQ(chmod(storage.storage_path().c_str(), 0644), 0);
+  const std::string stored = ReadTextFile(storage.storage_path());
+  {
+    WithoutCapabilities bound_by_permissions;
+    EXPECT_FALSE(storage.WriteStored(kNewRecord));
+  }
+  EXPECT_THAT(
+      log_.messages(kLogLevelError),
+      ElementsAre("'" + storage.storage_path() + "' is read-only: no heartbeat is stored."));
+  EXPECT_EQ(ReadTextFile(storage.storage_path()), stored);
+  struct stat status;
+  ASSERT_EQ(stat(storage.storage_path().c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, kNobody);
+}
+
+// A damaged linked file is kept beside the link's target, and the link keeps naming a file,
+// which the next write fills.
+TEST_F(HeartbeatStoragePosixTest, DamagedLinkedFileIsKeptBesideItsTarget) {
+  TempFolder elsewhere;
+  const std::string target = elsewhere.File("heartbeats");
+  ASSERT_TRUE(WriteTextFile(target, "damaged"));
+  HeartbeatStorage storage(".linked-damaged", logger_);
+  fs::remove(storage.storage_path());
+  fs::create_symlink(target, storage.storage_path());
+  StoredHeartbeats read = kOldRecord;
+  ASSERT_TRUE(storage.ReadStored(&read));
+  EXPECT_EQ(read, StoredHeartbeats());
+  EXPECT_EQ(ReadTextFile(target + ".damaged"), "damaged");
+  ASSERT_TRUE(storage.WriteStored(kNewRecord));
+  EXPECT_TRUE(fs::is_symlink(storage.storage_path()));
+  ASSERT_TRUE(storage.ReadStored(&read));
+  EXPECT_EQ(read, kNewRecord);
+  fs::remove(storage.storage_path());
+}
+
+// Where an unreadable file cannot be moved aside (a read-only folder), it stays as it is and
+// nothing is recorded over it.
+TEST_F(HeartbeatStoragePosixTest, DamagedFileThatCannotBeMovedStays) {
+  TempFolder folder;
+  ScopedDataHome home(folder.path());
+  HeartbeatStorage storage(".damaged-read-only", logger_);
+  ASSERT_TRUE(WriteTextFile(storage.storage_path(), "damaged"));
+  NewFilesRefused refused(StorageFolder());
+  if (!refused.refuses_new_files()) GTEST_SKIP() << "the folder stays writable to this process";
+  StoredHeartbeats read = kOldRecord;
+  EXPECT_FALSE(storage.ReadStored(&read));
+  EXPECT_EQ(read, kOldRecord);
+  EXPECT_FALSE(storage.Update([](StoredHeartbeats*) { return true; }));
+  const std::string line = "'" + storage.storage_path() +
+                           "' is damaged and cannot be moved aside: no heartbeat is stored.";
+  EXPECT_THAT(log_.messages(kLogLevelError), ElementsAre(line, line));
+  EXPECT_EQ(ReadTextFile(storage.storage_path()), "damaged");
+}
+
+// Concurrent writers keep each other's days whatever sits at the lock path (a FIFO, a file this
+// process may only read or not open at all, a link to a device or to nothing) and in a
+// read-only folder, where the file is written in place and no lock file can be made. An unusable
+// lock file is reported once per writer and the storage folder locked instead; a dangling link's
+// target is never made. The writers are bound by permissions (capabilities lowered).
+TEST_F(HeartbeatStoragePosixTest, UnusableLockPathStillKeepsEveryDay) {
+  constexpr uid_t kNobody = 65534;
+  TempFolder elsewhere;
+  const std::string dangling_target = elsewhere.File("made-by-mistake");
+  const auto owned_by_nobody = [](mode_t mode) {
+    return [mode](const std::string& lock) {
+      return WriteTextFile(lock, "") && chown(lock.c_str(), kNobody, kNobody) == 0 &&
+             chmod(lock.c_str(), mode) == 0;
+    };
+  };
+  const struct {
+    const char* name;
+    std::function<bool(const std::string& lock)> make;
+    bool read_only_folder;
+  } cases[] = {
+      {"FIFO", [](const std::string& lock) { return mkfifo(lock.c_str(), 0600) == 0; }, false},
+      {"read-only lock file",
+       [](const std::string& lock) {
+         return WriteTextFile(lock, "") && chmod(lock.c_str(), 0444) == 0;
+       },
+       false},
+      {"another user's lock file", owned_by_nobody(0600), false},
+      {"another user's readable lock file", owned_by_nobody(0644), false},
+      {"link to /dev/null",
+       [](const std::string& lock) { return symlink("/dev/null", lock.c_str()) == 0; }, false},
+      {"dangling link",
+       [&](const std::string& lock) { return symlink(dangling_target.c_str(), lock.c_str()) == 0; },
+       false},
+      {"read-only folder", [](const std::string&) { return true; }, true},
+  };
+  std::vector<std::string> not_arranged;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_.Clear();
+    TempFolder folder;
+    ScopedDataHome home(folder.path());
+    const HeartbeatStorage storage(".lock-path", logger_);
+    if (!c.make(storage.LockPath())) {
+      not_arranged.push_back(c.name);
+      continue;
+    }
+    {
+      std::optional<NewFilesRefused> refused;
+      if (c.read_only_folder) {
+        refused.emplace(StorageFolder());
+        if (!refused->refuses_new_files()) {
+          not_arranged.push_back(c.name);
+          continue;
+        }
+      }
+      // The writers are forked from this thread and keep its lowered capabilities.
+      WithoutCapabilities bound_by_permissions;
+      ExpectConcurrentUpdatesKeepEveryDay(storage, log_, 6, 15);
+    }
+    EXPECT_FALSE(fs::exists(dangling_target));
+  }
+  if (!not_arranged.empty()) {
+    GTEST_SKIP() << "could not arrange (needs root): " << ::testing::PrintToString(not_arranged);
   }
 }
 

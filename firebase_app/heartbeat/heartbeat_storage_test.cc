@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "firebase_app/files/file_io.h"
+#include "firebase_app/heartbeat/concurrent_updates_test_helper.h"
 #include "firebase_app/testing/child_process.h"
 #include "firebase_app/testing/data_home.h"
 #include "firebase_app/testing/failing_writes.h"
@@ -98,44 +99,60 @@ TEST_F(HeartbeatStorageTest, WriteThenReadGivesTheSameRecord) {
   EXPECT_THAT(TemporaryFilesLeft(), IsEmpty());
 }
 
+// A file that cannot be used (too large, or content that is not a heartbeat file) is moved aside
+// to "<file>.damaged", replacing the one kept before, with one warning that names it; the read
+// then gives an empty record, so recording goes on as on a first run.
 TEST_F(HeartbeatStorageTest, SizeLimitAndDamagedContent) {
   HeartbeatStorage storage(".sizes", logger_);
+  const std::string path = storage.storage_path();
+  const std::string kept = path + ".damaged";
   const std::string valid = [&] {
     EXPECT_TRUE(storage.WriteStored(kRecord));
-    return ReadTextFile(storage.storage_path());
+    return ReadTextFile(path);
   }();
   std::mt19937 random(7);
   std::string noise(4096, '\0');
   for (char& c : noise) c = static_cast<char>(random());
+  std::string changed = valid;
+  changed[5] ^= 0x01;  // the root table's offset to its field table
+  // Root table at 12, whose field table (at 4) gives it one field, a 32-bit number (100): the
+  // heartbeat schema reads that field as the offset of a string.
+  const std::string other_schema("\x0c\0\0\0\x06\0\x08\0\x04\0\0\0\x08\0\0\0\x64\0\0\0", 20);
   const struct {
     const char* name;
     std::string content;
-    bool read;
-    StoredHeartbeats expected;
+    const char* reason;  // null: read as it is
   } cases[] = {
-      {"valid padded to the limit", valid + std::string(512000 - valid.size(), '\0'), true,
-       kRecord},
-      {"one byte over the limit", valid + std::string(512001 - valid.size(), '\0'), false, {}},
-      {"random bytes", noise, true, {}},
-      {"four bytes", std::string("\x04\0\0\0", 4), true, {}},
-      {"root offset past the end", std::string("\xff\0\0\0\0\0\0\0", 8), true, {}},
-      {"truncated valid file", valid.substr(0, valid.size() / 2), true, {}},
+      {"valid padded to the limit", valid + std::string(512000 - valid.size(), '\0'), nullptr},
+      {"one byte over the limit", valid + std::string(512001 - valid.size(), '\0'),
+       "is too large to read"},
+      {"random bytes", noise, "is damaged"},
+      {"four bytes", std::string("\x04\0\0\0", 4), "is damaged"},
+      {"root offset past the end", std::string("\xff\0\0\0\0\0\0\0", 8), "is damaged"},
+      {"truncated valid file", valid.substr(0, valid.size() / 2), "is damaged"},
+      {"one byte changed", changed, "is damaged"},
+      {"another schema's buffer", other_schema, "is damaged"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     log_.Clear();
-    ASSERT_TRUE(WriteTextFile(storage.storage_path(), c.content));
+    ASSERT_TRUE(WriteTextFile(path, c.content));
     StoredHeartbeats read = kRecord;
     read.last_recorded_date = "untouched";
-    EXPECT_EQ(storage.ReadStored(&read), c.read);
-    if (c.read) {
-      EXPECT_EQ(read, c.expected);
+    EXPECT_TRUE(storage.ReadStored(&read));
+    if (!c.reason) {
+      EXPECT_EQ(read, kRecord);
       EXPECT_THAT(log_.messages(), IsEmpty());
-    } else {
-      EXPECT_EQ(read.last_recorded_date, "untouched");
-      EXPECT_THAT(log_.messages(kLogLevelError),
-                  ElementsAre("'" + storage.storage_path() + "' is too large to read."));
+      EXPECT_FALSE(fs::exists(fs::u8path(kept)));
+      continue;
     }
+    EXPECT_EQ(read, StoredHeartbeats());
+    const std::string line = "'" + path + "' " + c.reason + ": it was kept as '" + kept +
+                             "', and heartbeats are recorded anew.";
+    EXPECT_THAT(log_.messages(kLogLevelWarning), ElementsAre(line));
+    EXPECT_THAT(log_.messages(), ElementsAre(line));
+    EXPECT_EQ(ReadTextFile(kept), c.content);
+    EXPECT_EQ(fs::file_size(fs::u8path(path)), 0u);
   }
 }
 
@@ -325,7 +342,7 @@ TEST_F(HeartbeatStorageTest, WriteRemovesTemporaryFilesOlderThanADay) {
   HeartbeatStorage storage(".stale", logger_);
   std::string old_file, fresh_file;
   for (std::string* name : {&old_file, &fresh_file}) {
-    std::FILE* file = CreateFileBesideUtf8(storage.storage_path(), name);
+    std::FILE* file = CreateFileBesideUtf8(storage.storage_path(), "heartbeats-stale", name);
     ASSERT_NE(file, nullptr);
     std::fclose(file);
   }
@@ -337,44 +354,72 @@ TEST_F(HeartbeatStorageTest, WriteRemovesTemporaryFilesOlderThanADay) {
   fs::remove(fs::u8path(fresh_file));
 }
 
+// Only the storage file's own temporary files are ever removed: names of the same shape made for
+// another file, or by another program (the generic names temporary files often have), stay
+// whatever their age.
+TEST_F(HeartbeatStorageTest, WriteNeverRemovesOtherFilesBesideIt) {
+  HeartbeatStorage storage(".own", logger_);
+  std::string other_apps_file;
+  std::FILE* file =
+      CreateFileBesideUtf8(storage.storage_path(), "heartbeats-other", &other_apps_file);
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  std::vector<std::string> kept = {other_apps_file};
+  for (const char* name :
+       {".tmp-abcdef", "tmp1A2B.tmp", "heartbeats-own.tmp-abcdef", ".heartbeats-own.tmp-abcdefg",
+        ".heartbeats-own.tmp-abc.ef", ".heartbeats-ow.tmp-abcdef", ".heartbeats-own.tmp-abcde"}) {
+    kept.push_back(StorageFolder() + "/" + name);
+    ASSERT_TRUE(WriteTextFile(kept.back(), "another program's"));
+  }
+  for (const std::string& path : kept) {
+    fs::last_write_time(fs::u8path(path),
+                        fs::file_time_type::clock::now() - std::chrono::hours(48));
+  }
+  ASSERT_TRUE(storage.WriteStored(kRecord));
+  for (const std::string& path : kept) {
+    EXPECT_TRUE(fs::exists(fs::u8path(path))) << path;
+    fs::remove(fs::u8path(path));
+  }
+}
+
 // Eight running instances of the program each record a day of their own into one file at the
 // same moment: each read-change-write holds the storage's lock, so none loses another's day.
 TEST_F(HeartbeatStorageTest, EightUpdatingProcessesKeepEveryDay) {
-  constexpr int kWriters = 8;
-  constexpr int kDaysPerWriter = 20;
   // Made before any writer starts (each process gets its copy; on Windows, where writers are
   // threads, they share it): there a rename fails while another writer's constructor opens the
   // file.
   const HeartbeatStorage storage(".updated", logger_);
-  TempFolder gate;
-  const std::string start = gate.File("start");
-  const auto day = [](int writer, int index) {
-    return "2024-" + std::to_string(10 + writer) + "-" + std::to_string(10 + index);
-  };
-  std::vector<std::unique_ptr<ChildProcess>> writers;
-  for (int writer = 0; writer < kWriters; ++writer) {
-    writers.push_back(std::make_unique<ChildProcess>([&, writer] {
-      while (!fs::exists(start)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      for (int index = 0; index < kDaysPerWriter; ++index) {
-        const bool stored = storage.Update([&](StoredHeartbeats* record) {
-          record->agents["a/1"].push_back(day(writer, index));
-          return true;
-        });
-        if (!stored) return 1;
-      }
-      return 0;
-    }));
-  }
-  ASSERT_TRUE(WriteTextFile(start, ""));
-  for (const auto& writer : writers) EXPECT_EQ(writer->Wait(std::chrono::seconds(120)), 0);
-  StoredHeartbeats read;
-  ASSERT_TRUE(storage.ReadStored(&read));
-  std::vector<std::string> expected;
-  for (int writer = 0; writer < kWriters; ++writer) {
-    for (int index = 0; index < kDaysPerWriter; ++index) expected.push_back(day(writer, index));
-  }
-  EXPECT_THAT(read.agents["a/1"], ::testing::UnorderedElementsAreArray(expected));
+  ExpectConcurrentUpdatesKeepEveryDay(storage, log_, 8, 20);
   EXPECT_THAT(TemporaryFilesLeft(), IsEmpty());
+  EXPECT_THAT(log_.messages(), IsEmpty());
+}
+
+// Where the usual lock file cannot be had, concurrent writers still keep each other's days: the
+// lock file's name is cut to fit beside the longest storage file names, and something that is not
+// a file at the lock path is reported once and the storage folder locked instead.
+TEST_F(HeartbeatStorageTest, UnusableLockFileStillKeepsEveryDay) {
+  const std::string prefix = "heartbeats-";
+  const struct {
+    const char* name;
+    std::string app_id;
+    bool folder_at_lock_path;
+  } cases[] = {
+      {"longest storage file name", "." + std::string(255 - prefix.size(), 'n'), false},
+      {"name one shorter", "." + std::string(251 - prefix.size(), 'n'), false},
+      {"folder at the lock path", ".folder-lock", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_.Clear();
+    const HeartbeatStorage storage(c.app_id, logger_);
+    ASSERT_FALSE(storage.storage_path().empty());
+    EXPECT_LE(fs::u8path(storage.LockPath()).filename().u8string().size(), kMaxFileNameLength);
+    if (c.folder_at_lock_path) fs::create_directory(fs::u8path(storage.LockPath()));
+    ExpectConcurrentUpdatesKeepEveryDay(storage, log_, 6, 15);
+    EXPECT_THAT(TemporaryFilesLeft(), IsEmpty());
+    EXPECT_EQ(fs::is_directory(fs::u8path(storage.LockPath())), c.folder_at_lock_path);
+    fs::remove(fs::u8path(storage.LockPath()));
+  }
 }
 
 }  // namespace

@@ -28,10 +28,21 @@ CoreInitializeResponse& CoreInitializeResponse::operator=(const CoreInitializeRe
   return *this;
 }
 
-CoreInitializeResponse::CoreInitializeResponse(CoreInitializeResponse&& other) noexcept = default;
+CoreInitializeResponse::CoreInitializeResponse(CoreInitializeResponse&& other)
+    : name_(std::move(other.name_)),
+      options_(std::make_unique<CoreFirebaseOptions>(*other.options_)),
+      is_automatic_data_collection_enabled_(other.is_automatic_data_collection_enabled_),
+      plugin_constants_(std::move(other.plugin_constants_)) {}
 
-CoreInitializeResponse& CoreInitializeResponse::operator=(CoreInitializeResponse&& other) noexcept =
-    default;
+CoreInitializeResponse& CoreInitializeResponse::operator=(CoreInitializeResponse&& other) {
+  if (this != &other) {
+    name_ = std::move(other.name_);
+    *options_ = *other.options_;
+    is_automatic_data_collection_enabled_ = other.is_automatic_data_collection_enabled_;
+    plugin_constants_ = std::move(other.plugin_constants_);
+  }
+  return *this;
+}
 
 CoreInitializeResponse::~CoreInitializeResponse() = default;
 

@@ -4,9 +4,8 @@
 // On the wire the record is a list of exactly four values: the name (string), the options (a
 // custom value holding a CoreFirebaseOptions, written under its own tag), the automatic data
 // collection flag (bool, null when absent) and the plugin constants (map). The response owns its
-// options record as a separate allocation and copies it deeply; a move hands everything over
-// (the moved-from response may only be assigned to or destroyed). A plain value: no locking, any
-// thread.
+// options record as a separate allocation, never null, and copies it deeply, in a move as well:
+// a moved-from response still holds its options. A plain value: no locking, any thread.
 #ifndef FIREBASE_CORE_PLUGIN_MESSAGES_CORE_INITIALIZE_RESPONSE_H_
 #define FIREBASE_CORE_PLUGIN_MESSAGES_CORE_INITIALIZE_RESPONSE_H_
 
@@ -30,11 +29,12 @@ class CoreInitializeResponse {
   CoreInitializeResponse(std::string name, const CoreFirebaseOptions& options,
                          const flutter::EncodableMap& plugin_constants);
 
-  // Copies are deep. Moves copy as well, so that no response is ever left without options.
+  // Copies are deep. Moves hand over the name and the constants and copy the options, so that
+  // no response is ever left without options; they allocate, and so may throw.
   CoreInitializeResponse(const CoreInitializeResponse& other);
   CoreInitializeResponse& operator=(const CoreInitializeResponse& other);
-  CoreInitializeResponse(CoreInitializeResponse&& other) noexcept;
-  CoreInitializeResponse& operator=(CoreInitializeResponse&& other) noexcept;
+  CoreInitializeResponse(CoreInitializeResponse&& other);
+  CoreInitializeResponse& operator=(CoreInitializeResponse&& other);
   ~CoreInitializeResponse();
 
   const std::string& name() const { return name_; }

@@ -84,5 +84,17 @@ TEST(CoreInitializeResponseTest, MovesHandTheNameOverAndLeaveAnAssignableRespons
   EXPECT_EQ(original.name().data(), name_bytes);
 }
 
+// A moved-from response keeps its options (moves copy them): reading or writing it is safe.
+TEST(CoreInitializeResponseTest, MovedFromResponsesKeepTheirOptions) {
+  CoreInitializeResponse original("a", CoreFirebaseOptions("k", "", "", ""), EncodableMap());
+  CoreInitializeResponse moved(std::move(original));
+  EXPECT_EQ(original.options().api_key(), "k");
+
+  CoreInitializeResponse assigned("b", CoreFirebaseOptions("", "", "", ""), EncodableMap());
+  assigned = std::move(moved);
+  EXPECT_EQ(moved.options().api_key(), "k");
+  EXPECT_EQ(moved.ToEncodableList().size(), CoreInitializeResponse::kFieldCount);
+}
+
 }  // namespace
 }  // namespace firebase_core_windows

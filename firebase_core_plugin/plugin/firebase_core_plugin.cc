@@ -44,8 +44,10 @@ void FirebaseCorePlugin::InitializeApp(
     result(InvalidOptionsError(app_name, completion));
     return;
   }
-  // The app keeps a copy of the name; the request's own goes on into the reply.
-  result(ResponseForApp(app, std::move(app_name)));
+  // The reply names the app as the app core holds it, which ends at the requested name's first
+  // NUL byte; when the two agree, the request's own copy goes on into the reply.
+  std::string reply_name = app_name == app->name() ? std::move(app_name) : app->name();
+  result(ResponseForApp(app, std::move(reply_name)));
 }
 
 void FirebaseCorePlugin::InitializeCore(
