@@ -11,10 +11,8 @@ namespace engine {
 namespace {
 
 #ifdef _WIN32
-constexpr char kLineEnd[] = "\r\n";
 constexpr char kSeparators[] = "/\\";
 #else
-constexpr char kLineEnd[] = "\n";
 constexpr char kSeparators[] = "/";
 #endif
 
@@ -37,6 +35,22 @@ std::string Timestamp() {
   const size_t length = std::strftime(text, sizeof(text), "%Y-%m-%dT%H:%M:%S", &utc);
   std::snprintf(text + length, sizeof(text) - length, ".%03dZ ", static_cast<int>(millis));
   return text;
+}
+
+// `line` and an end of line as the C runtime's text streams (standard output among them) write
+// them: on Windows each "\n" is "\r\n".
+std::string WithLineEnds(const std::string& line) {
+#ifdef _WIN32
+  std::string text;
+  text.reserve(line.size() + 2);
+  for (const char c : line) {
+    if (c == '\n') text += '\r';
+    text += c;
+  }
+  return text + "\r\n";
+#else
+  return line + "\n";
+#endif
 }
 
 // The folder part of `path` ("" for a bare name; the root itself for a file in the root).
@@ -80,7 +94,7 @@ LogFile::LogFile(std::string path, uint64_t rotation_bytes)
 LogFile::~LogFile() = default;
 
 void LogFile::Append(const std::string& line) {
-  const std::string text = Timestamp() + line + kLineEnd;
+  const std::string text = Timestamp() + WithLineEnds(line);
   tavrolin::MutexLock lock(mutex_);
   if (failed_) return;
   if (file_ == nullptr && !OpenLocked()) return;

@@ -164,16 +164,19 @@ MoveOutcome MoveReplacing(const std::string& from, const std::string& to, std::e
   if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) {
     return MoveOutcome::kSourceMissing;
   }
-  // A file that is open elsewhere cannot be replaced, but it can be renamed: it moves aside to a
-  // name of its own and is deleted, which the system completes when its last holder closes it.
-  static std::atomic<unsigned> moved_aside{0};
-  const std::wstring aside = *wide_to + L".old-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                             std::to_wstring(moved_aside++);
-  if (code == ERROR_ACCESS_DENIED && MoveFileExW(wide_to->c_str(), aside.c_str(), 0)) {
-    DeleteFileW(aside.c_str());
-    if (MoveFileExW(wide_from->c_str(), wide_to->c_str(), 0)) return MoveOutcome::kMoved;
-    code = GetLastError();
-    if (code == ERROR_FILE_NOT_FOUND) return MoveOutcome::kSourceMissing;
+  if (code == ERROR_ACCESS_DENIED) {
+    // A file that is open elsewhere cannot be replaced, but it can be renamed: it moves aside to
+    // a name of its own and is deleted, which the system completes when its last holder closes
+    // it.
+    static std::atomic<unsigned> moved_aside{0};
+    const std::wstring aside = *wide_to + L".old-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                               std::to_wstring(moved_aside++);
+    if (MoveFileExW(wide_to->c_str(), aside.c_str(), 0)) {
+      DeleteFileW(aside.c_str());
+      if (MoveFileExW(wide_from->c_str(), wide_to->c_str(), 0)) return MoveOutcome::kMoved;
+      code = GetLastError();
+      if (code == ERROR_FILE_NOT_FOUND) return MoveOutcome::kSourceMissing;
+    }
   }
   *error = ErrorFrom(code);
   return MoveOutcome::kFailed;

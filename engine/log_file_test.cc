@@ -35,10 +35,10 @@ std::string Read(const fs::path& path) {
   return text.str();
 }
 
-// The end of line the C runtime's text streams (standard output among them) write.
-std::string TextStreamLineEnd(const fs::path& scratch) {
+// What the C runtime's text streams (standard output among them) write for `text`.
+std::string AsTextStreamWritesIt(const fs::path& scratch, const std::string& text) {
   std::FILE* file = std::fopen(scratch.u8string().c_str(), "w");
-  std::fputs("\n", file);
+  std::fputs(text.c_str(), file);
   std::fclose(file);
   return Read(scratch);
 }
@@ -151,12 +151,13 @@ TEST_F(LogFileTest, LinesOfTwoThreadsStayWholeAcrossARotation) {
 
 TEST_F(LogFileTest, LinesEndAsTheTextStreamsOfTheProgramEndThem) {
   const fs::path path = Path("tavrolin.log");
-  LogFile(path.u8string()).Append("INFO: one");
-  const std::string text = Read(path);
-  const std::string line_end = TextStreamLineEnd(Path("text_stream.txt"));
-  ASSERT_GT(text.size(), line_end.size());
-  EXPECT_EQ(text.find('\n'), text.size() - 1);
-  EXPECT_EQ(text.substr(text.size() - line_end.size()), line_end);
+  const std::string line = "INFO: one\ntwo";
+  LogFile(path.u8string()).Append(line);
+  const std::string logged = Read(path);
+  constexpr size_t kTimestampLength = sizeof("2026-12-15T17:53:37.123Z ") - 1;
+  ASSERT_GT(logged.size(), kTimestampLength);
+  EXPECT_EQ(logged.substr(kTimestampLength),
+            AsTextStreamWritesIt(Path("text_stream.txt"), line + "\n"));
 }
 
 // The kept files, oldest first, each checked against `rotation_bytes`, and their
@@ -191,6 +192,30 @@ TEST_F(LogFileTest, InstancesSharingTheFileRotateItByItsOwnSizeAndOnce) {
   const std::vector<std::string> kept = KeptLines(path, kRotation);
   ASSERT_GE(kept.size(), 2u * 10u);
   EXPECT_EQ(std::vector<std::string>(written.end() - kept.size(), written.end()), kept);
+}
+
+TEST_F(LogFileTest, FileThatAnIdleInstanceHoldsOpenIsStillRotatedAway) {
+  const fs::path path = Path("tavrolin.log");
+  constexpr uint64_t kRotation = 200;  // Room for five of the lines below.
+  ::testing::internal::CaptureStderr();
+  {
+    // The idle instance keeps its file open while the other rotates it three times, the last
+    // time out of the kept files (Windows replaces no file that is open elsewhere).
+    LogFile idle(path.u8string(), kRotation);
+    idle.Append("line 10");
+    LogFile busy(path.u8string(), kRotation);
+    std::vector<std::string> written;
+    for (int i = 11; i < 40; ++i) {
+      written.push_back("line " + std::to_string(i));
+      busy.Append(written.back());
+    }
+    const std::vector<std::string> kept = KeptLines(path, kRotation);
+    ASSERT_GE(kept.size(), 11u);
+    EXPECT_EQ(std::vector<std::string>(written.end() - kept.size(), written.end()), kept);
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  // Once the idle instance has closed it, the dropped file is gone.
+  EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), fs::directory_iterator()), 3);
 }
 
 TEST_F(LogFileTest, LinesFollowThePathWhenTheFileIsMovedOrRemoved) {
