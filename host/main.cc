@@ -53,7 +53,7 @@ int APIENTRY wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous_instance*/,
     const DWORD system_error = GetLastError();
     // A window whose creation failed is gone again, though its handle was noted on the way.
     ReportStartFailure(IsWindow(window.GetHandle()), system_error);
-    return EXIT_FAILURE;
+    return EndLogFile(EXIT_FAILURE);
   }
   window.SetQuitOnClose(true);
 
@@ -65,5 +65,5 @@ int APIENTRY wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous_instance*/,
   }
 
   CoUninitialize();
-  return window.exit_code();
+  return EndLogFile(window.exit_code());
 }
