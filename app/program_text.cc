@@ -53,11 +53,14 @@ std::vector<std::string> HelpLines() {
   const std::vector<std::string> headless = {
       "  The headless window system's settings:",
       "  TAVROLIN_MONITOR_DPI   the monitor's DPI (48 to 960; default 96)",
+      "  TAVROLIN_MONITOR_WORK_AREA  its work area, WxH or WxH+LEFT+TOP (default 1920x1080)",
       "  TAVROLIN_APPS_USE_LIGHT_THEME  the light-theme setting (number; default: the desktop's)",
       "  TAVROLIN_PARENT_CONSOLE  started from a console, 1 or 0 (default: whether the standard",
       "                         output is a terminal)",
       "  TAVROLIN_DEBUGGER_PRESENT  a debugger attached, 1 or 0 (default: whether traced)",
       "  TAVROLIN_CONSOLE_OUTPUT  where a console made for a debugger writes (default /dev/tty)",
+      "  A desktop start:       TAVROLIN_PARENT_CONSOLE=0, no debugger, standard output",
+      "                         and error closed",
   };
   lines.insert(lines.end(), headless.begin(), headless.end());
 #endif

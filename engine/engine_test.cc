@@ -451,6 +451,31 @@ TEST(EngineTest, PlatformTaskRunningAMessageLoopGetsTheModulesAnswer) {
   EXPECT_EQ(waiter.replies, std::vector<std::string>{"question"});
 }
 
+// A platform task that runs a message loop of its own (a menu, a message box, the window being
+// moved) waits there for a task queued behind it: that task runs inside the loop.
+TEST(EngineTest, PlatformTasksBehindOneRunningAMessageLoopRunInsideIt) {
+  struct Waiter {
+    int unregistered = 0;
+    bool ran_inside = false;
+    bool returned = false;
+    static void WaitForTheTaskBehind(void* user_data) {
+      auto* waiter = static_cast<Waiter*>(user_data);
+      waiter->ran_inside = PumpUntil([waiter] { return waiter->unregistered == 1; });
+      waiter->returned = true;
+    }
+  };
+  RunningEngine running(DrawingModule());
+  WaitForFirstFrame(running);
+  Waiter waiter;
+  FlutterDesktopEngineSetNextFrameCallback(running.engine(), &Waiter::WaitForTheTaskBehind,
+                                           &waiter);
+  FlutterDesktopViewControllerForceRedraw(running.controller());
+  FlutterDesktopTextureRegistrarUnregisterExternalTexture(PluginTextures(running), 1, &CountCall,
+                                                          &waiter.unregistered);
+  ASSERT_TRUE(PumpUntil([&waiter] { return waiter.returned; }));
+  EXPECT_TRUE(waiter.ran_inside);
+}
+
 TEST(EngineTest, MonitorDpiComesFromTheWindowSystem) {
   if (!engine_testing::SetMonitorDpiForTesting(144)) {
     GTEST_SKIP() << "the monitor DPI is the user's display setting here; a test cannot set it";

@@ -54,8 +54,9 @@ int APIENTRY wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous_instance*/,
   const Win32Window::Size size(1440, 900);
   if (!window.Create(L"Tavrolin", origin, size)) {
     const DWORD system_error = GetLastError();
-    ReportStartFailure(window.GetHandle() != nullptr, system_error);
-    return EXIT_FAILURE;
+    // A window whose creation failed is gone again, though its handle was noted on the way.
+    ReportStartFailure(IsWindow(window.GetHandle()), system_error);
+    return EndLogFile(EXIT_FAILURE);
   }
   window.SetQuitOnClose(true);
 
@@ -67,5 +68,5 @@ int APIENTRY wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous_instance*/,
   }
 
   CoUninitialize();
-  return window.exit_code();
+  return EndLogFile(window.exit_code());
 }

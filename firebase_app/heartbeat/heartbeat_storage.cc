@@ -291,6 +291,7 @@ FileLock::Outcome HeartbeatStorage::Lock(FileLock* lock) const {
 }
 
 std::string HeartbeatStorage::LockPath() const {
+  if (storage_path_.empty()) return std::string();
   return FolderOf(storage_path_) + "/" +
          FileNameWithSuffix(FileNameOf(storage_path_), kLockFileSuffix);
 }

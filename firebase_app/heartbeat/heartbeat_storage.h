@@ -116,7 +116,7 @@ class HeartbeatStorage {
 
   // The lock file of `Update`: the storage path followed by ".lock", the file name cut first
   // (at a character boundary) where both would be longer than kMaxFileNameLength, so that every
-  // storage file name the file system takes has a lock file.
+  // storage file name the file system takes has a lock file. "" when the storage path is.
   std::string LockPath() const;
 
   // The storage file's path (UTF-8); "" when no application-data folder was found.

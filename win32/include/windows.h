@@ -93,6 +93,13 @@ typedef struct tagRECT {
 
 typedef DWORD COLORREF;
 
+typedef struct tagMONITORINFO {
+  DWORD cbSize;
+  RECT rcMonitor;
+  RECT rcWork;
+  DWORD dwFlags;
+} MONITORINFO, *LPMONITORINFO;
+
 typedef struct tagPAINTSTRUCT {
   HDC hdc;
   BOOL fErase;
@@ -167,6 +174,7 @@ typedef struct tagCREATESTRUCTW {
 #define WM_QUIT 0x0012
 #define WM_PAINT 0x000F
 #define WM_SHOWWINDOW 0x0018
+#define WM_SETTINGCHANGE 0x001A
 #define WM_FONTCHANGE 0x001D
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
@@ -244,6 +252,8 @@ typedef struct tagCREATESTRUCTW {
 #define MONITOR_DEFAULTTONULL 0x00000000
 #define MONITOR_DEFAULTTOPRIMARY 0x00000001
 #define MONITOR_DEFAULTTONEAREST 0x00000002
+// MONITORINFO flags.
+#define MONITORINFOF_PRIMARY 0x00000001
 
 // Error codes (GetLastError).
 #define ERROR_SUCCESS 0L
@@ -375,7 +385,8 @@ WINUSERAPI BOOL WINAPI TranslateMessage(const MSG* lpMsg);
 WINUSERAPI LRESULT WINAPI DispatchMessageW(const MSG* lpMsg);
 WINUSERAPI void WINAPI PostQuitMessage(int nExitCode);
 
-// Threads and errors.
+// The process, threads and errors.
+WINUSERAPI DWORD WINAPI GetCurrentProcessId(void);
 WINUSERAPI DWORD WINAPI GetCurrentThreadId(void);
 WINUSERAPI DWORD WINAPI GetLastError(void);
 WINUSERAPI void WINAPI SetLastError(DWORD dwErrCode);
@@ -432,6 +443,7 @@ WINUSERAPI LSTATUS WINAPI RegGetValueW(HKEY hkey, LPCWSTR lpSubKey, LPCWSTR lpVa
 // Monitors.
 WINUSERAPI HMONITOR WINAPI MonitorFromPoint(POINT pt, DWORD dwFlags);
 WINUSERAPI HMONITOR WINAPI MonitorFromWindow(HWND hwnd, DWORD dwFlags);
+WINUSERAPI BOOL WINAPI GetMonitorInfoW(HMONITOR hMonitor, LPMONITORINFO lpmi);
 
 // The entry function of a GUI program. Defined by the program; on Linux the win32 layer's `main`
 // (library tavrolin_win32_main) calls it.
