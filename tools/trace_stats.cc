@@ -139,6 +139,9 @@ TraceStats TraceStatsCollector::Result() const {
             });
   result.registrars = registrars_;
   result.startup_steps = startup_steps_;
+  std::stable_sort(
+      result.startup_steps.begin(), result.startup_steps.end(),
+      [](const StartupStepStats& a, const StartupStepStats& b) { return a.time_us < b.time_us; });
   for (const ChannelStats& channel : channels_) result.exchanges += channel.messages;
   return result;
 }

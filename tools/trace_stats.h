@@ -50,7 +50,7 @@ struct StartupStepStats {
 struct TraceStats {
   std::vector<ChannelStats> channels;      // By total answer time, longest first; then by name.
   std::vector<RegistrarStats> registrars;  // In the order first seen.
-  std::vector<StartupStepStats> startup_steps;  // In the order first seen.
+  std::vector<StartupStepStats> startup_steps;  // By start, earliest first.
   uint64_t exchanges = 0;                       // The messages of all channels.
 };
 

@@ -235,8 +235,8 @@ TEST(TraceStatsTest, TheTableLinesUpAndTheJsonHoldsTheFigures) {
       LineOf({5, false, "long.channel.name", 2, Exchange::Answer::kValue, 40, 3}) + "\n" +
       LineOf({9, true, "s</script>", 1, Exchange::Answer::kNone, 0, 0}) + "\n" +
       "{\"time_us\":1,\"registrar\":\"P\",\"event\":\"requested\"}\n"
-      "{\"time_us\":-2210,\"startup_step\":\"window\",\"duration_us\":2050}\n"
       "{\"time_us\":3,\"startup_step\":\"plugin_registration\",\"duration_us\":120}\n"
+      "{\"time_us\":-2210,\"startup_step\":\"window\",\"duration_us\":2050}\n"
       "{\"time_us\":-9000,\"startup_step\":\"window\",\"duration_us\":8000}\n";
   std::vector<uint64_t> malformed;
   const TraceStats stats = Collect(trace, TraceFilter(), &malformed);
