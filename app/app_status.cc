@@ -15,6 +15,7 @@ constexpr char kTitle[] = "Tavrolin sample application";
 constexpr char kIndent[] = "    ";
 constexpr size_t kApiKeyShownTail = 4;
 constexpr size_t kApiKeyShortestWithTail = 12;
+constexpr char kApiKeyMask[] = "********";
 
 // What a user can do about an error of that code.
 std::string AdviceFor(const std::string& code, const RunFiles& files) {
@@ -32,10 +33,16 @@ std::string AdviceFor(const std::string& code, const RunFiles& files) {
 }
 
 std::string OptionsText(const firebase_core_windows::CoreFirebaseOptions& options) {
-  std::string text = "API key " + MaskedApiKey(options.api_key()) + ", app ID " + options.app_id() +
-                     ", messaging sender ID " + options.messaging_sender_id();
-  if (const std::string* bucket = options.storage_bucket()) text += ", storage bucket " + *bucket;
-  if (const std::string* url = options.database_url()) text += ", database URL " + *url;
+  const std::pair<const char*, const std::string*> fields[] = {
+      {"app ID ", &options.app_id()},
+      {"messaging sender ID ", &options.messaging_sender_id()},
+      {"storage bucket ", options.storage_bucket()},
+      {"database URL ", options.database_url()},
+  };
+  std::string text = "API key " + MaskedApiKey(options.api_key());
+  for (const auto& [label, value] : fields) {
+    if (value != nullptr && !value->empty()) text += std::string(", ") + label + *value;
+  }
   return text;
 }
 
@@ -134,8 +141,9 @@ std::vector<std::string> AppStatus::RunFileTexts() const {
 }
 
 std::string MaskedApiKey(const std::string& key) {
+  if (key.empty()) return "(none)";
   const size_t shown = key.size() >= kApiKeyShortestWithTail ? kApiKeyShownTail : 0;
-  return std::string(key.size() - shown, '*') + key.substr(key.size() - shown);
+  return kApiKeyMask + key.substr(key.size() - shown);
 }
 
 std::vector<std::string> WrapText(const std::string& text, size_t width,

@@ -54,7 +54,7 @@ class AppStatus {
   struct App {
     std::string name;
     std::string project_id;
-    // "API key ..., app ID ..., ...": the options that are set, the API key masked.
+    // "API key ..., app ID ..., ...": the options that are not empty, the API key masked.
     std::string options;
   };
   struct Error {
@@ -69,8 +69,9 @@ class AppStatus {
   std::optional<RunFiles> files_;
 };
 
-// `key` with all but its last four characters as '*' (all of them when it is shorter than 12
-// bytes), so that a screenshot does not give it away. Counts bytes: a key is ASCII.
+// `key` as eight '*' and its last four characters (none of them when it is shorter than 12
+// bytes), so that a screenshot gives away neither the key nor its length; "(none)" when empty.
+// Counts bytes: a key is ASCII.
 std::string MaskedApiKey(const std::string& key);
 
 // `text` in lines of at most `width` bytes: broken at the last space that fits (which is

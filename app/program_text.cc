@@ -59,6 +59,8 @@ std::vector<std::string> HelpLines() {
       "                         output is a terminal)",
       "  TAVROLIN_DEBUGGER_PRESENT  a debugger attached, 1 or 0 (default: whether traced)",
       "  TAVROLIN_CONSOLE_OUTPUT  where a console made for a debugger writes (default /dev/tty)",
+      "  A desktop start:       TAVROLIN_PARENT_CONSOLE=0, no debugger, standard output",
+      "                         and error closed",
   };
   lines.insert(lines.end(), headless.begin(), headless.end());
 #endif

@@ -304,7 +304,7 @@ TEST_F(DesktopStartTest, StaysOpenShowingTheAppsTheirOptionsAndTheFilesUsed) {
             "Tavrolin sample application\n"
             "Firebase apps: 1\n"
             "App __FIRAPP_DEFAULT, project p\n"
-            "Options: API key *********************6789, app ID 1:2:android:3, messaging sender "
+            "Options: API key ********6789, app ID 1:2:android:3, messaging sender "
             "ID 42, storage bucket p.appspot.com\n"
             "Configuration file: " +
                 (folder_ / "google-services.json").u8string() +

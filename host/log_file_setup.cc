@@ -1,9 +1,15 @@
 #include "host/log_file_setup.h"
 
+#include <tavrolin_version.h>
+#include <windows.h>
+
 #include <cstdlib>
 #include <cwchar>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
+#include "base/utf8.h"
 #include "client_wrapper/objects/engine_extensions.h"
 #include "firebase_app/base/log.h"
 #include "firebase_app/files/app_data_dir.h"
@@ -34,6 +40,16 @@ void CopyToLogFile(firebase::LogLevel level, const char* message, void* callback
   firebase::DefaultLogCallback(level, message, callback_data);
 }
 
+// "INFO: Tavrolin 1.3.0+14 started: process 4242; command line: ...; working folder: ...".
+std::string FirstLine() {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::current_path(error);
+  return std::string("INFO: Tavrolin " TAVROLIN_VERSION_STRING " started: process ") +
+         std::to_string(GetCurrentProcessId()) + "; command line: " +
+         tavrolin::WideToUtf8(GetCommandLineW(), tavrolin::WidePolicy::kReplace).value_or("") +
+         "; working folder: " + (error ? std::string("unknown") : folder.u8string());
+}
+
 }  // namespace
 
 std::string LogFilePath() {
@@ -46,5 +62,13 @@ void StartLogFile() {
   const std::string path = LogFilePath();
   if (path.empty()) return;
   if (!flutter::OpenEngineLogFile(path.c_str())) return;
+  flutter::WriteEngineLogLine(FirstLine().c_str());
   firebase::LogSetCallback(&CopyToLogFile, nullptr);
+}
+
+int EndLogFile(int exit_code) {
+  flutter::WriteEngineLogLine(("INFO: Tavrolin process " + std::to_string(GetCurrentProcessId()) +
+                               " exits with code " + std::to_string(exit_code))
+                                  .c_str());
+  return exit_code;
 }

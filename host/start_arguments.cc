@@ -1,5 +1,7 @@
 #include "host/start_arguments.h"
 
+#include <algorithm>
+
 #include "firebase_app/app/app.h"
 #include "firebase_app/heartbeat/heartbeat_storage.h"
 #include "host/log_file_setup.h"
@@ -13,9 +15,22 @@ void UseConfigFolderArgument(const std::vector<std::string>& arguments) {
   if (folder != nullptr) firebase::App::SetDefaultConfigPath(folder->c_str());
 }
 
+namespace {
+
+// `path` as the user's file manager writes it: the app core joins folders with '/', which
+// Windows takes but does not show.
+std::string AsShown(std::string path) {
+#ifdef _WIN32
+  std::replace(path.begin(), path.end(), '/', '\\');
+#endif
+  return path;
+}
+
+}  // namespace
+
 void AddDesktopStartArguments(std::vector<std::string>* arguments) {
-  const std::vector<std::string> added = {"--desktop-start", "--log-file", LogFilePath(),
+  const std::vector<std::string> added = {"--desktop-start", "--log-file", AsShown(LogFilePath()),
                                           "--heartbeat-folder",
-                                          firebase::heartbeat::StorageFolder()};
+                                          AsShown(firebase::heartbeat::StorageFolder())};
   arguments->insert(arguments->begin(), added.begin(), added.end());
 }

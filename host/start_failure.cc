@@ -1,8 +1,11 @@
 #include "host/start_failure.h"
 
 #include <iostream>
+#include <string>
 
 #include "client_wrapper/objects/engine_extensions.h"
+
+namespace {
 
 std::string StartFailureMessage(bool window_created, DWORD system_error) {
   if (window_created) {
@@ -14,6 +17,8 @@ std::string StartFailureMessage(bool window_created, DWORD system_error) {
          std::to_string(system_error) +
          "). Start Tavrolin in a desktop session; under Wine, set DISPLAY to a running X server.";
 }
+
+}  // namespace
 
 void ReportStartFailure(bool window_created, DWORD system_error) {
   const std::string message = StartFailureMessage(window_created, system_error);

@@ -3,17 +3,13 @@
 
 #include <windows.h>
 
-#include <string>
-
 // What a user reads when the start fails because the top-level window, or the engine's view in
 // it, could not be created: what failed, why as far as the system says, and what to do.
 
-// `window_created`: whether the native window existed (then the engine's view failed, and the
-// lines before this one say why); `system_error`: GetLastError() right after the failed creation.
-std::string StartFailureMessage(bool window_created, DWORD system_error);
-
 // Writes the message to the standard error stream and, as an error line, to the log file when
-// one is kept. Main thread.
+// one is kept. `window_created`: whether the native window exists (then the engine's view failed,
+// and the lines before this one say why); `system_error`: GetLastError() right after the failed
+// creation. Main thread.
 void ReportStartFailure(bool window_created, DWORD system_error);
 
 #endif  // HOST_START_FAILURE_H_

@@ -1,4 +1,4 @@
-// Threads, the last error, and modules (shared libraries over dlopen).
+// The process id, threads, the last error, and modules (shared libraries over dlopen).
 
 #include <dlfcn.h>
 #include <strings.h>
@@ -52,6 +52,8 @@ HMODULE LoadModule(const std::string& utf8_path) {
 }  // namespace
 
 extern "C" {
+
+DWORD WINAPI GetCurrentProcessId(void) { return static_cast<DWORD>(getpid()); }
 
 DWORD WINAPI GetCurrentThreadId(void) {
   return win32::HeadlessBackend::Instance().CurrentThreadId();

@@ -1,12 +1,13 @@
-// The calls a Windows program makes about its process and desktop: console, debugger, COM, the
-// app theme in the registry, the dark title bar, system library lookups, the monitor's DPI
-// changes and work area, and broadcasts.
+// The calls a Windows program makes about its process and desktop: its id, console, debugger,
+// COM, the app theme in the registry, the dark title bar, system library lookups, the monitor's
+// DPI changes and work area, and broadcasts.
 
 #include <dwmapi.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <io.h>
 #include <objbase.h>
+#include <unistd.h>
 #include <windows.h>
 
 #include <cerrno>
@@ -95,6 +96,10 @@ TEST(DescriptorTest, Dup2ReportsSuccessAsZero) {
   EXPECT_EQ(_dup2(descriptor, descriptor), 0);
   EXPECT_EQ(_dup2(-1, descriptor), -1);
   std::fclose(stream);
+}
+
+TEST(ProcessTest, ProcessIdIsTheSystemOne) {
+  EXPECT_EQ(GetCurrentProcessId(), static_cast<DWORD>(getpid()));
 }
 
 TEST(DebuggerTest, SettingDecides) {

@@ -385,7 +385,8 @@ WINUSERAPI BOOL WINAPI TranslateMessage(const MSG* lpMsg);
 WINUSERAPI LRESULT WINAPI DispatchMessageW(const MSG* lpMsg);
 WINUSERAPI void WINAPI PostQuitMessage(int nExitCode);
 
-// Threads and errors.
+// The process, threads and errors.
+WINUSERAPI DWORD WINAPI GetCurrentProcessId(void);
 WINUSERAPI DWORD WINAPI GetCurrentThreadId(void);
 WINUSERAPI DWORD WINAPI GetLastError(void);
 WINUSERAPI void WINAPI SetLastError(DWORD dwErrCode);
