@@ -60,6 +60,11 @@ struct FlutterDesktopEngine {
   // The registrar for `plugin_name`, made on first request.
   FlutterDesktopPluginRegistrarRef GetRegistrar(const char* plugin_name);
 
+  // Writes the start-up step `step`, which ran from `started_at` for `duration`, into the
+  // channel trace, when there is one (see engine/channel_trace.h). Any thread.
+  void RecordStartupStep(const char* step, engine::ChannelTrace::Clock::time_point started_at,
+                         engine::ChannelTrace::Clock::duration duration);
+
   void ReloadSystemFonts();
   void SetNextFrameCallback(void (*callback)(void*), void* user_data);
   // The platform side's redraw: draws the last frame again once the module has drawn one (see
@@ -84,7 +89,9 @@ struct FlutterDesktopEngine {
   void SetAppEventHandler(TavrolinAppEventHandler handler, void* user_data);
 
  private:
-  explicit FlutterDesktopEngine(std::unique_ptr<engine::TaskRunner> platform_runner);
+  // `created_at` is when Create began.
+  FlutterDesktopEngine(std::unique_ptr<engine::TaskRunner> platform_runner,
+                       engine::ChannelTrace::Clock::time_point created_at);
 
   // Draws a frame now, then queues the next-frame callback if it was set before this frame.
   // Platform thread.
@@ -103,6 +110,8 @@ struct FlutterDesktopEngine {
       engine::ChannelTrace::FromEnvironment();
   engine::MessageRouter router_;
   std::unique_ptr<FlutterDesktopTextureRegistrar> texture_registrar_;
+  // The start of the start-up step "engine".
+  const engine::ChannelTrace::Clock::time_point created_at_;
 
   std::atomic<DWORD> ui_thread_id_{0};  // Set by Run.
 
@@ -118,6 +127,8 @@ struct FlutterDesktopEngine {
   // Frames drawn so far, and how many had been drawn when the pending callback was set: it runs
   // after a later frame only.
   uint64_t frames_drawn_ = 0;
+  // When Run succeeded: the start of the steps "first_frame" and "first_reply".
+  engine::ChannelTrace::Clock::time_point started_at_;
   uint64_t next_frame_callback_after_ = 0;
   // Whether the module has submitted or requested a frame.
   bool module_has_drawn_ = false;

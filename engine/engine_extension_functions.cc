@@ -3,6 +3,10 @@
 
 #include <flutter_windows_extensions.h>
 
+#include <chrono>
+#include <cstdint>
+
+#include "engine/engine.h"
 #include "engine/output.h"
 #include "engine/view_controller.h"
 
@@ -20,4 +24,12 @@ void FlutterDesktopOpenLogFile(const char* path) {
 
 void FlutterDesktopWriteLogLine(const char* line) {
   if (line != nullptr) engine::AppendToLogFile(line);
+}
+
+void FlutterDesktopEngineRecordStartupStep(FlutterDesktopEngineRef engine, const char* step,
+                                           int64_t started_us_ago, int64_t duration_us) {
+  if (engine == nullptr || step == nullptr || started_us_ago < 0 || duration_us < 0) return;
+  const auto now = engine::ChannelTrace::Clock::now();
+  engine->RecordStartupStep(step, now - std::chrono::microseconds(started_us_ago),
+                            std::chrono::microseconds(duration_us));
 }

@@ -12,6 +12,7 @@
 #include <objbase.h>
 // clang-format on
 
+#include <chrono>
 #include <cstdlib>
 
 #include "client_wrapper/objects/project_description.h"
@@ -25,6 +26,8 @@
 
 int APIENTRY wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous_instance*/,
                       wchar_t* /*command_line*/, int /*show_command*/) {
+  // The start of the start-up step "window" (host/flutter_window.h).
+  const auto entered = std::chrono::steady_clock::now();
   // Started from a console, output goes there; under a debugger without one, to a new console;
   // with neither, the log lines go to the log file as well.
   bool desktop_start = false;
@@ -46,7 +49,7 @@ int APIENTRY wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous_instance*/,
   UseConfigFolderArgument(project.entry_point_arguments);
   if (desktop_start) AddDesktopStartArguments(&project.entry_point_arguments);
 
-  FlutterWindow window(project);
+  FlutterWindow window(project, entered);
   const Win32Window::Point origin(10, 10);
   const Win32Window::Size size(1440, 900);
   if (!window.Create(L"Tavrolin", origin, size)) {

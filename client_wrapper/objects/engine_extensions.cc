@@ -20,6 +20,7 @@ EngineExtensions LookUpEngineExtensions(HMODULE library) {
          &functions.destroy_and_get_exit_code);
   LookUp(library, "FlutterDesktopOpenLogFile", &functions.open_log_file);
   LookUp(library, "FlutterDesktopWriteLogLine", &functions.write_log_line);
+  LookUp(library, "FlutterDesktopEngineRecordStartupStep", &functions.record_startup_step);
   return functions;
 }
 
@@ -49,6 +50,18 @@ bool OpenEngineLogFile(const char* path) {
 void WriteEngineLogLine(const char* line) {
   const EngineExtensions& functions = GetEngineExtensions();
   if (functions.write_log_line != nullptr) functions.write_log_line(line);
+}
+
+void RecordEngineStartupStep(FlutterDesktopEngineRef engine, const char* step,
+                             std::chrono::steady_clock::time_point started_at,
+                             std::chrono::steady_clock::time_point ended_at) {
+  const EngineExtensions& functions = GetEngineExtensions();
+  if (functions.record_startup_step == nullptr) return;
+  using std::chrono::microseconds;
+  const auto now = std::chrono::steady_clock::now();
+  functions.record_startup_step(
+      engine, step, std::chrono::duration_cast<microseconds>(now - started_at).count(),
+      std::chrono::duration_cast<microseconds>(ended_at - started_at).count());
 }
 
 }  // namespace flutter

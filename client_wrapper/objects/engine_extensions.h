@@ -3,12 +3,15 @@
 //
 // Any engine that meets the C interface runs the program, so these are never imported: each is
 // looked up by name, once, and the program does without the ones that are absent: it then ends
-// with 0 after a normal close and keeps no log file. Any thread.
+// with 0 after a normal close, keeps no log file and records no start-up steps of its own.
+// Any thread.
 #ifndef CLIENT_WRAPPER_OBJECTS_ENGINE_EXTENSIONS_H_
 #define CLIENT_WRAPPER_OBJECTS_ENGINE_EXTENSIONS_H_
 
 #include <flutter_windows_extensions.h>
 #include <windows.h>
+
+#include <chrono>
 
 namespace flutter {
 
@@ -17,6 +20,7 @@ struct EngineExtensions {
   decltype(&FlutterDesktopViewControllerDestroyAndGetExitCode) destroy_and_get_exit_code = nullptr;
   decltype(&FlutterDesktopOpenLogFile) open_log_file = nullptr;
   decltype(&FlutterDesktopWriteLogLine) write_log_line = nullptr;
+  decltype(&FlutterDesktopEngineRecordStartupStep) record_startup_step = nullptr;
 };
 
 // The engine library's file name, as the system loader knows the loaded library.
@@ -40,6 +44,13 @@ bool OpenEngineLogFile(const char* path);
 // Appends `line` to the engine's log file (FlutterDesktopWriteLogLine); nothing when the engine
 // keeps none.
 void WriteEngineLogLine(const char* line);
+
+// Writes the start-up step `step`, which ran from `started_at` to `ended_at`, into the channel
+// trace of `engine` (FlutterDesktopEngineRecordStartupStep); nothing when the engine keeps no
+// trace or cannot record steps. Platform thread.
+void RecordEngineStartupStep(FlutterDesktopEngineRef engine, const char* step,
+                             std::chrono::steady_clock::time_point started_at,
+                             std::chrono::steady_clock::time_point ended_at);
 
 }  // namespace flutter
 

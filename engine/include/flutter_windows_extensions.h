@@ -35,6 +35,14 @@ FLUTTER_EXPORT void FlutterDesktopOpenLogFile(const char* path);
 // open; writes nothing else. Any thread.
 FLUTTER_EXPORT void FlutterDesktopWriteLogLine(const char* line);
 
+// Writes the start-up step `step` (UTF-8, such as "window" or "plugin_registration") into the
+// engine's channel trace, when it keeps one: the step began `started_us_ago` microseconds before
+// this call and took `duration_us`. Nothing for a negative time, or none `engine` or `step`.
+// Platform thread.
+FLUTTER_EXPORT void FlutterDesktopEngineRecordStartupStep(FlutterDesktopEngineRef engine,
+                                                          const char* step, int64_t started_us_ago,
+                                                          int64_t duration_us);
+
 #ifdef __cplusplus
 }  // extern "C"
 #endif
