@@ -121,4 +121,18 @@ TEST(TavrolinExecutableHeadlessTest, DesktopStartIsToldToTheApplicationAheadOfIt
   std::remove(log_file.c_str());
 }
 
+TEST(TavrolinExecutableHeadlessTest, DesktopStartThatFailsLogsWhyAndEnds) {
+  // The message box a desktop start shows is answered at once on the headless desktop.
+  const std::string log_file = ::testing::TempDir() + "tavrolin_desktop_failure.log";
+  std::remove(log_file.c_str());
+  EXPECT_EQ(RunWithoutOutput(HOST_TEST_EXECUTABLE_WITHOUT_MODULE, {}, log_file,
+                             ::testing::TempDir() + "tavrolin_desktop_failure_data"),
+            1);
+  EXPECT_NE(ReadFile(log_file).find("ERROR: Tavrolin could not start: its engine could not show "
+                                    "the application in the window"),
+            std::string::npos)
+      << ReadFile(log_file);
+  std::remove(log_file.c_str());
+}
+
 }  // namespace
