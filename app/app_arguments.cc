@@ -20,6 +20,22 @@ using firebase_core_windows::kInitializeCoreChannel;
 // The default app's name as the app core knows it; the plugin passes names through unchanged.
 constexpr char kDefaultAppName[] = "__FIRAPP_DEFAULT";
 
+bool IsHelpRequest(const std::string& argument) {
+  return argument == "--help" || argument == "-h" || argument == "/?";
+}
+
+// Options that take one text value, kept as given.
+struct TextFlag {
+  const char* flag;
+  std::string AppArguments::*field;
+};
+
+const TextFlag kTextFlags[] = {
+    {"--config-dir", &AppArguments::config_dir},
+    {"--log-file", &AppArguments::log_file},
+    {"--heartbeat-folder", &AppArguments::heartbeat_folder},
+};
+
 struct OptionFlag {
   const char* flag;
   void (*set)(CoreFirebaseOptions* options, const std::string& value);
@@ -60,11 +76,15 @@ bool ParseHex(const std::string& text, std::vector<uint8_t>* bytes) {
 
 }  // namespace
 
-const char kUsage[] =
-    "usage: tavrolin [--help] [--version] [--api-key K] [--app-id A] [--project-id P] "
-    "[--messaging-sender-id S] "
-    "[--database-url U] [--storage-bucket B] [--send CHANNEL VALUE]... "
-    "[--send-hex CHANNEL HEX]... [--stay]";
+std::vector<std::string> UsageLines() {
+  return {
+      "usage: tavrolin [--help] [--version] [--config-dir DIR] [--api-key K]",
+      "                [--app-id A] [--project-id P] [--messaging-sender-id S]",
+      "                [--database-url U]",
+      "                [--storage-bucket B] [--send CHANNEL VALUE]...",
+      "                [--send-hex CHANNEL HEX]... [--stay | --close]",
+  };
+}
 
 bool ParseAppArguments(const std::vector<std::string>& arguments, AppArguments* parsed,
                        std::string* error) {
@@ -73,12 +93,16 @@ bool ParseAppArguments(const std::vector<std::string>& arguments, AppArguments* 
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     const size_t left = arguments.size() - i - 1;
-    if (argument == "--help" || argument == "--version") {
+    if (IsHelpRequest(argument) || argument == "--version") {
       parsed->request =
-          argument == "--help" ? AppArguments::Request::kHelp : AppArguments::Request::kVersion;
+          IsHelpRequest(argument) ? AppArguments::Request::kHelp : AppArguments::Request::kVersion;
       return true;
     } else if (argument == "--stay") {
-      parsed->stay = true;
+      parsed->window = AppArguments::Window::kStay;
+    } else if (argument == "--close") {
+      parsed->window = AppArguments::Window::kClose;
+    } else if (argument == "--desktop-start") {
+      parsed->desktop_start = true;
     } else if (argument == "--send" || argument == "--send-hex") {
       if (left < 2) {
         *error = argument + " needs a channel and a value";
@@ -104,7 +128,11 @@ bool ParseAppArguments(const std::vector<std::string>& arguments, AppArguments* 
       for (const OptionFlag& candidate : kOptionFlags) {
         if (argument == candidate.flag) option = &candidate;
       }
-      if (option == nullptr) {
+      const TextFlag* text = nullptr;
+      for (const TextFlag& candidate : kTextFlags) {
+        if (argument == candidate.flag) text = &candidate;
+      }
+      if (option == nullptr && text == nullptr) {
         *error = "unknown argument " + argument;
         return false;
       }
@@ -112,10 +140,16 @@ bool ParseAppArguments(const std::vector<std::string>& arguments, AppArguments* 
         *error = argument + " needs a value";
         return false;
       }
-      option->set(&options, arguments[++i]);
+      if (option != nullptr) {
+        option->set(&options, arguments[++i]);
+      } else {
+        parsed->*(text->field) = arguments[++i];
+      }
     }
   }
   if (!sends_given) parsed->messages = StartUpSequence(options);
+  parsed->required_options_given =
+      !options.api_key().empty() && !options.app_id().empty() && !options.project_id().empty();
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <tavrolin_app_module.h>
 
 #include "app/core_reply.h"
+#include "firebase_core_plugin/messages/core_firebase_options.h"
 #include "firebase_core_plugin/messages/core_initialize_response.h"
 
 namespace sample_app {
@@ -12,6 +13,38 @@ using firebase_core_windows::CoreInitializeResponse;
 
 constexpr char kTitle[] = "Tavrolin sample application";
 constexpr char kIndent[] = "    ";
+constexpr size_t kApiKeyShownTail = 4;
+constexpr size_t kApiKeyShortestWithTail = 12;
+constexpr char kApiKeyMask[] = "********";
+
+// What a user can do about an error of that code.
+std::string AdviceFor(const std::string& code, const RunFiles& files) {
+  if (code == "invalid-options") {
+    return "What to do: put your Firebase project's google-services.json into " +
+           files.config_folder +
+           ", or start Tavrolin with --config-dir naming the folder that holds it, or give "
+           "--api-key, --app-id and --project-id.";
+  }
+  if (code == "bad-argument") return "What to do: correct the command line; --help lists it.";
+  if (code == "no-reply") {
+    return "What to do: check the channel's name; no plugin of this build listens on it.";
+  }
+  return "What to do: see the log file for what happened before, and report the error with it.";
+}
+
+std::string OptionsText(const firebase_core_windows::CoreFirebaseOptions& options) {
+  const std::pair<const char*, const std::string*> fields[] = {
+      {"app ID ", &options.app_id()},
+      {"messaging sender ID ", &options.messaging_sender_id()},
+      {"storage bucket ", options.storage_bucket()},
+      {"database URL ", options.database_url()},
+  };
+  std::string text = "API key " + MaskedApiKey(options.api_key());
+  for (const auto& [label, value] : fields) {
+    if (value != nullptr && !value->empty()) text += std::string(", ") + label + *value;
+  }
+  return text;
+}
 
 const CoreInitializeResponse* AsResponse(const flutter::EncodableValue& value) {
   const auto* custom = std::get_if<flutter::CustomEncodableValue>(&value);
@@ -49,7 +82,8 @@ void AppStatus::AddReply(const std::string& channel, const uint8_t* reply, size_
     if (auto responses = ResponsesIn(read.result)) {
       apps_.clear();
       for (const CoreInitializeResponse* response : *responses) {
-        apps_.push_back(App{response->name(), response->options().project_id()});
+        apps_.push_back(App{response->name(), response->options().project_id(),
+                            OptionsText(response->options())});
       }
     }
   }
@@ -66,8 +100,12 @@ std::vector<std::string> AppStatus::Lines() const {
       texts.push_back("Error " + error.code + ": " + error.message);
   } else {
     texts.push_back("Firebase apps: " + std::to_string(apps_.size()));
-    for (const App& app : apps_) texts.push_back("App " + app.name + ", project " + app.project_id);
+    for (const App& app : apps_) {
+      texts.push_back("App " + app.name + ", project " + app.project_id);
+      if (files_) texts.push_back("Options: " + app.options);
+    }
   }
+  for (std::string& text : RunFileTexts()) texts.push_back(std::move(text));
   std::vector<std::string> lines;
   for (const std::string& text : texts) {
     for (std::string& line : WrapText(text, kLineWidth, kIndent)) lines.push_back(std::move(line));
@@ -79,6 +117,33 @@ std::vector<std::string> AppStatus::Lines() const {
     lines.push_back("... " + std::to_string(cut) + " more lines");
   }
   return lines;
+}
+
+std::vector<std::string> AppStatus::RunFileTexts() const {
+  if (!files_) return {};
+  std::vector<std::string> texts = {""};
+  if (!errors_.empty()) {
+    for (const Error& error : errors_) texts.push_back(AdviceFor(error.code, *files_));
+  } else if (files_->config_file.empty()) {
+    texts.push_back("Configuration file: none read (the options were given)");
+  } else {
+    texts.push_back("Configuration file: " + files_->config_file);
+  }
+  if (errors_.empty()) {
+    texts.push_back("Heartbeat files: " + files_->heartbeat_folder +
+                    " (heartbeats-<package name><app name>, one per app)");
+  }
+  texts.push_back("Log file: " +
+                  (files_->log_file.empty() ? std::string("none (turned off)") : files_->log_file));
+  texts.push_back("");
+  texts.push_back("Close the window to end Tavrolin.");
+  return texts;
+}
+
+std::string MaskedApiKey(const std::string& key) {
+  if (key.empty()) return "(none)";
+  const size_t shown = key.size() >= kApiKeyShortestWithTail ? kApiKeyShownTail : 0;
+  return kApiKeyMask + key.substr(key.size() - shown);
 }
 
 std::vector<std::string> WrapText(const std::string& text, size_t width,

@@ -8,9 +8,22 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sample_app {
+
+// What a desktop start shows besides the apps or errors: the files the run used.
+struct RunFiles {
+  // The folder searched for the configuration file, as the user would look for it.
+  std::string config_folder;
+  // The configuration file the default app's options were completed from; empty when none was
+  // needed (every required option given) or none was found.
+  std::string config_file;
+  std::string heartbeat_folder;
+  // Empty: no log file is kept.
+  std::string log_file;
+};
 
 class AppStatus {
  public:
@@ -25,11 +38,14 @@ class AppStatus {
   void AddReply(const std::string& channel, const uint8_t* reply, size_t size);
   // An error the application met itself, such as a bad command line.
   void AddError(const std::string& code, const std::string& message);
+  // Shows the apps' options (the API key masked) and, after the apps or errors, the files the
+  // run used and, after errors, what to do; for a window that stays until the user closes it.
+  void ShowRunFiles(RunFiles files) { files_ = std::move(files); }
 
   // The title, then each error as "Error <code>: <message>", or else "Firebase apps: <count>"
-  // and "App <name>, project <project id>" per app. Long lines are wrapped (at a space where
-  // there is one, never inside a UTF-8 sequence); at most TAVROLIN_APP_FRAME_MAX_LINES lines,
-  // the last saying how many more were cut.
+  // and "App <name>, project <project id>" per app; with run files shown, the details above. Long
+  // lines are wrapped (at a space where there is one, never inside a UTF-8 sequence); at most
+  // TAVROLIN_APP_FRAME_MAX_LINES lines, the last saying how many more were cut.
   std::vector<std::string> Lines() const;
   bool HasErrors() const { return !errors_.empty(); }
   uint32_t Background() const { return errors_.empty() ? kAppsBackground : kErrorBackground; }
@@ -38,15 +54,25 @@ class AppStatus {
   struct App {
     std::string name;
     std::string project_id;
+    // "API key ..., app ID ..., ...": the options that are not empty, the API key masked.
+    std::string options;
   };
   struct Error {
     std::string code;
     std::string message;
   };
 
+  std::vector<std::string> RunFileTexts() const;
+
   std::vector<Error> errors_;
   std::vector<App> apps_;
+  std::optional<RunFiles> files_;
 };
+
+// `key` as eight '*' and its last four characters (none of them when it is shorter than 12
+// bytes), so that a screenshot gives away neither the key nor its length; "(none)" when empty.
+// Counts bytes: a key is ASCII.
+std::string MaskedApiKey(const std::string& key);
 
 // `text` in lines of at most `width` bytes: broken at the last space that fits (which is
 // dropped), else before the last UTF-8 sequence that does not fit whole (a sequence wider than

@@ -4,9 +4,11 @@
 // message and reply through the engine's log (reply_text.h); error replies, empty replies and
 // other diagnostics go to the engine's error stream. Then it draws its status (the apps it got,
 // or the errors it got: app_status.h) as the engine's frame and, unless told to stay, closes the
-// window with its exit code (program_text.h) so that the host exits with it. A bad command line
-// is printed with the usage and drawn as an error, and nothing is sent. --help and --version
-// print their text and close the window without drawing.
+// window with its exit code (program_text.h) so that the host exits with it. In a desktop start
+// (app_arguments.h) the window stays open until the user closes it and also shows the files the
+// run used and, after errors, what to do (app_status.h). A bad command line is printed with the
+// usage and drawn as an error, and nothing is sent. --help and --version print their text and
+// close the window without drawing; in a desktop start they draw it and stay.
 //
 // Everything runs on the engine's UI thread, so the module keeps its state without a lock; the
 // state lives from the entry call until the engine's shut-down event.
@@ -20,6 +22,7 @@
 #include "app/app_status.h"
 #include "app/program_text.h"
 #include "app/reply_text.h"
+#include "app/run_files.h"
 
 namespace {
 
@@ -80,23 +83,36 @@ std::vector<std::string> AsciiOnly(std::vector<std::string> lines) {
   return lines;
 }
 
-void DrawStatus() {
+void Draw(uint32_t background_rgb, const std::vector<std::string>& lines) {
   const TavrolinAppEngineApi* api = g_state->api;
   if (!TAVROLIN_APP_API_HAS(api, submit_frame)) {
     // An engine that cannot show text still shows the window.
     api->request_frame(api->engine);
     return;
   }
-  const sample_app::AppStatus& status = g_state->status;
-  const std::vector<std::string> lines = status.Lines();
-  if (!SubmitFrame(status.Background(), lines)) {
-    SubmitFrame(status.Background(), AsciiOnly(lines));
-  }
+  if (!SubmitFrame(background_rgb, lines)) SubmitFrame(background_rgb, AsciiOnly(lines));
 }
 
 void Finish() {
-  DrawStatus();
-  if (!g_state->arguments.stay) Close(ExitCode());
+  const sample_app::AppStatus& status = g_state->status;
+  Draw(status.Background(), status.Lines());
+  if (!g_state->arguments.KeepsWindowOpen()) Close(ExitCode());
+}
+
+// The help or the versions, printed; in a window that stays they are drawn too.
+void ShowProgramText(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) Print(line);
+  if (!g_state->arguments.KeepsWindowOpen()) {
+    Close(sample_app::kExitSuccess);
+    return;
+  }
+  std::vector<std::string> wrapped;
+  for (const std::string& line : lines) {
+    for (std::string& part : sample_app::WrapText(line, sample_app::AppStatus::kLineWidth, "  ")) {
+      wrapped.push_back(std::move(part));
+    }
+  }
+  Draw(sample_app::AppStatus::kAppsBackground, wrapped);
 }
 
 void SendNext();
@@ -143,21 +159,25 @@ extern "C" TAVROLIN_APP_EXPORT void TavrolinAppMain(const TavrolinAppEngineApi* 
   api->set_event_handler(api->engine, OnEvent, nullptr);
   const std::vector<std::string> arguments(argv, argv + argc);
   std::string error;
-  if (!sample_app::ParseAppArguments(arguments, &g_state->arguments, &error)) {
+  sample_app::AppArguments& parsed = g_state->arguments;
+  if (!sample_app::ParseAppArguments(arguments, &parsed, &error)) {
     PrintError("bad argument: " + error);
-    PrintError(sample_app::kUsage);
+    for (const std::string& line : sample_app::UsageLines()) PrintError(line);
     g_state->status.AddError("bad-argument", error);
     g_state->bad_arguments = true;
-    g_state->arguments = sample_app::AppArguments();
+    // Nothing is sent; what the host said about the start still counts.
+    sample_app::AppArguments start;
+    start.desktop_start = parsed.desktop_start;
+    start.log_file = parsed.log_file;
+    start.heartbeat_folder = parsed.heartbeat_folder;
+    parsed = start;
   }
+  if (parsed.desktop_start) g_state->status.ShowRunFiles(sample_app::FindRunFiles(parsed));
   using Request = sample_app::AppArguments::Request;
-  if (g_state->arguments.request != Request::kRun) {
-    const std::vector<std::string> lines =
-        g_state->arguments.request == Request::kHelp
-            ? sample_app::HelpLines()
-            : sample_app::VersionLines(TAVROLIN_APP_API_VERSION(api));
-    for (const std::string& line : lines) Print(line);
-    Close(sample_app::kExitSuccess);
+  if (parsed.request != Request::kRun) {
+    ShowProgramText(parsed.request == Request::kHelp
+                        ? sample_app::HelpLines()
+                        : sample_app::VersionLines(TAVROLIN_APP_API_VERSION(api)));
     return;
   }
   SendNext();

@@ -4,11 +4,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/app_arguments.h"
 #include "client_wrapper/objects/flutter_view_controller.h"
 #include "client_wrapper/objects/testing/engine_test_support.h"
 #include "codec_text/message_text.h"
@@ -18,6 +21,7 @@ namespace sample_app {
 namespace {
 
 using flutter::testing::Bytes;
+namespace fs = std::filesystem;
 
 constexpr char kCore[] = "dev.flutter.pigeon.firebase_core_platform_interface.FirebaseCoreHostApi.";
 constexpr char kOptions[] =
@@ -57,13 +61,18 @@ const auto* const kModuleKeptLoaded = ::testing::AddGlobalTestEnvironment(new Mo
 
 // Runs the module with `arguments` under a top-level window, shown after the first frame as the
 // host's is, with each channel of `replies` answered by its replies in turn: until the module
-// closes the window or, with "--stay", until the view has painted the module's frame.
+// closes the window or, with "--stay" or in a desktop start, until the view has painted the
+// module's frame.
 class SampleAppRun {
  public:
   SampleAppRun(std::vector<std::string> arguments,
                std::map<std::string, std::vector<std::string>> replies)
       : replies_(std::move(replies)) {
-    const bool stay = std::find(arguments.begin(), arguments.end(), "--stay") != arguments.end();
+    const auto given = [&arguments](const char* flag) {
+      return std::find(arguments.begin(), arguments.end(), flag) != arguments.end();
+    };
+    // The module's choice, as its arguments make it (the last of --stay and --close counts).
+    const bool stay = (given("--stay") || given("--desktop-start")) && !given("--close");
     WNDCLASSW window_class{};
     window_class.lpfnWndProc = &DefWindowProcW;
     window_class.lpszClassName = L"SampleAppTestTopLevel";
@@ -236,9 +245,106 @@ TEST(SampleAppTest, BadArgumentsArePrintedAndNothingIsSent) {
   EXPECT_TRUE(run.closed());
   EXPECT_EQ(run.Finish(), std::vector<std::string>());
   const std::vector<std::string>& lines = run.error_lines();
-  ASSERT_EQ(lines.size(), 2u);
+  const std::vector<std::string> usage = UsageLines();
+  ASSERT_EQ(lines.size(), 1 + usage.size());
   EXPECT_EQ(lines[0], "bad argument: --send needs a channel and a value");
-  EXPECT_EQ(lines[1].rfind("usage: ", 0), 0u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), usage);
+}
+
+// Painted lines, one a line, with each wrapped line joined back to the one it continues.
+std::string Unwrapped(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    if (line.rfind("    ", 0) == 0 && !text.empty()) {
+      text.back() = ' ';
+      text += line.substr(4);
+    } else {
+      text += line;
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+// A desktop start as the host makes it, with a configuration folder of the test's own.
+class DesktopStartTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // One per test: the tests may run at once.
+    folder_ = fs::path(::testing::TempDir()) /
+              (std::string("sample_app_") +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    std::ofstream(folder_ / "google-services.json") << "{}";
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::vector<std::string> Arguments(std::vector<std::string> user_arguments) const {
+    std::vector<std::string> arguments = {
+        "--desktop-start",          "--log-file",   "/logs/tavrolin.log", "--heartbeat-folder",
+        "/data/firebase-heartbeat", "--config-dir", folder_.u8string()};
+    arguments.insert(arguments.end(), user_arguments.begin(), user_arguments.end());
+    return arguments;
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(DesktopStartTest, StaysOpenShowingTheAppsTheirOptionsAndTheFilesUsed) {
+  const std::string response =
+      "CoreInitializeResponse{name: \"__FIRAPP_DEFAULT\", options: CoreFirebaseOptions{api_key: "
+      "\"AIzaSyMadeUpKey0123456789\", app_id: \"1:2:android:3\", messaging_sender_id: \"42\", "
+      "project_id: \"p\", storage_bucket: \"p.appspot.com\"}}";
+  SampleAppRun run(Arguments({}), {{Channel("initializeCore"), {"[[]]", "[[" + response + "]]"}},
+                                   {Channel("initializeApp"), {"[" + response + "]"}}});
+  run.Finish();
+  EXPECT_FALSE(run.closed());
+  EXPECT_EQ(Unwrapped(run.painted_lines()),
+            "Tavrolin sample application\n"
+            "Firebase apps: 1\n"
+            "App __FIRAPP_DEFAULT, project p\n"
+            "Options: API key ********6789, app ID 1:2:android:3, messaging sender "
+            "ID 42, storage bucket p.appspot.com\n"
+            "Configuration file: " +
+                (folder_ / "google-services.json").u8string() +
+                "\n"
+                "Heartbeat files: /data/firebase-heartbeat (heartbeats-<package name><app name>, "
+                "one per app)\n"
+                "Log file: /logs/tavrolin.log\n"
+                "Close the window to end Tavrolin.\n");
+  EXPECT_EQ(run.background(), RGB(0x1F, 0x2A, 0x36));
+}
+
+TEST_F(DesktopStartTest, AfterAnErrorSaysWhatToDoAndWhereTheLogIs) {
+  SampleAppRun run(Arguments({}), {{Channel("initializeCore"), {"[[]]"}},
+                                   {Channel("initializeApp"),
+                                    {"[\"invalid-options\", \"options still empty\", null]"}}});
+  run.Finish();
+  EXPECT_FALSE(run.closed());
+  EXPECT_EQ(Unwrapped(run.painted_lines()),
+            "Tavrolin sample application\n"
+            "Error invalid-options: options still empty\n"
+            "What to do: put your Firebase project's google-services.json into " +
+                folder_.u8string() +
+                ", or start Tavrolin with --config-dir naming the folder that holds it, or give "
+                "--api-key, --app-id and --project-id.\n"
+                "Log file: /logs/tavrolin.log\n"
+                "Close the window to end Tavrolin.\n");
+}
+
+TEST_F(DesktopStartTest, CloseEndsItAsAConsoleStartDoesAndHelpIsDrawn) {
+  SampleAppRun closing(Arguments({"--close", "--send", "nobody", "null"}), {});
+  EXPECT_TRUE(closing.closed());
+  closing.Finish();
+
+  SampleAppRun help(Arguments({"-h"}), {});
+  EXPECT_FALSE(help.closed());
+  const std::vector<std::string> printed = help.Finish();
+  ASSERT_FALSE(printed.empty());
+  const std::vector<std::string> painted = help.painted_lines();
+  ASSERT_FALSE(painted.empty());
+  EXPECT_EQ(painted.front(), printed.front());
 }
 
 }  // namespace

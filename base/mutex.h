@@ -6,6 +6,10 @@
 //  - SharedMutex: a lock for many readers or one writer (std::shared_mutex), held for a scope by
 //    ReaderMutexLock or WriterMutexLock.
 //
+// Like the standard locks, they let a releasing thread take the lock again before a waiter does;
+// hold them around short bookkeeping only, never across work that another thread waits out (the
+// app core's firebase::Mutex hands a release to the waiter instead).
+//
 // Thread-safety: every operation may be called from any thread. None of the types is copied or
 // moved.
 

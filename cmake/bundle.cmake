@@ -68,11 +68,12 @@ add_custom_target(bundle ALL
   VERBATIM)
 add_dependencies(bundle tavrolin sample_app ${bundle_libraries})
 
-# The same layout installed (cmake --install, CPack: cmake/packaging.cmake), with the LICENSE at
-# its root. Installed copies on Linux carry the run path $ORIGIN alone, as the bundle's do.
+# The same layout installed (cmake --install, CPack: cmake/packaging.cmake), with the LICENSE and
+# the example google-services.json at its root. Installed copies on Linux carry the run path $ORIGIN alone, as the bundle's do.
 if(NOT WIN32)
   set_target_properties(tavrolin ${bundle_libraries} PROPERTIES INSTALL_RPATH "$ORIGIN")
 endif()
 install(TARGETS tavrolin ${bundle_libraries} RUNTIME DESTINATION . LIBRARY DESTINATION .)
 install(TARGETS sample_app LIBRARY DESTINATION data)
-install(FILES ${runtime_dlls} ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+install(FILES ${runtime_dlls} ${PROJECT_SOURCE_DIR}/LICENSE
+              ${PROJECT_SOURCE_DIR}/example/google-services.json DESTINATION .)

@@ -4,7 +4,12 @@
 #            tavrolin-<version>-windows-x64-setup.exe   the per-user installer
 #                                                       (cmake/packaging/NSIS.template.in)
 #   Linux    tavrolin-<version>-linux-x86_64.tar.gz     the bundle in a folder of that name
-#            tavrolin_<version>_amd64.deb               the bundle in /opt/tavrolin
+#            tavrolin_<version>_amd64.deb               the bundle in /usr/lib/tavrolin, the command
+#                                                       /usr/bin/tavrolin, a desktop entry and its
+#                                                       icon (cmake/packaging/debian_files.cmake)
+# Each holds example/google-services.json beside the executable (cmake/bundle.cmake), so that the
+# program started in its own folder (the Start-menu shortcut, the desktop entry) finds a
+# configuration; users replace it with their own.
 # The version is the build's (cmake/version.cmake).
 
 set(CPACK_PACKAGE_NAME tavrolin)
@@ -35,6 +40,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tavrolin")
   set(CPACK_DEBIAN_PACKAGE_SECTION misc)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # Read by cmake/packaging/debian_files.cmake.
+  set(CPACK_TAVROLIN_DESKTOP_ENTRY ${CMAKE_CURRENT_LIST_DIR}/packaging/tavrolin.desktop)
+  set(CPACK_TAVROLIN_PNG_ICON ${PROJECT_SOURCE_DIR}/host/resources/app_icon.png)
 endif()
 # Per generator: the installer's name, the Debian package's folder.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/packaging/generator_settings.cmake)

@@ -132,6 +132,12 @@ bool ParseTraceLine(const std::string& line, TraceLine* parsed, std::string* err
            Field(object, "registrar", error, StringInto(&registrar.registrar)) &&
            Field(object, "event", error, StringInto(&registrar.event));
   }
+  if (object.count("startup_step") != 0) {
+    TracedStartupStep& step = parsed->emplace<TracedStartupStep>();
+    return Field(object, "time_us", error, IntegerInto(&step.time_us)) &&
+           Field(object, "startup_step", error, StringInto(&step.step)) &&
+           Field(object, "duration_us", error, IntegerInto(&step.duration_us));
+  }
   TracedMessage& message = parsed->emplace<TracedMessage>();
   if (!Field(object, "time_us", error, IntegerInto(&message.time_us)) ||
       !Field(object, "direction", error, StringInto(&message.direction)) ||

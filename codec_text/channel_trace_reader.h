@@ -29,8 +29,16 @@ struct TracedRegistrar {
   std::string event;  // "requested" or "destroyed"
 };
 
-// One line: a registrar line when it has the key "registrar", else a message.
-using TraceLine = std::variant<TracedMessage, TracedRegistrar>;
+// A step of the program's start-up.
+struct TracedStartupStep {
+  int64_t time_us = 0;  // The step's start; negative when it began before the trace opened.
+  std::string step;     // "window", "engine", ...
+  int64_t duration_us = 0;
+};
+
+// One line: a registrar line when it has the key "registrar", a start-up step when it has the key
+// "startup_step", else a message.
+using TraceLine = std::variant<TracedMessage, TracedRegistrar, TracedStartupStep>;
 
 // Reads one line. On failure returns false and sets `error` to what is wrong with it.
 bool ParseTraceLine(const std::string& line, TraceLine* parsed, std::string* error);

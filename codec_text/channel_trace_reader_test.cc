@@ -48,6 +48,19 @@ TEST(ChannelTraceReaderTest, ReadsRegistrarLines) {
   EXPECT_EQ(registrar.event, "destroyed");
 }
 
+TEST(ChannelTraceReaderTest, ReadsStartupStepLines) {
+  TraceLine parsed;
+  std::string error;
+  ASSERT_TRUE(ParseTraceLine("{\"time_us\":-2210,\"startup_step\":\"window\",\"duration_us\":2050}",
+                             &parsed, &error))
+      << error;
+  ASSERT_TRUE(std::holds_alternative<TracedStartupStep>(parsed));
+  const TracedStartupStep& step = std::get<TracedStartupStep>(parsed);
+  EXPECT_EQ(step.time_us, -2210);
+  EXPECT_EQ(step.step, "window");
+  EXPECT_EQ(step.duration_us, 2050);
+}
+
 TEST(ChannelTraceReaderTest, RejectsMalformedLines) {
   const std::pair<const char*, const char*> cases[] = {
       {"", "at offset 0: expected '{'"},
@@ -63,6 +76,9 @@ TEST(ChannelTraceReaderTest, RejectsMalformedLines) {
       {"{\"channel\":\"abc", "at offset 15: unterminated string"},
       {"{} x", "at offset 3: unexpected text after the object"},
       {"{\"time_us\":1,\"registrar\":\"R\"}", "missing or malformed \"event\""},
+      {"{\"time_us\":1,\"startup_step\":\"engine\"}", "missing or malformed \"duration_us\""},
+      {"{\"time_us\":1,\"startup_step\":null,\"duration_us\":1}",
+       "missing or malformed \"startup_step\""},
   };
   for (const auto& [line, message] : cases) {
     SCOPED_TRACE(line);

@@ -113,6 +113,11 @@ void ChannelTrace::Answer(uint64_t id, const uint8_t* reply, size_t size) {
   reply_fields.push_back('"');
   WriteLine(it->second, reply_fields);
   pending_.erase(it);
+  if (first_reply_from_) {
+    const Clock::time_point from = *first_reply_from_;
+    first_reply_from_.reset();
+    writer_(StartupStepLine("first_reply", from, answered_at - from));
+  }
 }
 
 void ChannelTrace::RecordRegistrar(RegistrarEvent event, const char* registrar) {
@@ -123,6 +128,29 @@ void ChannelTrace::RecordRegistrar(RegistrarEvent event, const char* registrar) 
                                               : ",\"event\":\"destroyed\"}\n";
   tavrolin::MutexLock lock(mutex_);
   writer_(std::move(line));
+}
+
+void ChannelTrace::RecordStartupStep(const char* step, Clock::time_point started_at,
+                                     Clock::duration duration) {
+  std::string line = StartupStepLine(step, started_at, duration);
+  tavrolin::MutexLock lock(mutex_);
+  writer_(std::move(line));
+}
+
+void ChannelTrace::TimeFirstReplyFrom(Clock::time_point started_at) {
+  tavrolin::MutexLock lock(mutex_);
+  if (first_reply_timed_) return;
+  first_reply_timed_ = true;
+  first_reply_from_ = started_at;
+}
+
+std::string ChannelTrace::StartupStepLine(const char* step, Clock::time_point started_at,
+                                          Clock::duration duration) const {
+  std::string line =
+      "{\"time_us\":" + std::to_string(Micros(started_at - origin_)) + ",\"startup_step\":";
+  AppendJsonString(step, &line);
+  line += ",\"duration_us\":" + std::to_string(Micros(duration)) + "}\n";
+  return line;
 }
 
 void ChannelTrace::WriteLine(const Pending& pending, const std::string& reply_fields) {

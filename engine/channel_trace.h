@@ -25,6 +25,28 @@
 //   event          "requested" (every request, also one that returns an existing registrar) or
 //                  "destroyed" (its destruction handler, which destroys the plugins, has returned)
 //
+// The program's start-up steps get a line each, written when the step ends, so that a slow
+// start shows where its time went:
+//
+//   {"time_us":-2210,"startup_step":"window","duration_us":2050}
+//
+//   startup_step   "window"               the host, from its entry to the window's creation
+//                                          message, in which it creates the engine
+//                  "engine"               from FlutterDesktopEngineCreate to the end of the view
+//                                          controller's creation, which starts the engine: its
+//                                          view, its UI thread and the application module
+//                  "application_module"   loading the module and finding its entry (within
+//                                          "engine")
+//                  "plugin_registration"  the host, registering the plugins with the engine
+//                  "first_frame"          from the engine's start to its first frame drawn
+//                  "first_reply"          from the engine's start to the first answer to a
+//                                          message in either direction
+//                  The host reports its two steps through FlutterDesktopEngineRecordStartupStep
+//                  (<flutter_windows_extensions.h>); any name it gives is written.
+//   time_us        here the step's start: negative for a step that began before the trace opened
+//                  (the window, which the host creates before the engine that opens the trace)
+//   duration_us    how long the step took
+//
 // The engine records bytes only; `codec_tool trace` decodes them. The file is created (emptied)
 // the first time a trace opens it in the process and is shared by every engine after that. A
 // file that cannot be opened is reported on the standard error stream, and the engine runs
@@ -49,6 +71,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/mutex.h"
@@ -83,6 +106,12 @@ class ChannelTrace {
   void Answer(uint64_t id, const uint8_t* reply, size_t size) TAVROLIN_EXCLUDES(mutex_);
   // Writes a registrar line for the plugin name `registrar`.
   void RecordRegistrar(RegistrarEvent event, const char* registrar) TAVROLIN_EXCLUDES(mutex_);
+  // Writes the line of the start-up step `step`, which ran from `started_at` for `duration`.
+  void RecordStartupStep(const char* step, Clock::time_point started_at, Clock::duration duration)
+      TAVROLIN_EXCLUDES(mutex_);
+  // The first answer to a message from now on also writes the start-up step "first_reply",
+  // timed from `started_at`. Once; later calls do nothing.
+  void TimeFirstReplyFrom(Clock::time_point started_at) TAVROLIN_EXCLUDES(mutex_);
 
  private:
   struct Pending {
@@ -91,6 +120,8 @@ class ChannelTrace {
   };
 
   void WriteLine(const Pending& pending, const std::string& reply_fields) TAVROLIN_REQUIRES(mutex_);
+  std::string StartupStepLine(const char* step, Clock::time_point started_at,
+                              Clock::duration duration) const;
 
   const LineWriter writer_;
   const Clock::time_point origin_;
@@ -99,6 +130,9 @@ class ChannelTrace {
   tavrolin::Mutex mutex_;
   std::map<uint64_t, Pending> pending_ TAVROLIN_GUARDED_BY(mutex_);
   uint64_t next_id_ TAVROLIN_GUARDED_BY(mutex_) = 1;
+  // Armed by TimeFirstReplyFrom until the first answer after it.
+  std::optional<Clock::time_point> first_reply_from_ TAVROLIN_GUARDED_BY(mutex_);
+  bool first_reply_timed_ TAVROLIN_GUARDED_BY(mutex_) = false;
 };
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 #include "engine/channel_trace.h"
 
 #include <flutter_windows.h>
+#include <flutter_windows_extensions.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -77,6 +79,35 @@ TEST(ChannelTraceTest, WritesEachMessageWhenAnsweredAndTheUnansweredAtTheEnd) {
                           MatchesRegex(LinePattern("to_app", "\"held\"", "", nullptr))));
 }
 
+// A start-up step's line, from its start (negative before the trace's origin) and duration.
+TEST(ChannelTraceTest, WritesStartupStepsAndTheFirstReplyOnce) {
+  std::string written;
+  const ChannelTrace::Clock::time_point origin = ChannelTrace::Clock::now();
+  ChannelTrace trace([&written](const std::string& line) { written += line; }, origin);
+  trace.RecordStartupStep("window", origin - std::chrono::microseconds(2500),
+                          std::chrono::microseconds(2000));
+  trace.RecordStartupStep("a\"b", origin + std::chrono::microseconds(40),
+                          std::chrono::microseconds(7));
+  // Answers before the first-reply clock starts time nothing; after it, only the first does.
+  trace.Answer(trace.Begin(ChannelTrace::Direction::kToApp, "early", nullptr, 0), nullptr, 0);
+  trace.TimeFirstReplyFrom(origin);
+  const uint64_t first = trace.Begin(ChannelTrace::Direction::kToPlatform, "first", nullptr, 0);
+  const uint64_t second = trace.Begin(ChannelTrace::Direction::kToPlatform, "second", nullptr, 0);
+  trace.Answer(second, nullptr, 0);
+  trace.Answer(first, nullptr, 0);
+  trace.TimeFirstReplyFrom(ChannelTrace::Clock::now());  // Once only.
+  trace.Answer(trace.Begin(ChannelTrace::Direction::kToApp, "late", nullptr, 0), nullptr, 0);
+  EXPECT_THAT(SplitLines(written),
+              ElementsAre("{\"time_us\":-2500,\"startup_step\":\"window\",\"duration_us\":2000}",
+                          "{\"time_us\":40,\"startup_step\":\"a\\\"b\",\"duration_us\":7}",
+                          MatchesRegex(LinePattern("to_app", "\"early\"", "", "")),
+                          MatchesRegex(LinePattern("to_platform", "\"second\"", "", "")),
+                          MatchesRegex("\\{\"time_us\":0,\"startup_step\":\"first_reply\","
+                                       "\"duration_us\":[0-9]+\\}"),
+                          MatchesRegex(LinePattern("to_platform", "\"first\"", "", "")),
+                          MatchesRegex(LinePattern("to_app", "\"late\"", "", ""))));
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -93,7 +124,7 @@ TEST(ChannelTraceTest, EngineRecordsBothDirectionsFromTheVariable) {
     const tavrolin::ScopedEnvironment trace("TAVROLIN_TRACE_CHANNELS", path);
     ASSERT_TRUE(trace.ok());
     engine_testing::RunningEngine running(
-        engine_testing::WithArguments({"send test/platform hi", "send test/nobody x"}));
+        engine_testing::WithArguments({"send test/platform hi", "send test/nobody x", "frame"}));
     ASSERT_NE(running.controller(), nullptr);
     for (const char* name : {"First", "Sec\"ond", "First"}) {
       ASSERT_NE(FlutterDesktopEngineGetPluginRegistrar(running.engine(), name), nullptr);
@@ -111,13 +142,35 @@ TEST(ChannelTraceTest, EngineRecordsBothDirectionsFromTheVariable) {
     ASSERT_TRUE(engine_testing::PumpUntil([&replies] { return replies == 1; }));
     // The module forwards both replies it got on test/reply; they stay unanswered.
     ASSERT_TRUE(forwarded.WaitForMessages(2));
+    // A step of the host's: it began 5 ms ago and took 3 ms.
+    FlutterDesktopEngineRecordStartupStep(running.engine(), "window", 5000, 3000);
   }
   std::vector<std::string> message_lines;
   std::vector<std::string> registrar_lines;
+  std::vector<std::string> startup_lines;
   for (const std::string& line : SplitLines(ReadFile(path))) {
-    (line.find("\"registrar\":") == std::string::npos ? message_lines : registrar_lines)
-        .push_back(line);
+    if (line.find("\"registrar\":") != std::string::npos) {
+      registrar_lines.push_back(line);
+    } else if (line.find("\"startup_step\":") != std::string::npos) {
+      startup_lines.push_back(line);
+    } else {
+      message_lines.push_back(line);
+    }
   }
+  // The engine's own steps as it starts (the module's load within the engine's start), its
+  // first frame and first answer (in either order), and the host's step.
+  auto startup_line = [](const std::string& step, const char* duration) {
+    return MatchesRegex(std::string("\\{\"time_us\":-?[0-9]+,\"startup_step\":\"") + step +
+                        "\",\"duration_us\":" + duration + "\\}");
+  };
+  ASSERT_EQ(startup_lines.size(), 5u);
+  EXPECT_THAT(std::vector<std::string>(startup_lines.begin(), startup_lines.begin() + 2),
+              ElementsAre(startup_line("application_module", kAnyMicros),
+                          startup_line("engine", kAnyMicros)));
+  EXPECT_THAT(std::vector<std::string>(startup_lines.begin() + 2, startup_lines.begin() + 4),
+              UnorderedElementsAre(startup_line("first_frame", kAnyMicros),
+                                   startup_line("first_reply", kAnyMicros)));
+  EXPECT_THAT(startup_lines[4], startup_line("window", "3000"));
   // Every request in order; at shut-down each registrar once, newest first.
   auto registrar_line = [](const std::string& name, const std::string& event) {
     return MatchesRegex(std::string("\\{\"time_us\":") + kAnyMicros + ",\"registrar\":\"" + name +

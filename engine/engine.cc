@@ -13,10 +13,11 @@ std::wstring WideOrEmpty(const wchar_t* text) { return text == nullptr ? L"" : t
 
 std::unique_ptr<FlutterDesktopEngine> FlutterDesktopEngine::Create(
     const FlutterDesktopEngineProperties& properties) {
+  const auto created_at = engine::ChannelTrace::Clock::now();
   std::unique_ptr<engine::TaskRunner> platform_runner = engine::TaskRunner::Create();
   if (platform_runner == nullptr) return nullptr;
   std::unique_ptr<FlutterDesktopEngine> created(
-      new FlutterDesktopEngine(std::move(platform_runner)));
+      new FlutterDesktopEngine(std::move(platform_runner), created_at));
   created->aot_library_path_ = WideOrEmpty(properties.aot_library_path);
   created->entry_point_ = properties.entry_point == nullptr ? "" : properties.entry_point;
   const int32_t argc = properties.entry_point_argv == nullptr ? 0 : properties.entry_point_argc;
@@ -27,14 +28,19 @@ std::unique_ptr<FlutterDesktopEngine> FlutterDesktopEngine::Create(
   return created;
 }
 
-FlutterDesktopEngine::FlutterDesktopEngine(std::unique_ptr<engine::TaskRunner> platform_runner)
+FlutterDesktopEngine::FlutterDesktopEngine(std::unique_ptr<engine::TaskRunner> platform_runner,
+                                           engine::ChannelTrace::Clock::time_point created_at)
     : platform_runner_(std::move(platform_runner)),
       messenger_(new FlutterDesktopMessenger(&router_)),
       router_(messenger_, platform_runner_.get(), channel_trace_.get()),
-      texture_registrar_(std::make_unique<FlutterDesktopTextureRegistrar>(platform_runner_.get())) {
-}
+      texture_registrar_(std::make_unique<FlutterDesktopTextureRegistrar>(platform_runner_.get())),
+      created_at_(created_at) {}
 
-FlutterDesktopEngine::~FlutterDesktopEngine() {
+FlutterDesktopEngine::~FlutterDesktopEngine() { ShutDown(); }
+
+void FlutterDesktopEngine::ShutDown() {
+  if (shut_down_) return;
+  shut_down_ = true;
   messenger_->Detach();
   router_.StopDelivering();
   running_ = false;
@@ -81,11 +87,14 @@ bool FlutterDesktopEngine::Run(int width, int height) {
                             "Failed to create the engine's view.");
     return false;
   }
+  const auto module_load_started = engine::ChannelTrace::Clock::now();
   module_ = engine::LoadedAppModule::Load(aot_library_path_, entry_point_);
   if (module_ == nullptr) {
     ui_thread_.reset();
     return false;
   }
+  RecordStartupStep("application_module", module_load_started,
+                    engine::ChannelTrace::Clock::now() - module_load_started);
   if (!ui_thread_->WaitUntilReady()) {
     ui_thread_.reset();
     engine::WriteOutputLine(engine::OutputStream::kStandardError,
@@ -101,7 +110,16 @@ bool FlutterDesktopEngine::Run(int width, int height) {
     for (const std::string& argument : entry_point_arguments_) argv.push_back(argument.c_str());
     entry(&app_api_, static_cast<int>(argv.size()), argv.empty() ? nullptr : argv.data());
   });
+  started_at_ = engine::ChannelTrace::Clock::now();
+  RecordStartupStep("engine", created_at_, started_at_ - created_at_);
+  if (channel_trace_ != nullptr) channel_trace_->TimeFirstReplyFrom(started_at_);
   return true;
+}
+
+void FlutterDesktopEngine::RecordStartupStep(const char* step,
+                                             engine::ChannelTrace::Clock::time_point started_at,
+                                             engine::ChannelTrace::Clock::duration duration) {
+  if (channel_trace_ != nullptr) channel_trace_->RecordStartupStep(step, started_at, duration);
 }
 
 FlutterDesktopPluginRegistrarRef FlutterDesktopEngine::GetRegistrar(const char* plugin_name) {
@@ -140,6 +158,9 @@ void FlutterDesktopEngine::DrawFrame() {
   view_->GetSize(&width, &height);
   texture_registrar_->FetchNewFrames(width, height);
   const uint64_t frame = ++frames_drawn_;
+  if (frame == 1) {
+    RecordStartupStep("first_frame", started_at_, engine::ChannelTrace::Clock::now() - started_at_);
+  }
   platform_runner_->PostTask([this, frame] {
     // A callback set after this frame was drawn waits for a later one.
     if (!running_ || next_frame_callback_ == nullptr || next_frame_callback_after_ >= frame) {

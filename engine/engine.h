@@ -37,10 +37,14 @@ struct FlutterDesktopEngine {
   static std::unique_ptr<FlutterDesktopEngine> Create(
       const FlutterDesktopEngineProperties& properties);
 
+  // Shuts down (see ShutDown) unless that was done.
+  ~FlutterDesktopEngine();
+
   // Shuts down: the messenger turns unavailable, the UI thread stops, unanswered replies are
   // answered empty, the module is released (it stays loaded: pinned), registrars' destruction
-  // handlers run, the view goes.
-  ~FlutterDesktopEngine();
+  // handlers run, the view goes. Only exit_code() may be called afterwards; it then holds every
+  // code the module gave, during the shut-down too. Once; later calls do nothing.
+  void ShutDown();
 
   FlutterDesktopEngine(const FlutterDesktopEngine&) = delete;
   FlutterDesktopEngine& operator=(const FlutterDesktopEngine&) = delete;
@@ -55,6 +59,11 @@ struct FlutterDesktopEngine {
   FlutterDesktopView* view() { return view_.get(); }
   // The registrar for `plugin_name`, made on first request.
   FlutterDesktopPluginRegistrarRef GetRegistrar(const char* plugin_name);
+
+  // Writes the start-up step `step`, which ran from `started_at` for `duration`, into the
+  // channel trace, when there is one (see engine/channel_trace.h). Any thread.
+  void RecordStartupStep(const char* step, engine::ChannelTrace::Clock::time_point started_at,
+                         engine::ChannelTrace::Clock::duration duration);
 
   void ReloadSystemFonts();
   void SetNextFrameCallback(void (*callback)(void*), void* user_data);
@@ -73,13 +82,16 @@ struct FlutterDesktopEngine {
   // Asks the top-level window holding the view to close, keeping `exit_code` (when given) for
   // exit_code(). Any thread.
   void CloseTopLevelWindow(std::optional<int> exit_code);
-  // The exit code of the module's last close request that gave one; 0 before. Platform thread.
+  // The exit code of the module's last close request that gave one; 0 before. Platform thread;
+  // final once ShutDown has returned.
   int exit_code() const { return exit_code_; }
   // UI thread.
   void SetAppEventHandler(TavrolinAppEventHandler handler, void* user_data);
 
  private:
-  explicit FlutterDesktopEngine(std::unique_ptr<engine::TaskRunner> platform_runner);
+  // `created_at` is when Create began.
+  FlutterDesktopEngine(std::unique_ptr<engine::TaskRunner> platform_runner,
+                       engine::ChannelTrace::Clock::time_point created_at);
 
   // Draws a frame now, then queues the next-frame callback if it was set before this frame.
   // Platform thread.
@@ -98,11 +110,14 @@ struct FlutterDesktopEngine {
       engine::ChannelTrace::FromEnvironment();
   engine::MessageRouter router_;
   std::unique_ptr<FlutterDesktopTextureRegistrar> texture_registrar_;
+  // The start of the start-up step "engine".
+  const engine::ChannelTrace::Clock::time_point created_at_;
 
   std::atomic<DWORD> ui_thread_id_{0};  // Set by Run.
 
   // Platform thread only.
   bool running_ = false;
+  bool shut_down_ = false;
   std::unique_ptr<FlutterDesktopView> view_;
   std::unique_ptr<engine::LoadedAppModule> module_;
   std::unique_ptr<engine::UiThread> ui_thread_;
@@ -112,6 +127,8 @@ struct FlutterDesktopEngine {
   // Frames drawn so far, and how many had been drawn when the pending callback was set: it runs
   // after a later frame only.
   uint64_t frames_drawn_ = 0;
+  // When Run succeeded: the start of the steps "first_frame" and "first_reply".
+  engine::ChannelTrace::Clock::time_point started_at_;
   uint64_t next_frame_callback_after_ = 0;
   // Whether the module has submitted or requested a frame.
   bool module_has_drawn_ = false;

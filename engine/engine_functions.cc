@@ -9,12 +9,7 @@
 #include <memory>
 
 #include "engine/engine.h"
-#include "engine/output.h"
-
-// The object behind FlutterDesktopViewControllerRef: owns the engine it took over.
-struct FlutterDesktopViewController {
-  std::unique_ptr<FlutterDesktopEngine> engine;
-};
+#include "engine/view_controller.h"
 
 FlutterDesktopEngineRef FlutterDesktopEngineCreate(
     const FlutterDesktopEngineProperties* engine_properties) {
@@ -57,10 +52,6 @@ FlutterDesktopViewControllerRef FlutterDesktopViewControllerCreate(int width, in
 
 void FlutterDesktopViewControllerDestroy(FlutterDesktopViewControllerRef controller) {
   delete controller;
-}
-
-int FlutterDesktopViewControllerGetExitCode(FlutterDesktopViewControllerRef controller) {
-  return controller == nullptr ? 0 : controller->engine->exit_code();
 }
 
 FlutterDesktopViewRef FlutterDesktopViewControllerGetView(
@@ -133,12 +124,4 @@ void FlutterDesktopResyncOutputStreams(void) {
   // buffered is flushed, output follows wherever the process rebound them.
   std::fflush(stdout);
   std::fflush(stderr);
-}
-
-void FlutterDesktopOpenLogFile(const char* path) {
-  if (path != nullptr) engine::OpenLogFile(path);
-}
-
-void FlutterDesktopWriteLogLine(const char* line) {
-  if (line != nullptr) engine::AppendToLogFile(line);
 }

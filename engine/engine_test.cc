@@ -228,6 +228,40 @@ TEST(EngineTest, ModuleClosesTheTopLevelWindowHoldingTheView) {
   EXPECT_TRUE(UnregisterClassW(L"EngineTestTopLevel", nullptr));
 }
 
+// The last exit code the module gives counts, one given while the engine shuts down (from a
+// reply callback, from the shut-down event) included.
+TEST(EngineTest, DestroyGivesTheLastExitCodeAlsoOneGivenDuringTheShutDown) {
+  const struct {
+    const char* name;
+    std::vector<std::string> commands;
+    bool holds_a_message;  // on "native/hold", until the shut-down answers it
+    int exit_code;
+  } cases[] = {
+      {"none given", {}, false, 0},
+      {"given with a close request", {"close-with 4"}, false, 4},
+      {"given in a reply callback at shut-down", {"close-with-on-reply native/hold 6"}, true, 6},
+      {"given at the shut-down event", {"close-with 4", "close-with-at-shutdown 8"}, false, 8},
+      {"shut-down event after the reply",
+       {"close-with-at-shutdown 9", "close-with-on-reply native/hold 6"},
+       true,
+       9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::internal::CaptureStdout();
+    RunningEngine running;
+    // Holds the message unanswered, so that the engine answers it while it shuts down.
+    ChannelRecorder held(running.messenger(), "native/hold");
+    for (const std::string& command : c.commands) ASSERT_EQ(running.RunCommand(command), "ok");
+    if (c.holds_a_message) {
+      ASSERT_TRUE(held.WaitForMessages(1));
+    }
+    PumpPending();
+    EXPECT_EQ(running.Destroy(), c.exit_code);
+    testing::internal::GetCapturedStdout();
+  }
+}
+
 TEST(EngineTest, FontReloadIsPassedOnToTheModule) {
   testing::internal::CaptureStdout();
   {
@@ -415,6 +449,31 @@ TEST(EngineTest, PlatformTaskRunningAMessageLoopGetsTheModulesAnswer) {
                                                           &unregistered);
   ASSERT_TRUE(PumpUntil([&unregistered] { return unregistered == 1; }));
   EXPECT_EQ(waiter.replies, std::vector<std::string>{"question"});
+}
+
+// A platform task that runs a message loop of its own (a menu, a message box, the window being
+// moved) waits there for a task queued behind it: that task runs inside the loop.
+TEST(EngineTest, PlatformTasksBehindOneRunningAMessageLoopRunInsideIt) {
+  struct Waiter {
+    int unregistered = 0;
+    bool ran_inside = false;
+    bool returned = false;
+    static void WaitForTheTaskBehind(void* user_data) {
+      auto* waiter = static_cast<Waiter*>(user_data);
+      waiter->ran_inside = PumpUntil([waiter] { return waiter->unregistered == 1; });
+      waiter->returned = true;
+    }
+  };
+  RunningEngine running(DrawingModule());
+  WaitForFirstFrame(running);
+  Waiter waiter;
+  FlutterDesktopEngineSetNextFrameCallback(running.engine(), &Waiter::WaitForTheTaskBehind,
+                                           &waiter);
+  FlutterDesktopViewControllerForceRedraw(running.controller());
+  FlutterDesktopTextureRegistrarUnregisterExternalTexture(PluginTextures(running), 1, &CountCall,
+                                                          &waiter.unregistered);
+  ASSERT_TRUE(PumpUntil([&waiter] { return waiter.returned; }));
+  EXPECT_TRUE(waiter.ran_inside);
 }
 
 TEST(EngineTest, MonitorDpiComesFromTheWindowSystem) {

@@ -9,12 +9,14 @@
 #include <gtest/gtest.h>
 #include <tavrolin_version.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "host/testing/end_to_end_fixture.h"
@@ -42,17 +44,49 @@ constexpr char kSeparator[] = "\\";
 constexpr char kSeparator[] = "/";
 #endif
 
-// The log lines of `text` with their timestamps taken off; lines without one are kept whole, so
-// that a comparison shows them.
+// The log lines of `text` with their timestamps and line ends ("\r\n" on Windows, as its text
+// streams write them) taken off; lines without a timestamp are kept whole, so that a comparison
+// shows them.
 std::vector<std::string> Untimed(const std::string& text) {
   static const std::regex kTimed(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z (.*))");
   std::vector<std::string> lines;
   std::istringstream stream(text);
   for (std::string line; std::getline(stream, line);) {
+#ifdef _WIN32
+    EXPECT_TRUE(!line.empty() && line.back() == '\r') << line;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+#endif
     std::smatch match;
     lines.push_back(std::regex_match(line, match, kTimed) ? match[1].str() : line);
   }
   return lines;
+}
+
+// The lines one run wrote to a log file between its first and its last, which are checked: the
+// first gives the version, the process, the command line (with `arguments`, quoted or not) and the
+// working folder `folder`; the last the same process and `exit_code`.
+std::vector<std::string> LinesOfTheRun(const std::vector<std::string>& logged,
+                                       const std::vector<std::string>& arguments,
+                                       const fs::path& folder, int exit_code) {
+  static const std::regex kFirst(
+      "INFO: Tavrolin ([^ ]+) started: process ([0-9]+); command line: (.*); working folder: (.*)");
+  std::smatch first;
+  if (logged.size() < 2 || !std::regex_match(logged.front(), first, kFirst)) {
+    ADD_FAILURE() << "no first line: " << ::testing::PrintToString(logged);
+    return logged;
+  }
+  EXPECT_EQ(first[1].str(), TAVROLIN_VERSION_STRING);
+  std::string command_line = first[3].str();
+  command_line.erase(std::remove(command_line.begin(), command_line.end(), '"'),
+                     command_line.end());
+  std::string program_and_arguments = TAVROLIN_EXECUTABLE_NAME;
+  for (const std::string& argument : arguments) program_and_arguments += " " + argument;
+  EXPECT_THAT(command_line, ::testing::EndsWith(program_and_arguments));
+  std::error_code error;
+  EXPECT_TRUE(fs::equivalent(fs::u8path(first[4].str()), folder, error)) << first[4].str();
+  EXPECT_EQ(logged.back(), "INFO: Tavrolin process " + first[2].str() + " exits with code " +
+                               std::to_string(exit_code));
+  return std::vector<std::string>(logged.begin() + 1, logged.end() - 1);
 }
 
 // The plugins in the order the host registers them.
@@ -161,14 +195,34 @@ TEST_F(EndToEndTest, MissingApplicationModuleExitsWithOne) {
   EXPECT_THAT(run.err, HasSubstr(std::string(kSeparator) + "bundle" + kSeparator + "data" +
                                  kSeparator + "app.so\": "));
   EXPECT_THAT(run.err, HasSubstr("Failed to create view controller.\n"));
+  // Then what that means to the user, and what to do.
+  constexpr char kExplained[] =
+      "Tavrolin could not start: its engine could not show the application in the window (the "
+      "lines above say why). Reinstall Tavrolin if files beside tavrolin.exe, such as "
+      "data\\app.so, are missing or damaged.";
+  EXPECT_THAT(run.err, ::testing::EndsWith(std::string(kExplained) + "\n"));
   EXPECT_THAT(run.out, IsEmpty());
   // Without a console the failure is in the log file too.
-  const std::vector<std::string> logged = Untimed(ReadFile(LogFile().u8string()));
-  ASSERT_EQ(logged.size(), 2u) << ReadFile(LogFile().u8string());
+  const std::vector<std::string> logged =
+      LinesOfTheRun(Untimed(ReadFile(LogFile().u8string())), {}, work_, 1);
+  ASSERT_EQ(logged.size(), 3u) << ReadFile(LogFile().u8string());
+  EXPECT_EQ(logged[2], std::string("ERROR: ") + kExplained);
   EXPECT_THAT(logged[0],
               AllOf(::testing::StartsWith("ERROR: Failed to load the application module \""),
                     HasSubstr("app.so\": ")));
   EXPECT_EQ(logged[1], "ERROR: Failed to create view controller.");
+}
+
+TEST_F(EndToEndTest, ConfigDirNamesTheFolderOfTheConfigurationFile) {
+  // The work folder holds no configuration; the example folder, named without a separator at its
+  // end, does.
+  const RunResult run = Run({"--config-dir", TAVROLIN_EXAMPLE_DIR});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  // The folder as given, then the separator the platform uses.
+  EXPECT_THAT(run.out, HasSubstr(std::string("INFO: Options of app __FIRAPP_DEFAULT completed "
+                                             "from " TAVROLIN_EXAMPLE_DIR) +
+                                 kSeparator + "google-services.json\n"));
+  EXPECT_THAT(run.out, HasSubstr("project_id: \"tavrolin-example\""));
 }
 
 TEST_F(EndToEndTest, MalformedMessageOnACoreChannelGetsAnErrorReply) {
@@ -224,6 +278,8 @@ TEST_F(EndToEndTest, CommandLineAndRepliesGiveTheExitCode) {
        2,
        {},
        {"bad argument: unknown argument --bogus\nusage: tavrolin [--help] [--version] "}},
+      {"help by -h", {"-h"}, 0, {"usage: tavrolin ", "\nOptions:\n"}, {}},
+      {"help by /?", {"/?"}, 0, {"usage: tavrolin ", "\nOptions:\n"}, {}},
       {"success", {"--send", initialize_core, "null"}, 0, {"reply: [[]]\n"}, {}},
       {"no handler",
        {"--send", "nobody", "null"},
@@ -271,8 +327,9 @@ TEST_F(EndToEndTest, RunWithoutAConsoleWritesTheLogFile) {
     EXPECT_EQ(run.exit_code, 3) << run.err;
     EXPECT_EQ(fs::exists(LogFile()), c.log_file == LogFile().u8string());
     if (c.log_file.empty()) continue;
-    // The module's lines with their levels, the diagnostics as errors.
-    EXPECT_EQ(Untimed(ReadFile(c.log_file)),
+    // Between the run's first and last line, the module's lines with their levels, the
+    // diagnostics as errors.
+    EXPECT_EQ(LinesOfTheRun(Untimed(ReadFile(c.log_file)), {"--send", "nobody", "null"}, work_, 3),
               (std::vector<std::string>{"INFO: send nobody: null",
                                         "ERROR: no reply: nothing handles nobody"}));
   }
@@ -299,7 +356,8 @@ TEST_F(EndToEndTest, LogFileIsRotatedAtOneMebibyteKeepingThree) {
   EXPECT_EQ(run.exit_code, 3) << run.err;
   EXPECT_EQ(ReadFile(second.u8string()), "older\n");
   EXPECT_EQ(ReadFile(first.u8string()), full);
-  EXPECT_EQ(Untimed(ReadFile(LogFile().u8string())),
+  EXPECT_EQ(LinesOfTheRun(Untimed(ReadFile(LogFile().u8string())), {"--send", "nobody", "null"},
+                          work_, 3),
             (std::vector<std::string>{"INFO: send nobody: null",
                                       "ERROR: no reply: nothing handles nobody"}));
   fs::path third = LogFile();

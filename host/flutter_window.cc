@@ -5,13 +5,16 @@
 
 #include "host/plugin_registrant.h"
 
-FlutterWindow::FlutterWindow(const flutter::ProjectDescription& project) : project_(project) {}
+FlutterWindow::FlutterWindow(const flutter::ProjectDescription& project,
+                             std::chrono::steady_clock::time_point started_at)
+    : project_(project), started_at_(started_at) {}
 
 FlutterWindow::~FlutterWindow() { DestroyController(); }
 
 bool FlutterWindow::OnCreate() {
   if (!Win32Window::OnCreate()) return false;
 
+  const auto window_created = std::chrono::steady_clock::now();
   const RECT frame = GetClientArea();
   // The client area's size in physical pixels.
   flutter_controller_ = std::make_unique<flutter::FlutterViewController>(
@@ -19,9 +22,14 @@ bool FlutterWindow::OnCreate() {
   if (flutter_controller_->GetEngine() == nullptr || flutter_controller_->GetView() == nullptr) {
     return false;
   }
-  RegisterPlugins(flutter_controller_->GetEngine());
+  flutter::FlutterEngine* engine = flutter_controller_->GetEngine();
+  engine->RecordStartupStep("window", started_at_, window_created);
+  const auto registration_started = std::chrono::steady_clock::now();
+  RegisterPlugins(engine);
   // A plugin's registration may have closed the window, which destroyed the controller.
   if (flutter_controller_ == nullptr) return false;
+  engine->RecordStartupStep("plugin_registration", registration_started,
+                            std::chrono::steady_clock::now());
   SetChildContent(flutter_controller_->GetView()->GetHWND());
 
   // Shown only once the engine has something to show.
@@ -38,8 +46,7 @@ void FlutterWindow::OnDestroy() {
 void FlutterWindow::DestroyController() {
   std::unique_ptr<flutter::FlutterViewController> controller = std::move(flutter_controller_);
   if (controller == nullptr) return;
-  exit_code_ = controller->GetExitCode();
-  controller.reset();
+  exit_code_ = controller->ShutDown();
 }
 
 LRESULT FlutterWindow::HandleWindowMessage(HWND window, UINT message, WPARAM wparam,

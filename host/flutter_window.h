@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <memory>
 
 #include "client_wrapper/objects/flutter_view_controller.h"
@@ -23,12 +24,16 @@ class FlutterWindowTestPeer;
 
 class FlutterWindow : public Win32Window {
  public:
-  // The project is copied; the engine starts in OnCreate.
-  explicit FlutterWindow(const flutter::ProjectDescription& project);
+  // The project is copied; the engine starts in OnCreate. `started_at` is the program's entry:
+  // the start of the host's start-up step "window", which ends when the engine is created. That
+  // step and "plugin_registration" go into the engine's channel trace (engine/channel_trace.h).
+  explicit FlutterWindow(
+      const flutter::ProjectDescription& project,
+      std::chrono::steady_clock::time_point started_at = std::chrono::steady_clock::now());
   ~FlutterWindow() override;
 
-  // The exit code the application gave with its close request, read when the engine was shut
-  // down with the window; 0 before, and when it gave none.
+  // The exit code the application gave with its last close request, one given while the engine
+  // shut down with the window included; 0 before, and when it gave none.
   int exit_code() const { return exit_code_; }
 
  protected:
@@ -46,6 +51,7 @@ class FlutterWindow : public Win32Window {
   void DestroyController();
 
   flutter::ProjectDescription project_;
+  const std::chrono::steady_clock::time_point started_at_;
   // None until OnCreate, and again after OnDestroy.
   std::unique_ptr<flutter::FlutterViewController> flutter_controller_;
   int exit_code_ = 0;

@@ -1,11 +1,16 @@
 #include "host/log_file_setup.h"
 
-#include <flutter_windows.h>
+#include <tavrolin_version.h>
+#include <windows.h>
 
 #include <cstdlib>
 #include <cwchar>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
+#include "base/utf8.h"
+#include "client_wrapper/objects/engine_extensions.h"
 #include "firebase_app/base/log.h"
 #include "firebase_app/files/app_data_dir.h"
 #include "firebase_app/files/text_conversion.h"
@@ -31,8 +36,18 @@ std::optional<std::string> EnvironmentValue(const char* name) {
 // The app core's sink: the log file gets each line with its level, then the default sink writes
 // it as always (and ends the process on an assertion).
 void CopyToLogFile(firebase::LogLevel level, const char* message, void* callback_data) {
-  FlutterDesktopWriteLogLine((std::string(firebase::LogLevelPrefix(level)) + message).c_str());
+  flutter::WriteEngineLogLine((std::string(firebase::LogLevelPrefix(level)) + message).c_str());
   firebase::DefaultLogCallback(level, message, callback_data);
+}
+
+// "INFO: Tavrolin 1.3.0+14 started: process 4242; command line: ...; working folder: ...".
+std::string FirstLine() {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::current_path(error);
+  return std::string("INFO: Tavrolin " TAVROLIN_VERSION_STRING " started: process ") +
+         std::to_string(GetCurrentProcessId()) + "; command line: " +
+         tavrolin::WideToUtf8(GetCommandLineW(), tavrolin::WidePolicy::kReplace).value_or("") +
+         "; working folder: " + (error ? std::string("unknown") : folder.u8string());
 }
 
 }  // namespace
@@ -46,6 +61,14 @@ std::string LogFilePath() {
 void StartLogFile() {
   const std::string path = LogFilePath();
   if (path.empty()) return;
-  FlutterDesktopOpenLogFile(path.c_str());
+  if (!flutter::OpenEngineLogFile(path.c_str())) return;
+  flutter::WriteEngineLogLine(FirstLine().c_str());
   firebase::LogSetCallback(&CopyToLogFile, nullptr);
+}
+
+int EndLogFile(int exit_code) {
+  flutter::WriteEngineLogLine(("INFO: Tavrolin process " + std::to_string(GetCurrentProcessId()) +
+                               " exits with code " + std::to_string(exit_code))
+                                  .c_str());
+  return exit_code;
 }

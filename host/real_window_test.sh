@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # The Windows executable in a real window, as its user sees it. Runs the bundle's tavrolin.exe
-# with --stay under Wine, once at 96 and once at 144 DPI, from a folder holding a copy of the
-# example google-services.json, on an Xvfb screen of its own and in a Wine prefix of its own (the
-# DPI is a prefix-wide setting: the other Windows tests keep theirs). For each DPI it checks that
+# with --stay under Wine, from a folder holding a copy of the example google-services.json, on an
+# Xvfb screen of its own and in a Wine prefix of its own (the DPI is a prefix-wide setting: the
+# other Windows tests keep theirs), on four screens: 2560x1600 at 96 and at 144 DPI, where the
+# window fits, and 1366x768 at 96 DPI and 1920x1080 at 144 DPI, where it does not. For each it
+# checks that
 #   - the window appears, its frame the host's 1440 by 900 logical pixels at 10, 10 scaled to
-#     the DPI;
+#     the DPI where that fits the screen, else the whole screen (Wine's virtual desktop has no
+#     taskbar: its work area is the screen), with every border and the caption on the screen;
 #   - it shows the sample application's status: text on the background of the apps' status,
 #     starting at the frame's margin scaled to the DPI;
 #   - the caption shows the program's icon (its teal);
 #   - a close request (Alt+F4, as the user presses it) ends the program with exit code 0.
 # Every wait has a time limit. The screenshots of the whole window stay in
-# <artifacts>/real-window-<dpi>dpi.png.
+# <artifacts>/real-window-<screen>-<dpi>dpi.png.
 # Xvfb, the program and the prefix's Wine server end on every exit path.
 #
 # Wine 8 takes the DPI from the REG_DWORD LogPixels under HKCU\Control Panel\Desktop when a
@@ -22,8 +25,9 @@
 # window itself, frame and caption with the program's small icon, as Windows does (with
 # fonts-wine's Marlett for the caption buttons), and no window manager moves it. The window is
 # then no X window of its own, so the test measures it on the screen: the frame is the box of
-# everything that is not the desktop's colour, the client area the box of the apps' status
-# background inside it (the status text does not reach its edges). Wine's borders and caption
+# everything that is not the desktop's colour (the whole screen, when the window fills it), the
+# client area the box of the apps' status background (the status text does not reach its
+# edges). Wine's borders and caption
 # are not Windows' sizes, so the client area is Wine's own; the host relies only on the frame's
 # size, which Windows' and Wine's CreateWindowExW both take as given.
 #
@@ -52,8 +56,8 @@ readonly text_margin=16 text_height=20
 readonly apps_background="srgb(31,42,54)"
 # The icon's teal (host/resources/make_app_icon.py).
 readonly icon_teal="srgb(0,134,128)"
-# Screen and virtual desktop: large enough for the window at 144 DPI.
-readonly screen=2560x1600
+# Screen (and virtual desktop) and DPI of each run.
+readonly runs=("2560x1600 96" "2560x1600 144" "1366x768 96" "1920x1080 144")
 
 export TAVROLIN_WINE_PREFIX="$work/wine-prefix"
 export WINEPREFIX="$TAVROLIN_WINE_PREFIX"
@@ -90,7 +94,11 @@ only() { echo "-fill black +opaque $1 -fill white -opaque $1"; }
 find_window() {
   program_running || fail "tavrolin.exe ended before its window showed: $(cat "$log")"
   import -window root "png:$work/screen.png" 2>/dev/null || return 1
-  frame=$(box "$work/screen.png")
+  if ((fits)); then
+    frame=$(box "$work/screen.png")
+  else
+    frame="$screen+0+0"
+  fi
   [[ $frame =~ ^[1-9][0-9]*x[1-9][0-9]*\+[0-9]+\+[0-9]+$ ]] || return 1
   convert "$work/screen.png" -crop "$frame" +repage "png:$screenshot"
   local inner
@@ -121,36 +129,58 @@ set_setting() {
 
 # check <what> <value> <low> <high>
 check() {
-  (($3 <= $2 && $2 <= $4)) || fail "$1 is $2 at $dpi DPI, not within $3..$4"
+  (($3 <= $2 && $2 <= $4)) || fail "$1 is $2 on $screen at $dpi DPI, not within $3..$4"
 }
 
 mkdir -p "$artifacts"
-start_xvfb "$work" "$screen"
-
 run_folder="$work/run"
 rm -rf "$run_folder"
 mkdir -p "$run_folder"
 cp "$config" "$run_folder/google-services.json"
 
-# The first use creates the prefix (wine-run waits for that); later runs reuse it. Programs run
-# in the virtual desktop "Default", as large as the screen. Wine's own fonts (fonts-wine: Tahoma
-# for captions, Marlett for the caption buttons) go to the prefix's Fonts folder, where Wine
-# finds them: Debian's Wine 8 looks for them one folder above where the package puts them.
-# A Wine server a killed earlier run left for this prefix (its display gone) would fail every
-# Wine program here: end it first.
-timeout 30 wineserver -k 2>/dev/null || true
-set_setting 'HKCU\Software\Wine\Explorer' Desktop REG_SZ Default
-set_setting 'HKCU\Software\Wine\Explorer\Desktops' Default REG_SZ "$screen"
-cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
-# Wine's processes started with a new prefix (by the first setting) keep the desktop they began
-# with, no virtual one: end them, so that the program's start brings up the virtual desktop.
-timeout 30 wineserver -k 2>/dev/null || true
-timeout 30 wineserver -w 2>/dev/null || true
+# use_screen <WxH>: a new Xvfb screen of that size, and Wine's virtual desktop "Default" as large.
+# The first use creates the prefix (wine-run waits for that); later runs reuse it. Wine's own
+# fonts (fonts-wine: Tahoma for captions, Marlett for the caption buttons) go to the prefix's
+# Fonts folder, where Wine finds them: Debian's Wine 8 looks for them one folder above where the
+# package puts them.
+screen=""
+use_screen() {
+  # A Wine server a killed earlier run left for this prefix, or the last screen's, would fail
+  # every Wine program on the new display: end it first.
+  timeout 30 wineserver -k 2>/dev/null || true
+  timeout 30 wineserver -w 2>/dev/null || true
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+  fi
+  screen=$1
+  start_xvfb "$work" "$screen"
+  set_setting 'HKCU\Software\Wine\Explorer' Desktop REG_SZ Default
+  set_setting 'HKCU\Software\Wine\Explorer\Desktops' Default REG_SZ "$screen"
+  cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+  # Wine's processes started with a new prefix or display (by the settings) keep the desktop
+  # they began with: end them, so that the program's start brings up the virtual desktop.
+  timeout 30 wineserver -k 2>/dev/null || true
+  timeout 30 wineserver -w 2>/dev/null || true
+}
 
-for dpi in 96 144; do
+for run in "${runs[@]}"; do
+  read -r run_screen dpi <<<"$run"
   start=$SECONDS
+  [ "$run_screen" = "$screen" ] || use_screen "$run_screen"
+  screen_width=${screen%x*}
+  screen_height=${screen#*x}
+  frame_origin=$((origin * dpi / 96))
+  scaled_width=$((width * dpi / 96))
+  scaled_height=$((height * dpi / 96))
+  fits=0
+  if ((frame_origin + scaled_width <= screen_width && frame_origin + scaled_height <= screen_height)); then
+    fits=1
+  fi
+  name="${screen}-${dpi}dpi"
   set_setting 'HKCU\Control Panel\Desktop' LogPixels REG_DWORD "$dpi"
-  log="$work/tavrolin-${dpi}dpi.log"
+  log="$work/tavrolin-$name.log"
   (cd "$run_folder" && exec "$wine_run" "$bundle/tavrolin.exe" --stay) >"$log" 2>&1 &
   program_pid=$!
 
@@ -160,7 +190,7 @@ for dpi in 96 144; do
   wait_for 30 "Wine desktop window" find_desktop
   xdotool windowfocus --sync "$desktop"
 
-  screenshot="$artifacts/real-window-${dpi}dpi.png"
+  screenshot="$artifacts/real-window-$name.png"
   frame=""
   client=""
   text_box=""
@@ -168,11 +198,12 @@ for dpi in 96 144; do
 
   read_box "$frame" frame_width frame_height frame_x frame_y
   read_box "$client" client_width client_height client_x client_y
-  frame_origin=$((origin * dpi / 96))
-  check "frame's left edge" "$frame_x" "$frame_origin" "$frame_origin"
-  check "frame's top edge" "$frame_y" "$frame_origin" "$frame_origin"
-  check "frame width" "$frame_width" $((width * dpi / 96)) $((width * dpi / 96))
-  check "frame height" "$frame_height" $((height * dpi / 96)) $((height * dpi / 96))
+  if ((fits)); then
+    check "frame's left edge" "$frame_x" "$frame_origin" "$frame_origin"
+    check "frame's top edge" "$frame_y" "$frame_origin" "$frame_origin"
+    check "frame width" "$frame_width" "$scaled_width" "$scaled_width"
+    check "frame height" "$frame_height" "$scaled_height" "$scaled_height"
+  fi
   border=$((client_x - frame_x))
   top=$((client_y - frame_y))
   check "left border" "$border" 1 $((8 * dpi / 96))
@@ -195,9 +226,9 @@ for dpi in 96 144; do
   status=0
   wait "$program_pid" || status=$?
   program_pid=""
-  ((status == 0)) || fail "exit code $status after the close request at $dpi DPI: $(cat "$log")"
+  ((status == 0)) || fail "exit code $status after the close request on $screen at $dpi DPI: $(cat "$log")"
 
-  echo "real-window: $dpi DPI: frame $frame, client $client, text $text_box," \
+  echo "real-window: $screen at $dpi DPI: frame $frame, client $client, text $text_box," \
     "$icon_pixels icon pixels in the caption, exit code 0, $((SECONDS - start)) s"
   echo "real-window: screenshot $screenshot"
 done

@@ -3,9 +3,15 @@
 // gives the program, which on Windows are the process's real circumstances; and a Windows
 // command line is UTF-16, so it cannot carry bytes that are not UTF-8).
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "host/testing/executable_run.h"
 
@@ -51,6 +57,82 @@ TEST(TavrolinExecutableHeadlessTest, OutputGoesToTheConsoleTheProcessHas) {
     EXPECT_EQ(ReadFile(console), c.on_console ? "args: 0\n" : "") << c.name;
   }
   std::remove(console.c_str());
+}
+
+// Runs the executable as the desktop starts it: no console, no debugger and no standard output
+// or error at all, its log file at `log_file`. Returns the exit code; -1 when it could not be
+// started or had not ended after a minute (then it is killed), so that a hang fails the test.
+int RunWithoutOutput(const std::string& executable, const std::vector<std::string>& arguments,
+                     const std::string& log_file, const std::string& data_home) {
+  std::vector<std::string> environment = {
+      "TAVROLIN_PARENT_CONSOLE=0", "TAVROLIN_DEBUGGER_PRESENT=0", "TAVROLIN_LOG_FILE=" + log_file,
+      "XDG_DATA_HOME=" + data_home};
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> words = {executable};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, STDERR_FILENO);
+  pid_t pid = 0;
+  const int spawned =
+      posix_spawn(&pid, executable.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(TavrolinExecutableHeadlessTest, DesktopStartIsToldToTheApplicationAheadOfItsArguments) {
+  const std::string log_file = ::testing::TempDir() + "tavrolin_desktop_start.log";
+  const std::string data_home = ::testing::TempDir() + "tavrolin_desktop_start_data";
+  std::remove(log_file.c_str());
+  EXPECT_EQ(RunWithoutOutput(HOST_TEST_EXECUTABLE, {"mine"}, log_file, data_home), 0);
+  const std::string logged = ReadFile(log_file);
+  // Each line after its time; in order.
+  const std::vector<std::string> expected = {
+      "INFO: args: 6\n",
+      "INFO: arg 0: [--desktop-start]\n",
+      "INFO: arg 1: [--log-file]\n",
+      "INFO: arg 2: [" + log_file + "]\n",
+      "INFO: arg 3: [--heartbeat-folder]\n",
+      "INFO: arg 4: [" + data_home + "/firebase-heartbeat]\n",
+      "INFO: arg 5: [mine]\n",
+  };
+  size_t at = 0;
+  for (const std::string& line : expected) {
+    at = logged.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << " in:\n" << logged;
+  }
+  std::remove(log_file.c_str());
+}
+
+TEST(TavrolinExecutableHeadlessTest, DesktopStartThatFailsLogsWhyAndEnds) {
+  // The message box a desktop start shows is answered at once on the headless desktop.
+  const std::string log_file = ::testing::TempDir() + "tavrolin_desktop_failure.log";
+  std::remove(log_file.c_str());
+  EXPECT_EQ(RunWithoutOutput(HOST_TEST_EXECUTABLE_WITHOUT_MODULE, {}, log_file,
+                             ::testing::TempDir() + "tavrolin_desktop_failure_data"),
+            1);
+  EXPECT_NE(ReadFile(log_file).find("ERROR: Tavrolin could not start: its engine could not show "
+                                    "the application in the window"),
+            std::string::npos)
+      << ReadFile(log_file);
+  std::remove(log_file.c_str());
 }
 
 }  // namespace

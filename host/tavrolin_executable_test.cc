@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "host/testing/executable_run.h"
@@ -53,6 +55,41 @@ TEST(TavrolinExecutableTest, ExitsWithTheCodeTheApplicationGaveWithItsCloseReque
     EXPECT_EQ(run.out, "args: 2\narg 0: [--exit-with]\narg 1: [" + std::string(code) + "]\n");
     EXPECT_EQ(run.err, "exiting with " + std::string(code) + "\n");
   }
+}
+
+// The last code given counts, also when it is given while the engine shuts down.
+TEST(TavrolinExecutableTest, ExitsWithTheCodeTheApplicationGaveAtShutDown) {
+  const RunResult run = RunExecutable(HOST_TEST_EXECUTABLE, {"--exit-at-shutdown", "5"});
+  EXPECT_EQ(run.exit_code, 5) << run.err;
+  EXPECT_EQ(run.out, "args: 2\narg 0: [--exit-at-shutdown]\narg 1: [5]\n");
+}
+
+// An engine library that offers only the engine's C interface runs the program too, which then
+// does without what lies beyond it: the application's exit code (0 after a normal close) and the
+// log file.
+TEST(TavrolinExecutableTest, RunsWithAnEngineThatOffersOnlyItsInterface) {
+  const std::string log_file = ::testing::TempDir() + "tavrolin_interface_only_engine.log";
+  const struct {
+    const char* engine;
+    const char* executable;
+    int exit_code;
+    bool log_file_written;
+  } cases[] = {
+      {"the build's engine", HOST_TEST_EXECUTABLE, 7, true},
+      {"an engine with only its interface", HOST_TEST_EXECUTABLE_WITH_INTERFACE_ONLY_ENGINE, 0,
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.engine);
+    std::remove(log_file.c_str());
+    const RunResult run =
+        RunExecutable(c.executable, {"--exit-with", "7"}, {{"TAVROLIN_LOG_FILE", log_file}});
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+    EXPECT_EQ(run.out, "args: 2\narg 0: [--exit-with]\narg 1: [7]\n");
+    EXPECT_EQ(run.err, "exiting with 7\n");
+    EXPECT_EQ(std::ifstream(log_file).is_open(), c.log_file_written);
+  }
+  std::remove(log_file.c_str());
 }
 
 TEST(TavrolinExecutableTest, MissingApplicationModuleExitsWithOne) {

@@ -4,6 +4,9 @@
 #include <dwmapi.h>
 #include <flutter_windows.h>
 
+#include <algorithm>
+#include <cwchar>
+
 #include "host/resources/resource.h"
 
 namespace {
@@ -15,11 +18,21 @@ constexpr wchar_t kThemeKey[] =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
 constexpr wchar_t kThemeValue[] = L"AppsUseLightTheme";
 
+// The long parameter of the WM_SETTINGCHANGE that Windows sends when the user switches between
+// light and dark mode.
+constexpr wchar_t kColorSetChange[] = L"ImmersiveColorSet";
+
 // DWMWA_USE_IMMERSIVE_DARK_MODE; older SDK headers (mingw-w64's among them) do not name it.
 constexpr DWORD kUseImmersiveDarkMode = 20;
 
 // Win32Window objects alive in the process; the class stays registered while there are any.
 int active_window_count = 0;
+
+// Whether a WM_SETTINGCHANGE long parameter, a setting's name or none, names the colour set.
+bool IsColorSetChange(LPARAM lparam) {
+  const auto* setting = reinterpret_cast<const wchar_t*>(lparam);
+  return setting != nullptr && std::wcscmp(setting, kColorSetChange) == 0;
+}
 
 using EnableNonClientDpiScalingFunction = BOOL(WINAPI*)(HWND);
 
@@ -36,6 +49,21 @@ void EnableFullDpiSupportIfAvailable(HWND window) {
 
 // Logical pixels to physical ones, truncated toward zero.
 int Scale(int32_t logical, double scale_factor) { return static_cast<int>(logical * scale_factor); }
+
+// `frame` shrunk to the work area of `monitor` where it is larger, then moved as little as
+// needed to lie inside it, so that its caption and caption buttons are on the screen. A frame
+// that fits stays as it is; so does every frame when the work area cannot be read.
+RECT FitIntoWorkArea(const RECT& frame, HMONITOR monitor) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (!GetMonitorInfoW(monitor, &info)) return frame;
+  const RECT& work = info.rcWork;
+  const LONG width = std::min(frame.right - frame.left, work.right - work.left);
+  const LONG height = std::min(frame.bottom - frame.top, work.bottom - work.top);
+  const LONG left = std::clamp(frame.left, work.left, work.right - width);
+  const LONG top = std::clamp(frame.top, work.top, work.bottom - height);
+  return RECT{left, top, left + width, top + height};
+}
 
 }  // namespace
 
@@ -96,10 +124,15 @@ bool Win32Window::Create(const wchar_t* title, const Point& origin, const Size& 
   const UINT dpi = FlutterDesktopGetDpiForMonitor(monitor);
   const double scale_factor = dpi / 96.0;
 
-  HWND window = CreateWindowExW(0, window_class, title, WS_OVERLAPPEDWINDOW,
-                                Scale(origin.x, scale_factor), Scale(origin.y, scale_factor),
-                                Scale(size.width, scale_factor), Scale(size.height, scale_factor),
-                                nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  const LONG left = Scale(origin.x, scale_factor);
+  const LONG top = Scale(origin.y, scale_factor);
+  const RECT frame = FitIntoWorkArea(RECT{left, top, left + Scale(size.width, scale_factor),
+                                          top + Scale(size.height, scale_factor)},
+                                     monitor);
+
+  HWND window = CreateWindowExW(0, window_class, title, WS_OVERLAPPEDWINDOW, frame.left, frame.top,
+                                frame.right - frame.left, frame.bottom - frame.top, nullptr,
+                                nullptr, GetModuleHandleW(nullptr), this);
   if (window == nullptr) return false;
   UpdateTheme(window);
   return OnCreate();
@@ -193,6 +226,13 @@ LRESULT Win32Window::HandleWindowMessage(HWND window, UINT message, WPARAM wpara
     case WM_DWMCOLORIZATIONCOLORCHANGED:
       UpdateTheme(window);
       return 0;
+
+    case WM_SETTINGCHANGE:
+      if (IsColorSetChange(lparam)) {
+        UpdateTheme(window);
+        return 0;
+      }
+      break;
   }
   return DefWindowProcW(window, message, wparam, lparam);
 }

@@ -6,10 +6,11 @@
 #include <cstdint>
 
 // The base class of the program's top-level window. It registers the window class once per
-// process, creates the window at a position and size given in logical pixels and scaled to the
-// DPI of the monitor it appears on, routes the window's messages to a virtual handler, keeps one
-// child window (the engine's view) sized to the client area and focused, follows the system's
-// light or dark app theme in the title bar, and can end the message loop when the window is
+// process, creates the window at a position and size given in logical pixels, scaled to the DPI
+// of the monitor it appears on and fitted to that monitor's work area, routes the window's
+// messages to a virtual handler, keeps one child window (the engine's view) sized to the client
+// area and focused, follows the system's light or dark app theme in the title bar (at creation
+// and whenever Windows announces a change), and can end the message loop when the window is
 // destroyed.
 //
 // The object owns its native window. The window class stays registered while any Win32Window
@@ -42,7 +43,9 @@ class Win32Window {
 
   // Creates the window, hidden, with `title` at `origin` and `size` scaled to the DPI of the
   // monitor nearest to `origin` (truncated toward zero), after destroying any window this object
-  // had. Returns true when the window exists and OnCreate accepted it.
+  // had. Where that monitor's work area is smaller than the scaled frame, the frame shrinks to
+  // it; a frame reaching beyond the work area moves inside it, so the caption is on the screen.
+  // Returns true when the window exists and OnCreate accepted it.
   bool Create(const wchar_t* title, const Point& origin, const Size& size);
 
   // Shows the window in its normal state; returns whether it was visible before.

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <algorithm>
 #include <memory>
 
 #include "engine/testing/monitor_dpi.h"
@@ -71,16 +70,16 @@ TEST_F(Win32WindowTest, CreatedHiddenAtTheDpiScaledRectangle) {
     std::unique_ptr<TestWindow> window = MakeWindow();
     HWND handle = window->GetHandle();
     ASSERT_NE(handle, nullptr) << c.dpi;
-    // A display smaller than the window limits it (Windows as Wine; the CI display is 1280 by
-    // 1024 pixels).
-    const WindowSize largest = LargestTopLevelWindow();
-    const RECT expected{
-        c.expected.left, c.expected.top,
-        c.expected.left + std::min(c.expected.right - c.expected.left, largest.width),
-        c.expected.top + std::min(c.expected.bottom - c.expected.top, largest.height)};
     const RECT rect = WindowRect(handle);
-    EXPECT_TRUE(SameRect(rect, expected))
-        << c.dpi << ": " << rect.left << "," << rect.top << " " << rect.right << "," << rect.bottom;
+    // A display whose work area is smaller than the window fits it in (the Windows suite's
+    // display is 1280 by 1024 pixels); the headless one is set large enough.
+    const RECT work_area = WorkAreaAt(POINT{10, 10});
+    if (RectInside(c.expected, work_area)) {
+      EXPECT_TRUE(SameRect(rect, c.expected)) << c.dpi << ": " << rect.left << "," << rect.top
+                                              << " " << rect.right << "," << rect.bottom;
+    } else {
+      EXPECT_TRUE(RectInside(rect, work_area)) << c.dpi;
+    }
     EXPECT_FALSE(IsWindowVisible(handle));
     EXPECT_EQ(GetWindowLongPtrW(handle, GWL_STYLE) & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
     EXPECT_EQ(window->created, 1);

@@ -4,8 +4,8 @@
 # program in example/, whose google-services.json describes a made-up Firebase project. The sample
 # application creates the default Firebase app from that file and lists the apps. Then a summary:
 # the configuration file used, the apps created, the heartbeat and log files (below
-# build/debug/app-data unless XDG_DATA_HOME is set) and the exit code, which the script exits with.
-# Arguments go to the application (--help lists them), e.g.
+# build/debug/app-data unless XDG_DATA_HOME is set) and the exit code, which the script exits with;
+# no summary after --help or --version. Arguments go to the application (--help lists them), e.g.
 # scripts/run.sh --send-hex tavrolin.plugins/PrintingPlugin 00
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,6 +23,26 @@ fi
 echo "run: built build/debug/bundle/tavrolin and build/debug/tools/codec_tool" \
   "(build output in build/run-build.log)"
 
+# --help (-h, /?) or --version in an option's place asks for that text alone (app/app_arguments.h):
+# then no run summary follows. Values of options are skipped, as the application reads them.
+text_only=false
+values=0
+for argument in "$@"; do
+  if ((values > 0)); then
+    values=$((values - 1))
+    continue
+  fi
+  case $argument in
+    --help | -h | '/?' | --version)
+      text_only=true
+      break
+      ;;
+    --send | --send-hex) values=2 ;;
+    --stay | --close | --desktop-start) ;;
+    --*) values=1 ;;
+  esac
+done
+
 export XDG_DATA_HOME="${XDG_DATA_HOME:-$root/build/debug/app-data}"
 output="$root/build/debug/run-output.txt"
 echo "run: build/debug/bundle/tavrolin $* (in example/)"
@@ -30,6 +50,9 @@ set +e
 (cd example && "$root/build/debug/bundle/tavrolin" "$@") 2>&1 | tee "$output"
 status=${PIPESTATUS[0]}
 set -e
+if $text_only; then
+  exit "$status"
+fi
 
 echo
 echo "summary"

@@ -5,15 +5,22 @@
 # package fails the run.
 #   - installer: the setup program installs silently (/S) into the per-user default folder
 #     (%LOCALAPPDATA%\Programs\Tavrolin) with its Start-menu shortcut and its uninstall entry
-#     under HKCU (version shown: the package's); the installed tavrolin.exe runs; the uninstaller
-#     (/S) removes the folder, the shortcut and the entry. A second silent install with /D= goes
-#     to the folder given.
+#     under HKCU (version shown: the package's; the installed size: the folder's, within 5 %);
+#     the installed tavrolin.exe runs; started from its shortcut (as a user does: no console, no
+#     redirected output, the install folder as the working folder, where the package's
+#     google-services.json is) its window shows the status and stays open until Alt+F4 closes
+#     it (screenshot: build/package-test/desktop-start.png), and without its application module
+#     a message box says why until Enter dismisses it; started without a display it says
+#     why on the standard error stream, with Wine's own messages off; the uninstaller (/S)
+#     removes the folder, the shortcut and the entry. A second silent install with /D= goes to
+#     the folder given.
 #   - zip: the imports of its binaries pass scripts/check-windows-imports.sh; unpacked into a
 #     folder of the prefix, its tavrolin.exe runs.
 # A run is from a folder holding a copy of example/google-services.json: exit code 0 and the
-# default app's heartbeat file in the prefix's local application-data folder. Every wait has a
-# time limit; Xvfb (a private display: the program opens its window) and the prefix's Wine
-# server end on every exit path.
+# default app's heartbeat file in the prefix's local application-data folder. The prefix runs
+# its programs in Wine's virtual desktop, so that Wine draws the whole window as Windows does
+# (see host/real_window_test.sh). Every wait has a time limit; Xvfb (a private display: the
+# program opens its window) and the prefix's Wine server end on every exit path.
 # Usage: scripts/windows-package-test.sh [packages folder]   (default: build/packages)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -60,10 +67,19 @@ wine_wait() {
   timeout "$limit" wineserver -w
 }
 
-start_xvfb "$work" 1920x1200
+readonly screen=1920x1200
+start_xvfb "$work" "$screen"
 
 start=$SECONDS
 wine_wait 180 wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot failed: $(cat "$work/wineboot.log")"
+# Wine's virtual desktop as large as the screen, with Wine's fonts where Wine 8 finds them; the
+# prefix's processes end so that the next program starts in it.
+wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d "$screen" /f \
+  >/dev/null 2>&1
+cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+timeout 30 wineserver -k 2>/dev/null || true
+timeout 30 wineserver -w 2>/dev/null || true
 users=("$WINEPREFIX"/drive_c/users/*)
 user_folder=""
 for folder in "${users[@]}"; do
@@ -104,7 +120,81 @@ wine_wait 120 "$installer" /S || fail "the installer failed"
   fail "installer: uninstall entry's DisplayVersion is not $version: $(uninstall_entry DisplayVersion)"
 [[ $(uninstall_entry QuietUninstallString) == *'Uninstall.exe" /S' ]] ||
   fail "installer: no quiet uninstall command: $(uninstall_entry QuietUninstallString)"
+size=$(uninstall_entry EstimatedSize | sed -n 's/.*REG_DWORD *0x\([0-9a-fA-F]*\).*/\1/p')
+[ -n "$size" ] || fail "installer: no EstimatedSize in the uninstall entry"
+size=$((16#$size))
+actual=$(du -sk --apparent-size "$installed" | cut -f1)
+((size * 100 >= actual * 95 && size * 100 <= actual * 105)) ||
+  fail "installer: EstimatedSize $size KiB, the folder holds $actual KiB"
 run_program installer "$installed/tavrolin.exe"
+
+# Started from the shortcut. The status background and the text colour are the sample
+# application's (app/app_status.h); the window stays while it is looked at twice, 3 s apart (a
+# console start closes it within a fraction of a second).
+readonly status_background="srgb(31,42,54)"
+screenshot="$work/desktop-start.png"
+painted_status() {
+  import -window root "png:$work/screen.png" 2>/dev/null || return 1
+  # The status background covers most of the client area: over a quarter of the screen.
+  local covered
+  covered=$(convert "$work/screen.png" -fill black +opaque "$status_background" \
+    -fill white -opaque "$status_background" -format '%[fx:mean > 0.25 ? 1 : 0]' info:)
+  ((covered == 1))
+}
+desktop_window() {
+  desktop=$(xdotool search --onlyvisible --name '^Default - Wine desktop$' 2>/dev/null | head -n 1)
+  [ -n "$desktop" ]
+}
+no_wine_process() { timeout 1 wineserver -w 2>/dev/null; }
+rm -rf "$local_appdata/firebase-heartbeat"
+shortcut=$(wine winepath -w "$start_menu/Tavrolin.lnk" 2>/dev/null | tr -d '\r')
+timeout 30 wine start "$shortcut" </dev/null >"$work/shortcut.log" 2>&1 ||
+  fail "shortcut: wine start failed: $(cat "$work/shortcut.log")"
+wait_for 60 "window with the status after the shortcut's start" painted_status
+sleep 3
+painted_status || fail "shortcut: the window did not stay open"
+convert "$work/screen.png" -trim +repage "png:$screenshot"
+compgen -G "$local_appdata/firebase-heartbeat/heartbeats-*" >/dev/null ||
+  fail "shortcut: no heartbeat file: $(cat "$local_appdata/Tavrolin/logs/tavrolin.log")"
+desktop=""
+wait_for 10 "Wine desktop window" desktop_window
+xdotool windowfocus --sync "$desktop" key alt+F4
+wait_for 30 "end of the program after Alt+F4" no_wine_process
+echo "package-test: installer: started from its shortcut, the window stayed with the status" \
+  "until Alt+F4 (screenshot $screenshot)"
+
+# Started from the shortcut with its application module gone: a message box says why and waits
+# for the user; Enter dismisses it and the program ends.
+mv "$installed/data/app.so" "$work/app.so"
+something_shown() {
+  import -window root "png:$work/screen.png" 2>/dev/null || return 1
+  local shown
+  shown=$(convert "$work/screen.png" -trim -format '%w' info: 2>/dev/null)
+  ((shown > 100))
+}
+timeout 30 wine start "$shortcut" </dev/null >"$work/shortcut-failure.log" 2>&1 ||
+  fail "broken shortcut start: wine start failed: $(cat "$work/shortcut-failure.log")"
+wait_for 60 "message box after the failed start" something_shown
+sleep 3
+! no_wine_process || fail "failed start: the program ended without waiting for its message box"
+! painted_status || fail "failed start: the status shows instead of a message box"
+convert "$work/screen.png" -trim +repage "png:$work/start-failure.png"
+xdotool windowfocus --sync "$desktop" key Return
+wait_for 30 "end of the program after the message box" no_wine_process
+mv "$work/app.so" "$installed/data/app.so"
+grep -q 'ERROR: Tavrolin could not start: its engine could not show the application' \
+  "$local_appdata/Tavrolin/logs/tavrolin.log" || fail "failed start: not in the log file"
+echo "package-test: installer: started without its module, a message box said why until" \
+  "dismissed (screenshot $work/start-failure.png)"
+
+# Without a display, with Wine's own messages off (WINEDEBUG=-all above): the program says why.
+status=0
+(cd "$installed" && env -u DISPLAY timeout 60 wine "$installed/tavrolin.exe" </dev/null) \
+  >"$work/no-display.log" 2>&1 || status=$?
+((status == 1)) || fail "no display: exit code $status, not 1: $(cat "$work/no-display.log")"
+grep -q '^Tavrolin could not start: the system refused to create its window' \
+  "$work/no-display.log" || fail "no display: no explanation: $(cat "$work/no-display.log")"
+echo "package-test: installer: without a display: exit code 1, $(head -c 80 "$work/no-display.log")..."
 # The uninstaller copies itself to the temporary folder and runs from there, so that it can
 # delete its own file: wait for the folder to go.
 wine_wait 120 "$installed/Uninstall.exe" /S || fail "the uninstaller failed"

@@ -73,6 +73,10 @@ int WritePage(const TraceOptions& options) {
       if (options.filter.SelectsRegistrar(registrar->time_us)) page.AddRegistrar(*registrar);
       continue;
     }
+    if (const auto* step = std::get_if<codec_text::TracedStartupStep>(&parsed)) {
+      if (options.filter.SelectsStartupStep(step->time_us)) page.AddStartupStep(*step);
+      continue;
+    }
     const auto& message = std::get<codec_text::TracedMessage>(parsed);
     if (options.filter.SelectsMessage(message.time_us, message.direction, message.channel,
                                       message.reply.has_value(), message.reply_time_us)) {

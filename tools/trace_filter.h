@@ -1,6 +1,6 @@
 // TraceFilter: which lines of a channel trace the codec tool's trace command shows and counts.
-// Every condition given must hold; none given selects everything. Registrar lines are selected by
-// the time window alone. Pure; any thread.
+// Every condition given must hold; none given selects everything. Registrar and start-up step
+// lines are selected by the time window alone. Pure; any thread.
 #ifndef TOOLS_TRACE_FILTER_H_
 #define TOOLS_TRACE_FILTER_H_
 
@@ -32,6 +32,7 @@ struct TraceFilter {
     return SelectsChannel(channel) && SelectsExchange(time_us, direction, answered, reply_time_us);
   }
   bool SelectsRegistrar(int64_t time_us) const { return InWindow(time_us); }
+  bool SelectsStartupStep(int64_t time_us) const { return InWindow(time_us); }
 
  private:
   bool InWindow(int64_t time_us) const;

@@ -1,6 +1,7 @@
 #include "tools/trace_html.h"
 
 #include "codec_text/message_text.h"
+#include "tools/error_envelope.h"
 #include "tools/json_text.h"
 
 namespace trace_inspector {
@@ -23,7 +24,8 @@ void TracePage::AddMessage(const codec_text::TracedMessage& message) {
     AppendJsonString(message.channel, &name);
     AppendItem(name, &channels_json_);
   }
-  // [send_us, answer_us or -1, channel, to_app (0/1), size, reply size or -1, text, reply text]
+  // [send_us, answer_us or -1, channel, to_app (0/1), size, reply size or -1, text, reply text,
+  //  error reply (0/1)]
   const bool answered = message.reply.has_value();
   std::string item =
       "[" + std::to_string(message.time_us) + "," +
@@ -38,7 +40,7 @@ void TracePage::AddMessage(const codec_text::TracedMessage& message) {
   } else {
     item += "null";
   }
-  item.push_back(']');
+  item += answered && IsErrorEnvelope(*message.reply) ? ",1]" : ",0]";
   AppendItem(item, &exchanges_json_);
 }
 
@@ -51,11 +53,20 @@ void TracePage::AddRegistrar(const codec_text::TracedRegistrar& registrar) {
   AppendItem(item, &registrars_json_);
 }
 
+void TracePage::AddStartupStep(const codec_text::TracedStartupStep& step) {
+  std::string item =
+      "[" + std::to_string(step.time_us) + "," + std::to_string(step.duration_us) + ",";
+  AppendJsonString(step.step, &item);
+  item.push_back(']');
+  AppendItem(item, &startup_steps_json_);
+}
+
 std::string TracePage::Html(const std::string& source, const std::string& stats_json) const {
   std::string data = "{\"source\":";
   AppendJsonString(source, &data);
   data += ",\"channels\":[" + channels_json_ + "],\"exchanges\":[" + exchanges_json_ +
-          "],\"registrars\":[" + registrars_json_ + "],\"stats\":" + stats_json + "}";
+          "],\"registrars\":[" + registrars_json_ + "],\"startup_steps\":[" + startup_steps_json_ +
+          "],\"stats\":" + stats_json + "}";
   std::string page = kTracePageTemplate;
   page.replace(page.find(kDataMark), sizeof(kDataMark) - 1, data);
   return page;

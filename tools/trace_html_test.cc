@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace trace_inspector {
 namespace {
@@ -25,9 +26,29 @@ TEST(TraceHtmlTest, TheDataCannotEndTheScript) {
   EXPECT_EQ(html.find("<!--", data), std::string::npos);
   EXPECT_NE(html.find(R"(x\u003c/script\u003e\u003cscript\u003ealert(1))", data),
             std::string::npos);
-  EXPECT_NE(html.find(R"([7,-1,0,1,11,-1,"\"\u003c/script\u003e\"",null])", data),
+  EXPECT_NE(html.find(R"([7,-1,0,1,11,-1,"\"\u003c/script\u003e\"",null,0])", data),
             std::string::npos);
   EXPECT_EQ(html.find("/*TRACE_DATA*/"), std::string::npos);
+}
+
+// Each exchange says whether its reply is an error envelope; the start-up steps are in the data.
+TEST(TraceHtmlTest, MarksErrorRepliesAndHoldsTheStartupSteps) {
+  TracePage page;
+  codec_text::TracedMessage message;
+  message.time_us = 5;
+  message.direction = "to_platform";
+  message.channel = "c";
+  message.reply_time_us = 9;
+  // [code, message, details]: ["e", null, null]; then a plain answer, [true].
+  message.reply = std::vector<uint8_t>{0x0c, 0x03, 0x07, 0x01, 'e', 0x00, 0x00};
+  page.AddMessage(message);
+  message.reply = std::vector<uint8_t>{0x0c, 0x01, 0x01};
+  page.AddMessage(message);
+  page.AddStartupStep({-2210, "window", 2050});
+  const std::string html = page.Html("t.jsonl", "{}");
+  EXPECT_NE(html.find(R"([5,9,0,0,0,7,"empty","[\"e\", null, null]",1])"), std::string::npos);
+  EXPECT_NE(html.find(R"([5,9,0,0,0,3,"empty","[true]",0])"), std::string::npos);
+  EXPECT_NE(html.find(R"("startup_steps":[[-2210,2050,"window"]])"), std::string::npos);
 }
 
 }  // namespace

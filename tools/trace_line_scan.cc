@@ -137,6 +137,8 @@ enum Seen : unsigned {
   kReplyTime = 32,
   kRegistrar = 64,
   kEvent = 128,
+  kStartupStep = 256,
+  kDuration = 512,
 };
 
 // Stores `value` under `key` in `scanned`; false with `error` set when its kind is wrong.
@@ -172,6 +174,14 @@ bool Store(std::string_view key, const Value& value, ScannedLine* scanned, unsig
     return take_string(kRegistrar, &scanned->registrar, "missing or malformed \"registrar\"");
   }
   if (key == "event") return take_string(kEvent, &scanned->event, "missing or malformed \"event\"");
+  if (key == "startup_step") {
+    return take_string(kStartupStep, &scanned->startup_step,
+                       "missing or malformed \"startup_step\"");
+  }
+  if (key == "duration_us" && value.kind == Kind::kInteger) {
+    scanned->duration_us = value.integer;
+    *seen |= kDuration;
+  }
   if (key == "reply_hex") {
     if (value.kind == Kind::kNull) return true;
     return take_string(kReplyHex, &scanned->reply_hex, "missing or malformed \"reply_hex\"");
@@ -255,6 +265,10 @@ bool ScanTraceLine(std::string_view line, ScannedLine* scanned, const char** err
   if ((seen & kRegistrar) != 0) {
     scanned->is_registrar = true;
     return require(kEvent, "missing or malformed \"event\"");
+  }
+  if ((seen & kStartupStep) != 0) {
+    scanned->is_startup_step = true;
+    return require(kDuration, "missing or malformed \"duration_us\"");
   }
   if (!require(kDirection, "missing or malformed \"direction\"") ||
       !require(kChannel, "missing or malformed \"channel\"") ||

@@ -13,6 +13,7 @@ namespace trace_inspector {
 
 struct ScannedLine {
   bool is_registrar = false;
+  bool is_startup_step = false;
   int64_t time_us = 0;
   // A message line.
   std::string_view direction;
@@ -24,6 +25,9 @@ struct ScannedLine {
   // A registrar line.
   std::string_view registrar;  // Raw: escapes unresolved.
   std::string_view event;
+  // A start-up step line.
+  std::string_view startup_step;  // Raw: escapes unresolved.
+  int64_t duration_us = 0;
 };
 
 // Reads `line`. On failure returns false and sets `error` to a static text saying what is wrong.

@@ -48,6 +48,13 @@ TEST(TraceLineScanTest, ReadsTheEngineLines) {
   EXPECT_TRUE(line.is_registrar);
   EXPECT_EQ(line.registrar, "P");
   EXPECT_EQ(line.event, "requested");
+
+  ASSERT_TRUE(ScanTraceLine(R"({"time_us":-2210,"startup_step":"window","duration_us":2050})",
+                            &line, &error));
+  EXPECT_TRUE(line.is_startup_step);
+  EXPECT_EQ(line.time_us, -2210);
+  EXPECT_EQ(line.startup_step, "window");
+  EXPECT_EQ(line.duration_us, 2050);
 }
 
 // Every line the full reader refuses, the scan refuses too (hex digits aside, which the scan
@@ -70,6 +77,8 @@ TEST(TraceLineScanTest, RefusesWhatTheReaderRefuses) {
            R"({"time_us":1,"registrar":"P"})",
            R"({"time_us":1 "registrar":"P","event":"destroyed"})",
            R"({"time_us":99999999999999999999,"registrar":"P","event":"destroyed"})",
+           R"({"time_us":1,"startup_step":"engine"})",
+           R"({"startup_step":"engine","duration_us":5})",
        }) {
     SCOPED_TRACE(bad);
     ScannedLine line;

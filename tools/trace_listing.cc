@@ -35,6 +35,13 @@ int PrintTrace(const std::string& path, const std::function<bool(std::string*)>&
           << registrar->event << std::endl;
       continue;
     }
+    if (const auto* step = std::get_if<codec_text::TracedStartupStep>(&parsed)) {
+      if (!filter.SelectsStartupStep(step->time_us)) continue;
+      // Before the trace opened (the host's window step), the time is negative.
+      out << (step->time_us < 0 ? "" : "+") << step->time_us << "us startup " << step->step
+          << " took " << step->duration_us << "us" << std::endl;
+      continue;
+    }
     const auto& traced = std::get<codec_text::TracedMessage>(parsed);
     if (!filter.SelectsMessage(traced.time_us, traced.direction, traced.channel,
                                traced.reply.has_value(), traced.reply_time_us)) {

@@ -26,6 +26,7 @@ std::pair<std::string, int> List(const std::vector<std::string>& lines, const Tr
 
 const std::vector<std::string> kTrace = {
     R"({"time_us":3,"registrar":"P","event":"requested"})",
+    R"({"time_us":-50,"startup_step":"window","duration_us":40})",
     R"({"time_us":10,"direction":"to_platform","channel":"a.x","size":1,"hex":"00",)"
     R"("reply_size":1,"reply_time_us":700,"reply_hex":"01"})",
     "not a line",
@@ -37,6 +38,7 @@ TEST(TraceListingTest, FiltersTheDecodedListingAndSkipsMalformedLines) {
   TraceFilter everything;
   EXPECT_EQ(List(kTrace, everything),
             std::make_pair(std::string("+3us registrar P requested\n"
+                                       "-50us startup window took 40us\n"
                                        "+10us to_platform a.x (1 bytes): null\n"
                                        "  reply after 700us (1 bytes): true\n"
                                        "+20us to_app b (1 bytes): true\n"
@@ -49,7 +51,7 @@ TEST(TraceListingTest, FiltersTheDecodedListingAndSkipsMalformedLines) {
   EXPECT_EQ(List(kTrace, slow_a).first,
             "+10us to_platform a.x (1 bytes): null\n"
             "  reply after 700us (1 bytes): true\n");
-  EXPECT_EQ(List({kTrace[3]}, everything).second, 0);
+  EXPECT_EQ(List({kTrace[4]}, everything).second, 0);
 }
 
 }  // namespace

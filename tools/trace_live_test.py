@@ -3,7 +3,8 @@
 
 - The main job (the sample application's start-up sequence) and a flood of messages, each traced
   to a file: `codec_tool trace --stats --json` must give the figures this script computes from the
-  trace's lines itself (percentiles within the stated relative error).
+  trace's lines itself (percentiles within the stated relative error), and the trace must hold
+  every start-up step with its time.
 - The flood traced to a FIFO while the program keeps running (--stay): `codec_tool trace --follow`
   with filters prints each selected exchange while the program still runs, no other message, and
   ends when the program (the FIFO's writer) ends.
@@ -21,6 +22,9 @@ import threading
 FLOOD_CHANNELS = ["tavrolin.plugins/PrintingPlugin", "tavrolin.plugins/Sample",
                   "flood/nothing/handles"]
 FLOOD_COUNT = 300
+# Every start-up writes these steps (engine/channel_trace.h).
+STARTUP_STEPS = ["window", "engine", "application_module", "plugin_registration", "first_frame",
+                 "first_reply"]
 
 
 def flood_arguments():
@@ -44,13 +48,18 @@ def nearest_rank(values, percent):
 
 def expected_stats(trace):
     """The statistics of `trace` computed from its lines with Python's JSON reader."""
-    channels, registrars = {}, {}
+    channels, registrars, steps = {}, {}, {}
     with open(trace) as lines:
         for line in lines:
             record = json.loads(line)
             if "registrar" in record:
                 counts = registrars.setdefault(record["registrar"], {"requested": 0, "destroyed": 0})
                 counts[record["event"]] += 1
+                continue
+            if "startup_step" in record:
+                step = steps.setdefault(record["startup_step"], {
+                    "time_us": record["time_us"], "duration_us": record["duration_us"], "count": 0})
+                step["count"] += 1
                 continue
             stats = channels.setdefault(record["channel"], {
                 "messages": 0, "bytes_sent": 0, "bytes_answered": 0, "total_answer_us": 0,
@@ -66,11 +75,11 @@ def expected_stats(trace):
             stats["times"].append(record["reply_time_us"])
             stats["empty_answers"] += len(reply) == 0
             stats["error_envelopes"] += reply[:3] == b"\x0c\x03\x07"
-    return channels, registrars
+    return channels, registrars, steps
 
 
 def check_stats(name, codec_tool, trace, failures):
-    channels, registrars = expected_stats(trace)
+    channels, registrars, steps = expected_stats(trace)
     result = subprocess.run([codec_tool, "trace", "--stats", "--json", trace],
                             capture_output=True, text=True)
     if result.returncode != 0:
@@ -108,8 +117,20 @@ def check_stats(name, codec_tool, trace, failures):
                       for r in got["registrars"]}
     if got_registrars != registrars:
         failures.append("%s: registrars %s, expected %s" % (name, got_registrars, registrars))
-    print("%s: %d exchanges on %d channels, %d registrars checked"
-          % (name, got["exchanges"], len(channels), len(registrars)))
+    got_steps = {s["step"]: {"time_us": s["time_us"], "duration_us": s["duration_us"],
+                             "count": s["count"]} for s in got["startup_steps"]}
+    if got_steps != steps:
+        failures.append("%s: start-up steps %s, expected %s" % (name, got_steps, steps))
+    missing = [step for step in STARTUP_STEPS if step not in steps]
+    if missing:
+        failures.append("%s: the trace has no start-up step %s" % (name, ", ".join(missing)))
+    print("%s: %d exchanges on %d channels, %d registrars, %d start-up steps checked"
+          % (name, got["exchanges"], len(channels), len(registrars), len(steps)))
+
+
+def unfiltered(line):
+    """Registrar and start-up step lines, which only the time window filters."""
+    return "us registrar " in line or "us startup " in line
 
 
 def check_follow(tavrolin, codec_tool, example, work, failures):
@@ -136,7 +157,7 @@ def check_follow(tavrolin, codec_tool, example, work, failures):
             break
         if not line:
             break
-        if line.startswith("+") and "us registrar " not in line:  # Registrars: not filtered.
+        if line.startswith("+") and not unfiltered(line):
             if " to_platform tavrolin.plugins/" in line:
                 listed += 1
             else:
@@ -156,7 +177,7 @@ def check_follow(tavrolin, codec_tool, example, work, failures):
         if not line:
             break
         rest.append(line)
-    other += [line for line in rest if line.startswith("+") and "us registrar " not in line]
+    other += [line for line in rest if line.startswith("+") and not unfiltered(line)]
     if listed != wanted:
         failures.append("follow: listed %d exchanges, expected %d" % (listed, wanted))
     if not still_running:

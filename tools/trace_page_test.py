@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The trace page in a real browser: headless Chromium loads the page `codec_tool trace --html`
-writes for a generated trace of 100,000 exchanges, whose names try to end the page's script. The
-page's own script must draw every exchange (data-drawn), count them in the title, and raise no
-error; a screenshot is kept.
+writes for a generated trace of 100,000 exchanges, whose names try to end the page's script, with
+error replies, unanswered messages and start-up steps. The page's own script must draw every
+exchange (data-drawn) with every channel name whole (data-cut-labels), count them in the title,
+show the legend and the start-up table, and raise no error; a screenshot is kept.
 
 usage: trace_page_test.py CODEC_TOOL WORK_DIR
 """
@@ -17,17 +18,26 @@ EXCHANGES = 100000
 
 def write_trace(path):
     random.seed(5)
-    channels = ["dev.flutter.pigeon.FirebaseCoreHostApi.initializeCore",
+    # The two core channels differ only after 70 characters.
+    channels = ["dev.flutter.pigeon.firebase_core_platform_interface.FirebaseCoreHostApi.initializeCore",
+                "dev.flutter.pigeon.firebase_core_platform_interface.FirebaseCoreHostApi.initializeApp",
                 "tavrolin.plugins/PrintingPlugin", "flood/</script><script>throw 1</script>"]
     with open(path, "w") as trace:
+        trace.write('{"time_us":-2210,"startup_step":"window","duration_us":2050}\n')
         trace.write('{"time_us":1,"registrar":"PrintingPlugin","event":"requested"}\n')
+        trace.write('{"time_us":2,"startup_step":"plugin_registration","duration_us":300}\n')
         time = 0
         for i in range(EXCHANGES):
             time += random.randint(0, 40)
             channel = channels[i % len(channels)].replace('"', '\\"')
-            reply = ('"reply_size":null,"reply_time_us":null,"reply_hex":null' if i % 50 == 0
-                     else '"reply_size":2,"reply_time_us":%d,"reply_hex":"0c00"'
-                     % random.randint(1, 3000))
+            if i % 50 == 0:
+                reply = '"reply_size":null,"reply_time_us":null,"reply_hex":null'
+            elif i % 50 == 25:  # An error envelope: ["e", null, null].
+                reply = ('"reply_size":7,"reply_time_us":%d,"reply_hex":"0c030701650000"'
+                         % random.randint(1, 3000))
+            else:
+                reply = ('"reply_size":2,"reply_time_us":%d,"reply_hex":"0c00"'
+                         % random.randint(1, 3000))
             trace.write('{"time_us":%d,"direction":"%s","channel":"%s","size":3,'
                         '"hex":"0c0100",%s}\n'
                         % (time, "to_app" if i % 7 == 0 else "to_platform", channel, reply))
@@ -60,14 +70,21 @@ def main():
     dom = chromium("--dump-dom", url)
     failures = []
     body = re.search(r"<body[^>]*>", dom.stdout)
-    attributes = dict(re.findall(r'data-(\w+)="(\d+)"', body.group(0) if body else ""))
+    attributes = dict(re.findall(r'data-([\w-]+)="(\d+)"', body.group(0) if body else ""))
     if attributes.get("exchanges") != str(EXCHANGES):
         failures.append("the page counted %s exchanges" % attributes.get("exchanges"))
     if attributes.get("drawn") != str(EXCHANGES):
         failures.append("the page drew %s exchanges" % attributes.get("drawn"))
     if attributes.get("errors") != "0":
         failures.append("the page's script had %s errors" % attributes.get("errors"))
-    if "<title>Channel trace: %d exchanges on 3 channels</title>" % EXCHANGES not in dom.stdout:
+    if attributes.get("cut-labels") != "0":
+        failures.append("%s channel names were cut" % attributes.get("cut-labels"))
+    for colour in ("error", "unanswered", "startup"):
+        if 'data-colour="%s"' % colour not in dom.stdout:
+            failures.append("no legend entry for %s" % colour)
+    if "<td>window</td><td class=\"n\">-2210</td><td class=\"n\">2050</td>" not in dom.stdout:
+        failures.append("no start-up table")
+    if "<title>Channel trace: %d exchanges on 4 channels</title>" % EXCHANGES not in dom.stdout:
         failures.append("the title was not set by the script")
     if "<td>PrintingPlugin</td>" not in dom.stdout:
         failures.append("no registrar table")

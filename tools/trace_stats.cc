@@ -4,18 +4,11 @@
 #include <variant>
 
 #include "codec_text/channel_trace_reader.h"
-#include "codec_text/hex_digits.h"
 #include "tools/block_line_reader.h"
+#include "tools/error_envelope.h"
 
 namespace trace_inspector {
 namespace {
-
-// The reply's first bytes for an error envelope: a list (12) of three (3) starting with a
-// string (7), the code.
-bool IsErrorEnvelope(std::string_view reply_hex) {
-  unsigned start = 0;
-  return codec_text::ReadHexDigits(reply_hex, 6, &start) && start == 0x0c0307;
-}
 
 // The full reading of `line`, for the names with their escapes resolved: `*parsed` when the
 // caller has it, else read into `storage` and `*parsed` pointed at it.
@@ -25,6 +18,14 @@ bool ParseFully(std::string_view line, const codec_text::TraceLine** parsed,
   if (!codec_text::ParseTraceLine(std::string(line), storage, error)) return false;
   *parsed = storage;
   return true;
+}
+
+// Whether the names of a registrar or start-up step line must come from the full reading. A line
+// without a backslash has no escapes, and one the scan accepts the full reading accepts too, with
+// the same values: its names are the scanned ones. Otherwise only the full reading resolves
+// them, and sees what else is wrong with the line.
+bool NeedsFullReading(std::string_view line, const codec_text::TraceLine* parsed) {
+  return parsed != nullptr || line.find('\\') != std::string_view::npos;
 }
 
 }  // namespace
@@ -41,6 +42,10 @@ bool TraceStatsCollector::Count(std::string_view line, const codec_text::TraceLi
   }
   if (scanned.is_registrar) {
     return !filter_.SelectsRegistrar(scanned.time_us) || AddRegistrar(scanned, line, parsed, error);
+  }
+  if (scanned.is_startup_step) {
+    return !filter_.SelectsStartupStep(scanned.time_us) ||
+           AddStartupStep(scanned, line, parsed, error);
   }
   const Channel* channel = FindChannel(scanned.channel, line, parsed, error);
   if (channel == nullptr) return false;
@@ -59,7 +64,7 @@ bool TraceStatsCollector::Count(std::string_view line, const codec_text::TraceLi
   stats.total_answer_us += scanned.reply_time_us;
   stats.answer_times.Add(scanned.reply_time_us);
   if (scanned.reply_hex.empty()) ++stats.empty_answers;
-  if (IsErrorEnvelope(scanned.reply_hex)) ++stats.error_envelopes;
+  if (IsErrorEnvelopeHex(scanned.reply_hex)) ++stats.error_envelopes;
   return true;
 }
 
@@ -82,13 +87,10 @@ const TraceStatsCollector::Channel* TraceStatsCollector::FindChannel(
 
 bool TraceStatsCollector::AddRegistrar(const ScannedLine& scanned, std::string_view line,
                                        const codec_text::TraceLine* parsed, std::string* error) {
-  // A line without a backslash has no escapes, and one the scan accepts the full reading accepts
-  // too, with the same values: its names are the scanned ones. Otherwise only the full reading
-  // resolves them, and sees what else is wrong with the line.
   std::string_view name = scanned.registrar;
   std::string_view event = scanned.event;
   codec_text::TraceLine storage;
-  if (parsed != nullptr || line.find('\\') != std::string_view::npos) {
+  if (NeedsFullReading(line, parsed)) {
     if (!ParseFully(line, &parsed, &storage, error)) return false;
     const auto& registrar = std::get<codec_text::TracedRegistrar>(*parsed);
     name = registrar.registrar;
@@ -105,6 +107,26 @@ bool TraceStatsCollector::AddRegistrar(const ScannedLine& scanned, std::string_v
   return true;
 }
 
+bool TraceStatsCollector::AddStartupStep(const ScannedLine& scanned, std::string_view line,
+                                         const codec_text::TraceLine* parsed, std::string* error) {
+  std::string_view name = scanned.startup_step;
+  codec_text::TraceLine storage;
+  if (NeedsFullReading(line, parsed)) {
+    if (!ParseFully(line, &parsed, &storage, error)) return false;
+    name = std::get<codec_text::TracedStartupStep>(*parsed).step;
+  }
+  auto it = startup_step_index_.find(name);
+  if (it == startup_step_index_.end()) {
+    it = startup_step_index_.emplace(std::string(name), startup_steps_.size()).first;
+    StartupStepStats& first = startup_steps_.emplace_back();
+    first.step = std::string(name);
+    first.time_us = scanned.time_us;
+    first.duration_us = scanned.duration_us;
+  }
+  ++startup_steps_[it->second].count;
+  return true;
+}
+
 TraceStats TraceStatsCollector::Result() const {
   TraceStats result;
   result.channels = channels_;
@@ -116,6 +138,10 @@ TraceStats TraceStatsCollector::Result() const {
               return a.channel < b.channel;
             });
   result.registrars = registrars_;
+  result.startup_steps = startup_steps_;
+  std::stable_sort(
+      result.startup_steps.begin(), result.startup_steps.end(),
+      [](const StartupStepStats& a, const StartupStepStats& b) { return a.time_us < b.time_us; });
   for (const ChannelStats& channel : channels_) result.exchanges += channel.messages;
   return result;
 }

@@ -1,6 +1,7 @@
 // Statistics of a channel trace: per channel, the messages, bytes, answer times and kinds of
-// answer; per plugin registrar, its requests and destructions. Memory grows with the number of
-// channels and registrars, not of messages. Not thread-safe; one owner.
+// answer; per plugin registrar, its requests and destructions; per start-up step, how long it
+// took. Memory grows with the number of channels, registrars and step names, not of messages.
+// Not thread-safe; one owner.
 #ifndef TOOLS_TRACE_STATS_H_
 #define TOOLS_TRACE_STATS_H_
 
@@ -39,10 +40,18 @@ struct RegistrarStats {
   uint64_t destroyed = 0;
 };
 
+struct StartupStepStats {
+  std::string step;
+  int64_t time_us = 0;  // The start and duration of the step's first line.
+  int64_t duration_us = 0;
+  uint64_t count = 0;  // Its lines: one per start-up the trace holds.
+};
+
 struct TraceStats {
   std::vector<ChannelStats> channels;      // By total answer time, longest first; then by name.
   std::vector<RegistrarStats> registrars;  // In the order first seen.
-  uint64_t exchanges = 0;                  // The messages of all channels.
+  std::vector<StartupStepStats> startup_steps;  // By start, earliest first.
+  uint64_t exchanges = 0;                       // The messages of all channels.
 };
 
 class TraceStatsCollector {
@@ -71,6 +80,8 @@ class TraceStatsCollector {
   bool Count(std::string_view line, const codec_text::TraceLine* parsed, std::string* error);
   bool AddRegistrar(const ScannedLine& scanned, std::string_view line,
                     const codec_text::TraceLine* parsed, std::string* error);
+  bool AddStartupStep(const ScannedLine& scanned, std::string_view line,
+                      const codec_text::TraceLine* parsed, std::string* error);
   // The channel whose raw (escaped) name is `raw`, entered on first sight; null when the line is
   // malformed in a way only the full reading sees.
   const Channel* FindChannel(std::string_view raw, std::string_view line,
@@ -83,6 +94,8 @@ class TraceStatsCollector {
   std::vector<ChannelStats> channels_;
   std::map<std::string, size_t, std::less<>> registrar_index_;
   std::vector<RegistrarStats> registrars_;
+  std::map<std::string, size_t, std::less<>> startup_step_index_;
+  std::vector<StartupStepStats> startup_steps_;
 };
 
 // Reads the trace `file` to its end through `collector`; each malformed line is passed to

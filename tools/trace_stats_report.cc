@@ -71,12 +71,24 @@ std::string StatsTable(const TraceStats& stats) {
     rows.push_back(std::move(row));
   }
   text += Columns(rows);
-  if (stats.registrars.empty()) return text;
-  rows = {{"registrar", "requested", "destroyed"}};
-  for (const RegistrarStats& registrar : stats.registrars) {
-    rows.push_back({registrar.registrar, Number(registrar.requested), Number(registrar.destroyed)});
+  if (!stats.registrars.empty()) {
+    rows = {{"registrar", "requested", "destroyed"}};
+    for (const RegistrarStats& registrar : stats.registrars) {
+      rows.push_back(
+          {registrar.registrar, Number(registrar.requested), Number(registrar.destroyed)});
+    }
+    text += "\n" + Columns(rows);
   }
-  return text + "\n" + Columns(rows);
+  if (!stats.startup_steps.empty()) {
+    // The first start-up's steps; "times" counts the start-ups the trace holds.
+    rows = {{"startup step", "start us", "took us", "times"}};
+    for (const StartupStepStats& step : stats.startup_steps) {
+      rows.push_back(
+          {step.step, Number(step.time_us), Number(step.duration_us), Number(step.count)});
+    }
+    text += "\n" + Columns(rows);
+  }
+  return text;
 }
 
 std::string StatsJson(const TraceStats& stats) {
@@ -111,6 +123,15 @@ std::string StatsJson(const TraceStats& stats) {
     AppendJsonString(registrar.registrar, &json);
     json += ",\"requested\":" + Number(registrar.requested) +
             ",\"destroyed\":" + Number(registrar.destroyed) + "}";
+  }
+  json += "],\"startup_steps\":[";
+  for (size_t i = 0; i < stats.startup_steps.size(); ++i) {
+    const StartupStepStats& step = stats.startup_steps[i];
+    json += i == 0 ? "{\"step\":" : ",{\"step\":";
+    AppendJsonString(step.step, &json);
+    json += ",\"time_us\":" + Number(step.time_us) +
+            ",\"duration_us\":" + Number(step.duration_us) + ",\"count\":" + Number(step.count) +
+            "}";
   }
   return json + "]}";
 }

@@ -194,18 +194,23 @@ TEST(TraceStatsTest, MalformedLinesAreReportedByNumberAndTheRestCounted) {
   EXPECT_EQ(stats.exchanges, 3u);
 }
 
-TEST(TraceStatsTest, RegistrarNamesHaveTheirEscapesResolvedAndBadEscapesAreMalformed) {
+TEST(TraceStatsTest, RegistrarAndStepNamesHaveTheirEscapesResolvedAndBadEscapesAreMalformed) {
   const std::vector<std::string> lines = {
       R"({"time_us":1,"registrar":"P","event":"requested"})",
       R"({"time_us":2,"registrar":"P","event":"destroyed"})",
       R"({"time_us":3,"registrar":"Q\"x","event":"requ\u0065sted"})",
       R"({"time_us":4,"registrar":"P","event":"destroyed","note":"\q"})",
+      R"({"time_us":5,"startup_step":"fir\u0073t_frame","duration_us":9})",
+      R"({"time_us":6,"startup_step":"first_frame","duration_us":1,"note":"\q"})",
   };
   std::string trace;
   for (const std::string& line : lines) trace += line + "\n";
   std::vector<uint64_t> malformed;
   const TraceStats stats = Collect(trace, TraceFilter(), &malformed);
-  EXPECT_EQ(malformed, (std::vector<uint64_t>{4}));
+  EXPECT_EQ(malformed, (std::vector<uint64_t>{4, 6}));
+  ASSERT_EQ(stats.startup_steps.size(), 1u);
+  EXPECT_EQ(stats.startup_steps[0].step, "first_frame");
+  EXPECT_EQ(stats.startup_steps[0].duration_us, 9);
   ASSERT_EQ(stats.registrars.size(), 2u);
   EXPECT_EQ(stats.registrars[0].registrar, "P");
   EXPECT_EQ(stats.registrars[0].requested, 1u);
@@ -229,9 +234,13 @@ TEST(TraceStatsTest, TheTableLinesUpAndTheJsonHoldsTheFigures) {
   const std::string trace =
       LineOf({5, false, "long.channel.name", 2, Exchange::Answer::kValue, 40, 3}) + "\n" +
       LineOf({9, true, "s</script>", 1, Exchange::Answer::kNone, 0, 0}) + "\n" +
-      "{\"time_us\":1,\"registrar\":\"P\",\"event\":\"requested\"}\n";
+      "{\"time_us\":1,\"registrar\":\"P\",\"event\":\"requested\"}\n"
+      "{\"time_us\":3,\"startup_step\":\"plugin_registration\",\"duration_us\":120}\n"
+      "{\"time_us\":-2210,\"startup_step\":\"window\",\"duration_us\":2050}\n"
+      "{\"time_us\":-9000,\"startup_step\":\"window\",\"duration_us\":8000}\n";
   std::vector<uint64_t> malformed;
   const TraceStats stats = Collect(trace, TraceFilter(), &malformed);
+  EXPECT_TRUE(malformed.empty());
   EXPECT_EQ(StatsTable(stats),
             "2 exchanges on 2 channels; answer times in microseconds, p50/p90/p99 within 0.8% "
             "(log-bucketed)\n"
@@ -243,7 +252,11 @@ TEST(TraceStatsTest, TheTableLinesUpAndTheJsonHoldsTheFigures) {
             "         1      0       0\n"
             "\n"
             "registrar  requested  destroyed\n"
-            "P                  1          0\n");
+            "P                  1          0\n"
+            "\n"
+            "startup step         start us  took us  times\n"
+            "window                  -2210     2050      2\n"
+            "plugin_registration         3      120      1\n");
   EXPECT_EQ(StatsJson(stats),
             "{\"exchanges\":2,\"percentile_relative_error\":0.007812,\"channels\":["
             "{\"channel\":\"long.channel.name\",\"messages\":1,\"bytes_sent\":2,"
@@ -253,7 +266,10 @@ TEST(TraceStatsTest, TheTableLinesUpAndTheJsonHoldsTheFigures) {
             "{\"channel\":\"s\\u003c/script\\u003e\",\"messages\":1,\"bytes_sent\":1,"
             "\"bytes_answered\":0,\"total_answer_us\":0,\"answer_time_us\":null,"
             "\"unanswered\":1,\"empty_answers\":0,\"error_envelopes\":0}],"
-            "\"registrars\":[{\"registrar\":\"P\",\"requested\":1,\"destroyed\":0}]}");
+            "\"registrars\":[{\"registrar\":\"P\",\"requested\":1,\"destroyed\":0}],"
+            "\"startup_steps\":[{\"step\":\"window\",\"time_us\":-2210,\"duration_us\":2050,"
+            "\"count\":2},{\"step\":\"plugin_registration\",\"time_us\":3,\"duration_us\":120,"
+            "\"count\":1}]}");
 }
 
 }  // namespace

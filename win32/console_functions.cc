@@ -1,8 +1,10 @@
 // The process's console and debugger, and the C runtime calls that rebind the standard streams
 // to a console. A headless console is where its output goes: a terminal or a file.
 
+#include <fcntl.h>
 #include <io.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <windows.h>
 
@@ -16,6 +18,7 @@
 #include "win32/environment.h"
 #include "win32/headless_inspection.h"
 #include "win32/headless_settings.h"
+#include "win32/process_arguments.h"
 
 namespace win32 {
 namespace {
@@ -70,7 +73,48 @@ class ConsoleState {
   ConsoleState() = default;
 };
 
+// The standard descriptors that were open at the start; each open one has a handle of its own,
+// the address of its entry in `handles`.
+class StandardHandles {
+ public:
+  static constexpr int kCount = 3;
+
+  static StandardHandles& Instance() {
+    static StandardHandles* const instance = new StandardHandles();
+    return *instance;
+  }
+
+  // The handle of descriptor `fd` (0 to 2), none when it was closed.
+  HANDLE Handle(int fd) { return open_[fd] ? &handles_[fd] : nullptr; }
+
+  // The descriptor of a handle Handle() gave; -1 for any other.
+  int Descriptor(HANDLE handle) const {
+    for (int fd = 0; fd < kCount; ++fd) {
+      if (handle == &handles_[fd] && open_[fd]) return fd;
+    }
+    return -1;
+  }
+
+ private:
+  StandardHandles() {
+    for (int fd = 0; fd < kCount; ++fd) {
+      open_[fd] = fcntl(fd, F_GETFD) != -1;
+      if (open_[fd]) continue;
+      const int null_device = open("/dev/null", O_RDWR);
+      if (null_device >= 0 && null_device != fd) {
+        dup2(null_device, fd);
+        close(null_device);
+      }
+    }
+  }
+
+  bool open_[kCount] = {};
+  char handles_[kCount] = {};
+};
+
 }  // namespace
+
+void NoteStandardHandles() { StandardHandles::Instance(); }
 
 void SetParentConsole(bool present) {
   ConsoleState& state = ConsoleState::Instance();
@@ -152,6 +196,32 @@ BOOL WINAPI IsDebuggerPresent(void) {
   ConsoleState& state = ConsoleState::Instance();
   tavrolin::MutexLock lock(state.mutex);
   return state.DebuggerPresent();
+}
+
+HANDLE WINAPI GetStdHandle(DWORD nStdHandle) {
+  int fd = -1;
+  if (nStdHandle == STD_INPUT_HANDLE) fd = STDIN_FILENO;
+  if (nStdHandle == STD_OUTPUT_HANDLE) fd = STDOUT_FILENO;
+  if (nStdHandle == STD_ERROR_HANDLE) fd = STDERR_FILENO;
+  if (fd < 0) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return INVALID_HANDLE_VALUE;
+  }
+  return win32::StandardHandles::Instance().Handle(fd);
+}
+
+DWORD WINAPI GetFileType(HANDLE hFile) {
+  const int fd = win32::StandardHandles::Instance().Descriptor(hFile);
+  struct stat status;
+  if (fd < 0 || fstat(fd, &status) != 0) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FILE_TYPE_UNKNOWN;
+  }
+  SetLastError(ERROR_SUCCESS);
+  if (S_ISREG(status.st_mode)) return FILE_TYPE_DISK;
+  if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) return FILE_TYPE_PIPE;
+  if (S_ISCHR(status.st_mode)) return FILE_TYPE_CHAR;
+  return FILE_TYPE_UNKNOWN;
 }
 
 errno_t freopen_s(FILE** file, const char* filename, const char* mode, FILE* stream) {

@@ -18,6 +18,14 @@ WINUSERAPI void SetMonitorDpi(UINT dpi);
 // sets the DPI, then sends WM_DPICHANGED to every top-level window (not message-only ones) with
 // MAKEWPARAM(dpi, dpi) and the suggested rectangle (same origin, size scaled from the old DPI).
 WINUSERAPI void ChangeMonitorDpi(UINT dpi);
+// The one monitor's work area (what the taskbar leaves of it), in physical pixels, as
+// GetMonitorInfoW reports it; the monitor itself reaches from 0, 0 to the work area's right and
+// bottom edges (a taskbar at its left or top edge, or none). Starts at
+// $TAVROLIN_MONITOR_WORK_AREA when that holds WIDTHxHEIGHT or WIDTHxHEIGHT+LEFT+TOP (as an X
+// geometry; each number from 0 to 65535, width and height from 1), else at 0, 0 sized 1920 by
+// 1080.
+WINUSERAPI RECT MonitorWorkArea();
+WINUSERAPI void SetMonitorWorkArea(const RECT& work_area);
 
 // The registry value "AppsUseLightTheme" under
 // HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize (0 means dark).
@@ -25,7 +33,9 @@ WINUSERAPI void ChangeMonitorDpi(UINT dpi);
 // text a REG_SZ, empty text no value); else from the desktop's dark-mode preference where one is
 // readable ($GTK_THEME naming a ":dark" variant, or gtk-application-prefer-dark-theme in
 // $XDG_CONFIG_HOME/gtk-3.0/settings.ini); else there is no value. Changing it sends nothing:
-// Windows tells windows with WM_DWMCOLORIZATIONCOLORCHANGED, which a test broadcasts itself
+// Windows tells the top-level windows of a switch between light and dark mode with
+// WM_SETTINGCHANGE and the text "ImmersiveColorSet" as the long parameter (and of an accent
+// colour change with WM_DWMCOLORIZATIONCOLORCHANGED), which a test broadcasts itself
 // (SendMessageW with HWND_BROADCAST).
 WINUSERAPI void SetAppsUseLightTheme(DWORD value);
 // Stores a REG_SZ value of that name instead, which RegGetValueW with RRF_RT_REG_DWORD rejects.

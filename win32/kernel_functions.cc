@@ -1,4 +1,4 @@
-// Threads, the last error, and modules (shared libraries over dlopen).
+// The process id, threads, the last error, and modules (shared libraries over dlopen).
 
 #include <dlfcn.h>
 #include <strings.h>
@@ -18,9 +18,15 @@ namespace {
 
 thread_local DWORD last_error = ERROR_SUCCESS;
 
-// A module path as Linux reads it: '\' separates folders, as on Windows.
+// A module path as Linux reads it: '\' separates folders, as on Windows, and a name ending in
+// ".dll" (any case) names the library that the build makes under the same name ending in ".so".
 std::string NativePath(std::string path) {
   std::replace(path.begin(), path.end(), '\\', '/');
+  constexpr std::string_view kWindowsSuffix = ".dll";
+  if (path.size() >= kWindowsSuffix.size() &&
+      strcasecmp(path.c_str() + path.size() - kWindowsSuffix.size(), kWindowsSuffix.data()) == 0) {
+    path.replace(path.size() - kWindowsSuffix.size(), kWindowsSuffix.size(), ".so");
+  }
   return path;
 }
 
@@ -46,6 +52,8 @@ HMODULE LoadModule(const std::string& utf8_path) {
 }  // namespace
 
 extern "C" {
+
+DWORD WINAPI GetCurrentProcessId(void) { return static_cast<DWORD>(getpid()); }
 
 DWORD WINAPI GetCurrentThreadId(void) {
   return win32::HeadlessBackend::Instance().CurrentThreadId();

@@ -198,6 +198,18 @@ TEST_F(MessageFunctionsTest, ModulesLoadWithEitherSeparator) {
   EXPECT_NE(GetModuleHandleW(nullptr), nullptr);
 }
 
+// Programs name libraries as on Windows; the build's library of that name ends in ".so" here.
+TEST_F(MessageFunctionsTest, WindowsLibraryNamesFindTheLinuxLibrary) {
+  const HMODULE loaded = GetModuleHandleW(L"libtavrolin_win32.so");
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(GetModuleHandleW(L"libtavrolin_win32.dll"), loaded);
+  EXPECT_EQ(GetModuleHandleW(L"libtavrolin_win32.DLL"), loaded);
+  EXPECT_EQ(GetModuleHandleW(L"no-such-library.dll"), nullptr);
+  HMODULE module = LoadLibraryA("libtavrolin_win32.dll");
+  EXPECT_EQ(module, loaded);
+  EXPECT_TRUE(FreeLibrary(module));
+}
+
 TEST_F(MessageFunctionsTest, PinnedModuleStaysLoadedAfterFreeLibrary) {
   const std::wstring path = WIN32_TEST_MODULE_PATH;
   HMODULE module = LoadLibraryW(path.c_str());

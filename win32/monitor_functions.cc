@@ -1,4 +1,4 @@
-// The one monitor of the headless window system and its DPI.
+// The one monitor of the headless window system: its DPI and its work area.
 
 #include <shellscalingapi.h>
 #include <windows.h>
@@ -6,7 +6,12 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
+#include "base/mutex.h"
+#include "win32/environment.h"
+#include "win32/geometry_text.h"
 #include "win32/headless_backend.h"
 #include "win32/headless_inspection.h"
 #include "win32/headless_settings.h"
@@ -14,7 +19,7 @@
 namespace win32 {
 namespace {
 
-constexpr RECT kMonitorRect{0, 0, 1920, 1080};
+constexpr RECT kDefaultWorkArea{0, 0, 1920, 1080};
 // Any non-null value identifies the one monitor.
 const HMONITOR kMonitor = reinterpret_cast<HMONITOR>(static_cast<uintptr_t>(0x4D30));
 
@@ -31,11 +36,50 @@ std::atomic<UINT>& Dpi() {
   return dpi;
 }
 
+RECT WorkAreaFromEnvironment() {
+  const std::optional<std::string> text = EnvironmentText("TAVROLIN_MONITOR_WORK_AREA");
+  const std::optional<Geometry> geometry = text ? ParseGeometry(*text) : std::nullopt;
+  if (!geometry) return kDefaultWorkArea;
+  return RECT{geometry->left, geometry->top, geometry->left + geometry->width,
+              geometry->top + geometry->height};
+}
+
+class WorkArea {
+ public:
+  static WorkArea& Instance() {
+    static WorkArea* const instance = new WorkArea();
+    return *instance;
+  }
+
+  RECT Get() {
+    tavrolin::MutexLock lock(mutex_);
+    return area_;
+  }
+
+  void Set(const RECT& area) {
+    tavrolin::MutexLock lock(mutex_);
+    area_ = area;
+  }
+
+ private:
+  WorkArea() = default;
+
+  tavrolin::Mutex mutex_;
+  RECT area_ TAVROLIN_GUARDED_BY(mutex_) = WorkAreaFromEnvironment();
+};
+
+// The monitor reaches from 0, 0 to the work area's far edges.
+RECT MonitorRect(const RECT& work_area) { return RECT{0, 0, work_area.right, work_area.bottom}; }
+
 }  // namespace
 
 UINT MonitorDpi() { return Dpi().load(); }
 
 void SetMonitorDpi(UINT dpi) { Dpi().store(dpi); }
+
+RECT MonitorWorkArea() { return WorkArea::Instance().Get(); }
+
+void SetMonitorWorkArea(const RECT& work_area) { WorkArea::Instance().Set(work_area); }
 
 void ChangeMonitorDpi(UINT dpi) {
   const UINT old_dpi = Dpi().exchange(dpi);
@@ -61,7 +105,7 @@ bool UsesNonClientDpiScaling(HWND window) {
 extern "C" {
 
 HMONITOR WINAPI MonitorFromPoint(POINT pt, DWORD dwFlags) {
-  const RECT& area = win32::kMonitorRect;
+  const RECT area = win32::MonitorRect(win32::MonitorWorkArea());
   const bool inside =
       pt.x >= area.left && pt.x < area.right && pt.y >= area.top && pt.y < area.bottom;
   return inside || dwFlags != MONITOR_DEFAULTTONULL ? win32::kMonitor : nullptr;
@@ -72,6 +116,17 @@ HMONITOR WINAPI MonitorFromWindow(HWND hwnd, DWORD dwFlags) {
   if (!GetWindowRect(hwnd, &rect))
     return dwFlags != MONITOR_DEFAULTTONULL ? win32::kMonitor : nullptr;
   return MonitorFromPoint(POINT{rect.left, rect.top}, dwFlags);
+}
+
+BOOL WINAPI GetMonitorInfoW(HMONITOR hMonitor, LPMONITORINFO lpmi) {
+  if (hMonitor != win32::kMonitor || lpmi == nullptr || lpmi->cbSize < sizeof(MONITORINFO)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  lpmi->rcWork = win32::MonitorWorkArea();
+  lpmi->rcMonitor = win32::MonitorRect(lpmi->rcWork);
+  lpmi->dwFlags = MONITORINFOF_PRIMARY;
+  return TRUE;
 }
 
 // Not declared in <windows.h>: Windows programs look it up in "User32.dll" at run time, which

@@ -15,6 +15,12 @@ namespace win32 {
 // any other thread starts.
 WINUSERAPI LPWSTR SetProcessArguments(int argc, const char* const* argv);
 
+// Notes which of the standard descriptors 0, 1 and 2 are open (GetStdHandle gives a handle for
+// those only) and opens /dev/null on each closed one, so that no file the program opens later
+// takes its place and receives what is written to that stream. Call first thing in `main`;
+// without the call, the first GetStdHandle notes them.
+WINUSERAPI void NoteStandardHandles();
+
 }  // namespace win32
 
 #endif  // WIN32_PROCESS_ARGUMENTS_H_

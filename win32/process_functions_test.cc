@@ -1,12 +1,13 @@
-// The calls a Windows program makes about its process and desktop: console, debugger, COM, the
-// app theme in the registry, the dark title bar, system library lookups, monitor DPI changes
-// and broadcasts.
+// The calls a Windows program makes about its process and desktop: its id, console, debugger,
+// COM, the app theme in the registry, the dark title bar, system library lookups, the monitor's
+// DPI changes and work area, and broadcasts.
 
 #include <dwmapi.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <io.h>
 #include <objbase.h>
+#include <unistd.h>
 #include <windows.h>
 
 #include <cerrno>
@@ -95,6 +96,10 @@ TEST(DescriptorTest, Dup2ReportsSuccessAsZero) {
   EXPECT_EQ(_dup2(descriptor, descriptor), 0);
   EXPECT_EQ(_dup2(-1, descriptor), -1);
   std::fclose(stream);
+}
+
+TEST(ProcessTest, ProcessIdIsTheSystemOne) {
+  EXPECT_EQ(GetCurrentProcessId(), static_cast<DWORD>(getpid()));
 }
 
 TEST(DebuggerTest, SettingDecides) {
@@ -265,6 +270,31 @@ TEST_F(DesktopTest, MonitorDpiChangeSuggestsScaledRectangles) {
   EXPECT_EQ(suggested.right, 1510);
   EXPECT_EQ(suggested.bottom, 770);
   win32::SetMonitorDpi(96);
+}
+
+TEST_F(DesktopTest, MonitorReportsItsWorkAreaAndReachesToItsFarEdges) {
+  const RECT before = win32::MonitorWorkArea();
+  win32::SetMonitorWorkArea(RECT{0, 40, 1366, 768});
+  const HMONITOR monitor = MonitorFromPoint(POINT{10, 10}, MONITOR_DEFAULTTONULL);
+  ASSERT_NE(monitor, nullptr);
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  ASSERT_TRUE(GetMonitorInfoW(monitor, &info));
+  EXPECT_EQ(info.rcWork.top, 40);
+  EXPECT_EQ(info.rcWork.right, 1366);
+  EXPECT_EQ(info.rcMonitor.top, 0);
+  EXPECT_EQ(info.rcMonitor.bottom, 768);
+  EXPECT_EQ(info.dwFlags, static_cast<DWORD>(MONITORINFOF_PRIMARY));
+  // Beyond the monitor only the nearest one is found.
+  EXPECT_EQ(MonitorFromPoint(POINT{1366, 10}, MONITOR_DEFAULTTONULL), nullptr);
+  EXPECT_EQ(MonitorFromPoint(POINT{1366, 10}, MONITOR_DEFAULTTONEAREST), monitor);
+
+  info.cbSize = sizeof(info) - 1;
+  EXPECT_FALSE(GetMonitorInfoW(monitor, &info));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  info.cbSize = sizeof(info);
+  EXPECT_FALSE(GetMonitorInfoW(nullptr, &info));
+  win32::SetMonitorWorkArea(before);
 }
 
 TEST_F(DesktopTest, ClassInfoAndResources) {

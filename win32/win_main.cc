@@ -7,6 +7,7 @@
 #include "win32/process_arguments.h"
 
 int main(int argc, char** argv) {
+  win32::NoteStandardHandles();
   LPWSTR command_line = win32::SetProcessArguments(argc, argv);
   return wWinMain(GetModuleHandleW(nullptr), nullptr, command_line, SW_SHOWDEFAULT);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <string>
 
 namespace flutter {
 
@@ -14,16 +15,50 @@ void ByteBufferStreamReader::ReadAlignment(uint8_t alignment) {
   if (misalignment != 0) location_ += alignment - misalignment;
 }
 
+namespace {
+
+constexpr char kInvalidReadLine[] = "Invalid read in StandardCodecByteStreamReader\n";
+
+// Writes `count` invalid-read lines, a block of them per write, and flushes once.
+void WriteInvalidReadLines(size_t count) {
+  constexpr size_t kLineLength = sizeof(kInvalidReadLine) - 1;
+  constexpr size_t kLinesPerBlock = 64;
+  static const std::string block = [] {
+    std::string lines;
+    for (size_t i = 0; i < kLinesPerBlock; ++i) lines += kInvalidReadLine;
+    return lines;
+  }();
+  while (count > 0) {
+    const size_t lines = std::min(count, kLinesPerBlock);
+    std::cerr.write(block.data(), static_cast<std::streamsize>(lines * kLineLength));
+    count -= lines;
+  }
+  std::cerr.flush();
+}
+
+}  // namespace
+
 bool ByteBufferStreamReader::ReadPastEnd(size_t length) {
   if (stopped_) return false;
   const size_t charge = std::max<size_t>(length, 1);
-  std::cerr << "Invalid read in StandardCodecByteStreamReader" << std::endl;
+  WriteInvalidReadLines(1);
   if (charge > missing_allowance_) {
     Stop();
     return false;
   }
   missing_allowance_ -= charge;
   return true;
+}
+
+size_t ByteBufferStreamReader::ReadPastEndRepeatedly(size_t count) {
+  if (stopped_ || count == 0) return 0;
+  const size_t played = std::min(count, missing_allowance_);
+  missing_allowance_ -= played;
+  // The read that goes beyond the allowance writes its line too, then stops the reader.
+  const bool stops = played < count;
+  WriteInvalidReadLines(stops ? played + 1 : played);
+  if (stops) Stop();
+  return played;
 }
 
 void ByteBufferStreamReader::Stop() {

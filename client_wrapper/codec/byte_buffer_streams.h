@@ -44,6 +44,7 @@ class ByteBufferStreamReader final : public ByteStreamReader {
   void ReadAlignment(uint8_t alignment) override;
   size_t RemainingBytes() const override { return location_ < size_ ? size_ - location_ : 0; }
   bool ReadPastEnd(size_t length) override;
+  size_t ReadPastEndRepeatedly(size_t count) override;
   void Stop() override;
 
   // The next `length` bytes, which the caller has checked are there (length <= RemainingBytes());

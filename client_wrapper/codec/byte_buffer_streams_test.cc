@@ -79,6 +79,49 @@ TEST(ByteBufferStreamReaderTest, StopsOnceFailuresExceedTheAllowance) {
   EXPECT_EQ(GetCapturedStderr(), "");
 }
 
+// Playing out n missing one-byte reads at once leaves the same lines and the same reader as n
+// ReadPastEnd(1) calls: within the allowance, across its end, and once stopped.
+TEST(ByteBufferStreamReaderTest, RepeatedReadsPastTheEndMatchSingleOnes) {
+  const uint8_t none = 0;
+  // Readers over no bytes: their allowance is kMissingInputAllowance alone.
+  const size_t allowance = ByteBufferStreamReader::kMissingInputAllowance;
+  struct Case {
+    size_t used_before;  // allowance already used up, in one read
+    size_t count;
+  };
+  const Case cases[] = {{0, 0},
+                        {0, 1},
+                        {0, 500},
+                        {0, allowance},
+                        {0, allowance + 1},
+                        {0, allowance + 5000},
+                        {allowance - 2, 5},
+                        {allowance, 1},
+                        {allowance + 1, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.used_before << " used, " << c.count << " reads");
+    ByteBufferStreamReader single(&none, 0);
+    ByteBufferStreamReader repeated(&none, 0);
+    if (c.used_before > 0) {
+      CaptureStderr();
+      single.ReadPastEnd(c.used_before);
+      repeated.ReadPastEnd(c.used_before);
+      GetCapturedStderr();
+    }
+    CaptureStderr();
+    size_t played = 0;
+    for (size_t i = 0; i < c.count; ++i) played += single.ReadPastEnd(1) ? 1 : 0;
+    const std::string single_lines = GetCapturedStderr();
+    CaptureStderr();
+    EXPECT_EQ(repeated.ReadPastEndRepeatedly(c.count), played);
+    EXPECT_EQ(GetCapturedStderr(), single_lines);
+    // The same state after: one more read plays out or not alike.
+    CaptureStderr();
+    EXPECT_EQ(repeated.ReadPastEnd(1), single.ReadPastEnd(1));
+    GetCapturedStderr();
+  }
+}
+
 TEST(ByteBufferStreamReaderTest, StopEndsReadingSilently) {
   const std::vector<uint8_t> bytes = Bytes("01 02 03");
   ByteBufferStreamReader reader(bytes.data(), bytes.size());

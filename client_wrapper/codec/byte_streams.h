@@ -32,6 +32,14 @@ class ByteStreamReader {
   // line; the caller goes on with zeros), false when the reader has stopped instead because
   // reads past the end went beyond its allowance; the caller then ends the value in hand.
   virtual bool ReadPastEnd(size_t length) = 0;
+  // Accounts for `count` one-byte reads that the input does not hold, exactly as `count` calls
+  // of ReadPastEnd(1) do, and returns how many of them were played out before the reader
+  // stopped. A reader may write their lines in one go.
+  virtual size_t ReadPastEndRepeatedly(size_t count) {
+    size_t played = 0;
+    while (played < count && ReadPastEnd(1)) ++played;
+    return played;
+  }
   // Stops the reader without a line: from now on every read fails silently and ReadPastEnd
   // returns false, so a decoder finishes the values in hand without reading further.
   virtual void Stop() = 0;

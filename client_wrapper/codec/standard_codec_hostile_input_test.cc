@@ -81,6 +81,36 @@ TEST(StandardCodecHostileInputTest, MissingElementsArePlayedOutOnlyWithinTheAllo
   EXPECT_EQ(decoded.errors, Repeat(kInvalidRead, allowance + 1));
 }
 
+// Every missing map entry is a missing key and a missing value: the pair (null, null), kept once,
+// after the entries the input holds; an entry whose value tag is cut off at the allowance is
+// dropped.
+TEST(StandardCodecHostileInputTest, MissingMapEntriesArePlayedOutOnlyWithinTheAllowance) {
+  const size_t allowance = ByteBufferStreamReader::kMissingInputAllowance;
+  struct Case {
+    std::vector<uint8_t> bytes;
+    EncodableMap map;
+    size_t invalid_reads;
+  };
+  const EncodableValue null;
+  const Case cases[] = {
+      // 2^32 - 1 entries after one that is there: allowance + 6 tags, then the stop.
+      {Bytes("0D FF FF FF FF FF 01 02"),
+       {{EncodableValue(true), EncodableValue(false)}, {null, null}},
+       allowance + 8 + 1},
+      // One entry announced, none there: its two tags fit in the allowance.
+      {Bytes("0D 01"), {{null, null}}, 2},
+      // A missing string of 1028 bytes and the missing value tag after it leave one unit of the
+      // allowance (6 + 1024): the second entry's key tag uses it, its value tag stops the reader.
+      {Bytes("0D 02 07 FE 04 04"), {{EncodableValue(std::string(1028, '\0')), null}}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Hex(c.bytes));
+    Decoded decoded = DecodeCapturing(c.bytes);
+    EXPECT_EQ(decoded.value, EncodableValue(c.map));
+    EXPECT_EQ(decoded.errors, Repeat(kInvalidRead, c.invalid_reads));
+  }
+}
+
 TEST(StandardCodecHostileInputTest, NestedHugeCountsShareOneAllowance) {
   std::vector<uint8_t> bytes;
   for (int i = 0; i < 100; ++i) {

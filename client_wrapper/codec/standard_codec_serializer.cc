@@ -45,9 +45,18 @@ constexpr uint8_t kSize32 = 255;
 // operations then inline. ExactStream picks the second whenever the stream is exactly such a
 // buffer stream.
 
+// Whether the dynamic type of `object` is exactly T. This runs for every value a serializer
+// subclass reads, so it compares the addresses of the type_info objects, not their names. A
+// type with two type_info objects (one per shared library) then answers no, which only sends
+// the caller down its general path.
+template <typename T, typename Base>
+bool IsExactly(const Base& object) {
+  return &typeid(object) == &typeid(T);
+}
+
 template <typename Buffer, typename Interface>
 Buffer* ExactStream(Interface* stream) {
-  return typeid(*stream) == typeid(Buffer) ? static_cast<Buffer*>(stream) : nullptr;
+  return IsExactly<Buffer>(*stream) ? static_cast<Buffer*>(stream) : nullptr;
 }
 
 template <typename Stream>
@@ -234,7 +243,7 @@ template <typename Array, typename Stream>
   ReadArrayPayload(stream, count, &value->emplace<Array>());
 }
 
-// Reads the tag of the next element of a list or map; false when the stream has stopped.
+// Reads the tag of a map entry's value; false when the stream has stopped.
 template <typename Stream>
 bool ReadElementType(Stream* stream, uint8_t* type) {
   if (stream->RemainingBytes() > 0) {
@@ -256,7 +265,7 @@ struct Decoder {
   Decoder(const StandardCodecSerializer& serializer, Stream* stream)
       : serializer(serializer),
         stream(stream),
-        direct(typeid(serializer) == typeid(StandardCodecSerializer)) {}
+        direct(IsExactly<StandardCodecSerializer>(serializer)) {}
 
   // Decodes the value that the tag `type` starts into the null `value`.
   void ReadElement(uint8_t type, EncodableValue* value) const;
@@ -266,6 +275,11 @@ struct Decoder {
   const bool direct;
 };
 
+// Once the input has ended, every element still announced reads a tag that is not there: one
+// failed read and a null each, while the reader's allowance lasts. Those are played out in one
+// step; a null tag reads nothing more, whatever the serializer, as a subclass's own tags lie
+// outside the standard ones.
+
 template <typename Stream>
 void ReadList(const Decoder<Stream>& decoder, EncodableValue* value) {
   Stream* stream = decoder.stream;
@@ -273,10 +287,11 @@ void ReadList(const Decoder<Stream>& decoder, EncodableValue* value) {
   EncodableList& list = value->emplace<EncodableList>();
   // Each element takes at least one byte, so this reserves no more than the input holds.
   list.reserve(std::min(count, stream->RemainingBytes()));
-  uint8_t type;
-  for (size_t i = 0; i < count && ReadElementType(stream, &type); ++i) {
-    decoder.ReadElement(type, &list.emplace_back());
+  size_t read = 0;
+  for (; read < count && stream->RemainingBytes() > 0; ++read) {
+    decoder.ReadElement(stream->ReadByte(), &list.emplace_back());
   }
+  if (read < count) list.resize(list.size() + stream->ReadPastEndRepeatedly(count - read));
 }
 
 template <typename Stream>
@@ -284,16 +299,24 @@ void ReadMap(const Decoder<Stream>& decoder, EncodableValue* value) {
   Stream* stream = decoder.stream;
   const size_t count = ReadSizeField(stream);
   EncodableMap& map = value->emplace<EncodableMap>();
-  uint8_t type;
-  for (size_t i = 0; i < count && ReadElementType(stream, &type); ++i) {
+  size_t read = 0;
+  for (; read < count && stream->RemainingBytes() > 0; ++read) {
     EncodableValue key;
-    decoder.ReadElement(type, &key);
-    if (!ReadElementType(stream, &type)) break;
+    decoder.ReadElement(stream->ReadByte(), &key);
+    uint8_t type;
+    if (!ReadElementType(stream, &type)) return;
     EncodableValue entry;
     decoder.ReadElement(type, &entry);
-    // Keys arrive in ascending order, so the end is the right hint; a repeated key keeps its
+    // Keys arrive in ascending order, so the end is the right hint. A repeated key keeps its
     // first value.
     map.emplace_hint(map.end(), std::move(key), std::move(entry));
+  }
+  if (read == count) return;
+  // Each missing entry is a missing key tag and a missing value tag: the pair (null, null), kept
+  // once, when at least one entry was played out whole.
+  const size_t missing_tags = 2 * std::min(count - read, SIZE_MAX / 2);
+  if (stream->ReadPastEndRepeatedly(missing_tags) >= 2) {
+    map.emplace(EncodableValue(), EncodableValue());
   }
 }
 

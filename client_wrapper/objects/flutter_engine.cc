@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "client_wrapper/objects/engine_extensions.h"
+
 namespace flutter {
 
 FlutterEngine::FlutterEngine(const ProjectDescription& project) {
@@ -46,6 +48,12 @@ FlutterDesktopPluginRegistrarRef FlutterEngine::GetPluginRegistrar(const std::st
 }
 
 void FlutterEngine::ReloadSystemFonts() { FlutterDesktopEngineReloadSystemFonts(engine_); }
+
+void FlutterEngine::RecordStartupStep(const char* step,
+                                      std::chrono::steady_clock::time_point started_at,
+                                      std::chrono::steady_clock::time_point ended_at) {
+  RecordEngineStartupStep(engine_, step, started_at, ended_at);
+}
 
 void FlutterEngine::SetNextFrameCallback(std::function<void()> callback) {
   next_frame_callback_ = std::move(callback);

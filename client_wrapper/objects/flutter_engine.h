@@ -3,6 +3,7 @@
 
 #include <flutter_windows.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +37,11 @@ class FlutterEngine : public PluginRegistry {
 
   // Calls |callback| once after the engine's next frame, replacing an earlier pending callback.
   void SetNextFrameCallback(std::function<void()> callback);
+
+  // Writes the host's start-up step `step`, which ran from `started_at` to `ended_at`, into the
+  // engine's channel trace, when the engine keeps one and can record it (engine_extensions.h).
+  void RecordStartupStep(const char* step, std::chrono::steady_clock::time_point started_at,
+                         std::chrono::steady_clock::time_point ended_at);
 
   // Gives up ownership of the engine; the handle stays stored, so the other operations keep
   // working on it.

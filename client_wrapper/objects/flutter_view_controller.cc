@@ -2,6 +2,9 @@
 
 #include <iostream>
 #include <string>
+#include <utility>
+
+#include "client_wrapper/objects/engine_extensions.h"
 
 namespace flutter {
 
@@ -15,20 +18,21 @@ FlutterViewController::FlutterViewController(int32_t width, int32_t height,
     engine_->ForgetReleasedEngine();
     constexpr char kFailure[] = "Failed to create view controller.";
     std::cerr << kFailure << std::endl;
-    FlutterDesktopWriteLogLine((std::string("ERROR: ") + kFailure).c_str());
+    WriteEngineLogLine((std::string("ERROR: ") + kFailure).c_str());
     return;
   }
   view_ = std::make_unique<FlutterView>(FlutterDesktopViewControllerGetView(controller_));
 }
 
-FlutterViewController::~FlutterViewController() {
-  if (controller_ != nullptr) FlutterDesktopViewControllerDestroy(controller_);
+FlutterViewController::~FlutterViewController() { ShutDown(); }
+
+int FlutterViewController::ShutDown() {
+  const int exit_code = controller_ == nullptr
+                            ? 0
+                            : DestroyViewControllerForExitCode(std::exchange(controller_, nullptr));
   view_.reset();
   engine_.reset();
-}
-
-int FlutterViewController::GetExitCode() const {
-  return FlutterDesktopViewControllerGetExitCode(controller_);
+  return exit_code;
 }
 
 void FlutterViewController::ForceRedraw() { FlutterDesktopViewControllerForceRedraw(controller_); }

@@ -29,14 +29,17 @@ class FlutterViewController {
   FlutterViewController(const FlutterViewController&) = delete;
   FlutterViewController& operator=(const FlutterViewController&) = delete;
 
-  // Borrowed; valid while this controller lives.
+  // Borrowed; valid while this controller lives, until ShutDown.
   FlutterEngine* GetEngine() { return engine_.get(); }
   // Borrowed; none when creation failed.
   FlutterView* GetView() { return view_.get(); }
 
-  // The exit code the application asked for with its close request; 0 when it gave none, or
-  // when creation failed.
-  int GetExitCode() const;
+  // Shuts the engine down now, as destroying this object does, and returns the exit code the
+  // application gave with its last close request, one given while the engine shut down included;
+  // 0 when it gave none, when creation failed, or when the engine cannot report exit codes.
+  // Afterwards there is no engine or view (GetEngine() and GetView() give none) and destroying
+  // this object does nothing more. Once; later calls return 0.
+  int ShutDown();
 
   // Makes the engine draw a frame, which runs a pending next-frame callback; nothing until the
   // application has drawn its first frame.

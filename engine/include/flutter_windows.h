@@ -91,13 +91,6 @@ FlutterDesktopViewControllerCreate(int width, int height, FlutterDesktopEngineRe
 // handlers run, the view window is destroyed. Nothing of the engine runs afterwards.
 FLUTTER_EXPORT void FlutterDesktopViewControllerDestroy(FlutterDesktopViewControllerRef controller);
 
-// The exit code the application module gave with its last close request
-// (close_window_with_exit_code in <tavrolin_app_module.h>), or 0 when it gave none. The host reads
-// it when its window is destroyed, before it destroys the controller, and returns it from its
-// entry function once the engine has shut down.
-FLUTTER_EXPORT int FlutterDesktopViewControllerGetExitCode(
-    FlutterDesktopViewControllerRef controller);
-
 // The controller's view.
 FLUTTER_EXPORT FlutterDesktopViewRef
 FlutterDesktopViewControllerGetView(FlutterDesktopViewControllerRef controller);
@@ -127,19 +120,6 @@ FLUTTER_EXPORT UINT FlutterDesktopGetDpiForMonitor(HMONITOR monitor);
 // Makes the engine pick up the process's current standard output and error, after they were
 // rebound (for example to a new console). Any thread.
 FLUTTER_EXPORT void FlutterDesktopResyncOutputStreams(void);
-
-// The log file, for a program that has no console to write to: from this call on, every line the
-// engine writes (its errors, the application module's log and log_error lines) and every line
-// given to FlutterDesktopWriteLogLine is appended to the file at `path` (UTF-8; its folder is
-// made), after a timestamp and a level ("INFO: ", "ERROR: "). Rotated at 1 MiB, three files kept:
-// `path`, `path`.1 and `path`.2. A file problem is reported once on the standard error stream,
-// then the file is given up; it never stops the program. Only the first call with a path counts;
-// none or an empty path opens nothing. Any thread.
-FLUTTER_EXPORT void FlutterDesktopOpenLogFile(const char* path);
-
-// Appends `line` (UTF-8, starting with its level, such as "WARNING: ") to the log file when one is
-// open; writes nothing else. Any thread.
-FLUTTER_EXPORT void FlutterDesktopWriteLogLine(const char* line);
 
 #ifdef __cplusplus
 }  // extern "C"

@@ -125,7 +125,8 @@ typedef struct {
   void (*close_window)(TavrolinAppEngine* engine);
 
   // Writes one line (the message and an end of line) to the standard output; a copy goes to the
-  // program's log file when it keeps one (FlutterDesktopOpenLogFile in <flutter_windows.h>).
+  // program's log file when it keeps one (FlutterDesktopOpenLogFile in
+  // <flutter_windows_extensions.h>).
   void (*log)(TavrolinAppEngine* engine, const char* message);
 
   // Added in the second version: check TAVROLIN_APP_API_HAS(api, submit_frame).

@@ -1,5 +1,7 @@
 #include "engine/testing/running_engine.h"
 
+#include <flutter_windows_extensions.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -84,12 +86,13 @@ std::string RunningEngine::RunCommand(const std::string& command) {
   return answer.text;
 }
 
-void RunningEngine::Destroy() {
-  if (controller_ == nullptr) return;
-  FlutterDesktopViewControllerDestroy(controller_);
+int RunningEngine::Destroy() {
+  if (controller_ == nullptr) return 0;
+  const int exit_code = FlutterDesktopViewControllerDestroyAndGetExitCode(controller_);
   controller_ = nullptr;
   engine_ = nullptr;
   messenger_ = nullptr;
+  return exit_code;
 }
 
 ChannelRecorder::ChannelRecorder(FlutterDesktopMessengerRef messenger, const char* channel)

@@ -47,8 +47,9 @@ class RunningEngine {
   // "refused", or empty when none came in time.
   std::string RunCommand(const std::string& command);
 
-  // Destroys the view controller (and the engine), once.
-  void Destroy();
+  // Destroys the view controller (and the engine), once; returns the exit code the module gave
+  // last (0 when none, and on later calls).
+  int Destroy();
 
  private:
   FlutterDesktopEngineRef engine_ = nullptr;

@@ -13,6 +13,12 @@
 //                               by '|'; "refused" when the engine refuses it
 //   "draw-lines <count> <size>" submits a black frame of <count> lines of <size> letters 'x'
 //   "close"                     closes the top-level window
+//   "close-with <code>"         closes it giving the exit code <code>
+//   "close-with-on-reply <channel> <code>"
+//                               sends an empty message on <channel> and, once its reply comes,
+//                               closes the window giving <code>
+//   "close-with-at-shutdown <code>"
+//                               gives <code> with a close request when the engine shuts down
 //   "log <text>"                logs the text
 //
 // It logs "entry <name>: <argc> args" and each argument, every engine event ("event: fonts
@@ -22,6 +28,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -32,6 +39,7 @@ namespace {
 struct Module {
   const TavrolinAppEngineApi* api;
   std::thread::id ui_thread;
+  std::optional<int> exit_code_at_shutdown;
 };
 
 // Owned from the entry call until the shut-down event.
@@ -57,6 +65,27 @@ void OnReply(const uint8_t* reply, size_t reply_size, void* user_data) {
   const std::string text(reinterpret_cast<const char*>(reply), reply_size);
   Log("reply on " + pending->channel + ": " + text);
   module->api->send(module->api->engine, "test/reply", reply, reply_size, nullptr, nullptr);
+}
+
+void CloseWith(int exit_code) {
+  module->api->close_window_with_exit_code(module->api->engine, exit_code);
+}
+
+void OnReplyClose(const uint8_t*, size_t, void* user_data) {
+  CheckUiThread();
+  std::unique_ptr<int> exit_code(static_cast<int*>(user_data));
+  CloseWith(*exit_code);
+}
+
+// "<channel> <code>"
+void CloseOnReply(const std::string& arguments) {
+  const TavrolinAppEngineApi& api = *module->api;
+  const size_t space = arguments.find(' ');
+  auto exit_code = std::make_unique<int>(std::stoi(arguments.substr(space + 1)));
+  if (api.send(api.engine, arguments.substr(0, space).c_str(), nullptr, 0, &OnReplyClose,
+               exit_code.get())) {
+    exit_code.release();
+  }
 }
 
 // Submits a frame of `lines`; false when the engine refuses it.
@@ -111,6 +140,12 @@ bool RunCommand(const std::string& command) {
     return DrawLines(command.substr(11));
   } else if (command == "close") {
     api.close_window(api.engine);
+  } else if (command.rfind("close-with ", 0) == 0) {
+    CloseWith(std::stoi(command.substr(11)));
+  } else if (command.rfind("close-with-on-reply ", 0) == 0) {
+    CloseOnReply(command.substr(20));
+  } else if (command.rfind("close-with-at-shutdown ", 0) == 0) {
+    module->exit_code_at_shutdown = std::stoi(command.substr(23));
   } else if (command.rfind("log ", 0) == 0) {
     Log(command.substr(4));
   }
@@ -139,6 +174,7 @@ void OnEvent(TavrolinAppEvent event, void*) {
     Log("event: fonts changed");
   } else if (event == kTavrolinAppEventShutdown) {
     Log("event: shutdown");
+    if (module->exit_code_at_shutdown) CloseWith(*module->exit_code_at_shutdown);
     delete module;
     module = nullptr;
   }
@@ -146,7 +182,7 @@ void OnEvent(TavrolinAppEvent event, void*) {
 
 void Start(const char* entry_name, const TavrolinAppEngineApi* api, int argc,
            const char* const* argv) {
-  module = new Module{api, std::this_thread::get_id()};
+  module = new Module{api, std::this_thread::get_id(), std::nullopt};
   api->set_event_handler(api->engine, &OnEvent, nullptr);
   api->set_message_handler(api->engine, "test/echo", &OnEcho, nullptr);
   api->set_message_handler(api->engine, "test/hold", &OnHold, nullptr);

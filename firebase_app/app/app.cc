@@ -13,6 +13,7 @@
 #include "firebase_app/base/escaped_text.h"
 #include "firebase_app/base/log.h"
 #include "firebase_app/base/semaphore.h"
+#include "firebase_app/heartbeat/app_identifier.h"
 
 namespace firebase {
 namespace {
@@ -36,10 +37,11 @@ App::App(const char* name, const AppOptions& options)
     : name_(name), options_(options), private_(std::make_unique<AppPrivate>()) {}
 
 App::~App() {
-  // The heartbeat worker logs through this app's logger, which its registry entry owns: stop the
-  // worker (by dropping the app's reference to the controller) before the entry goes.
+  // Unregistered first, so that no lookup or App::Create of this name hands out the app being
+  // destroyed. The heartbeat worker logs through the app's logger, which the removed entry owns:
+  // the entry goes only once the worker has stopped (dropping the controller stops it).
+  const std::unique_ptr<app_registry::AppData> removed = app_registry::RemoveApp(this);
   private_->heartbeat_controller.reset();
-  app_registry::RemoveApp(this);
 }
 
 App* App::Create(const AppOptions& options, const char* name) {
@@ -75,7 +77,8 @@ App* App::Create(const AppOptions& options, const char* name, OptionsCompletion*
   std::unique_ptr<App> app(new App(name, completed));
   app_registry::AddApp(app.get(), &app->initializer_results_);
   try {
-    const std::string app_id = std::string(app->options_.package_name()) + "." + name;
+    // The identifier views the app's own texts: a large name is not copied for it.
+    const heartbeat::AppIdentifier app_id(app->options_.package_name(), app->name_);
     Logger* logger = app_registry::FindAppLoggerByName(name);
     app->private_->heartbeat_controller = std::make_shared<heartbeat::HeartbeatController>(
         app_id, *logger, app->private_->date_provider, CopyUserAgent);
@@ -94,7 +97,12 @@ App* App::Create(const AppOptions& options, const char* name, OptionsCompletion*
 
 void App::StopHeartbeatWorkersAtExit() {
   MutexLock lock(AppRegistryLock());
-  for (App* app : app_registry::GetAllApps()) {
+  const std::vector<App*> apps = app_registry::GetAllApps();
+  // Every worker is signalled before any is joined, so that their last work runs side by side.
+  for (App* app : apps) {
+    if (app->private_->heartbeat_controller) app->private_->heartbeat_controller->SignalStop();
+  }
+  for (App* app : apps) {
     if (app->private_->heartbeat_controller) app->private_->heartbeat_controller->StopWorker();
   }
 }

@@ -35,7 +35,9 @@ extern const char kDefaultAppName[];
 
 class App {
  public:
-  // Removes the app from the registry and releases its heartbeat controller.
+  // Removes the app from the registry first (from then on no lookup finds it and its name is
+  // free), then stops its heartbeat worker, without waiting for another process's lock on the
+  // heartbeat file, and releases its heartbeat controller.
   ~App();
 
   App(const App&) = delete;
@@ -83,8 +85,8 @@ class App {
   static const char* GetUserAgent();
 
   // Sets the folder searched for the default configuration files (UTF-8; not
-  // validated). A backslash is appended when the text is not empty and does not
-  // end in a slash or backslash.
+  // validated). A backslash (on POSIX a slash) is appended when the text is not
+  // empty and does not end in a slash or backslash.
   static void SetDefaultConfigPath(const char* path);
 
  private:
@@ -95,6 +97,8 @@ class App {
   // Registered with std::atexit by the first app created. Apps are never deleted and their
   // heartbeat workers run until the process ends; this lets each worker finish the work already
   // due (a heartbeat file being written) and stops it, so that the exit does not cut it short.
+  // Every worker is signalled before any is joined, and none waits for another process's lock on
+  // its heartbeat file, so the exit never waits on another process.
   static void StopHeartbeatWorkersAtExit();
 
   std::string name_;

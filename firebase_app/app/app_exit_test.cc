@@ -2,9 +2,13 @@
 // heartbeat file holds either nothing yet (just created) or a complete record.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "firebase_app/files/file_lock.h"
 #include "firebase_app/heartbeat/date_provider.h"
 #include "firebase_app/heartbeat/heartbeat_storage.h"
 #include "firebase_app/testing/data_home.h"
@@ -41,6 +45,29 @@ TEST(AppExitTest, ExitDuringRecordingIsClean) {
     }
   }
   ASSERT_TRUE(SetDataHomeForTesting(saved_home));
+}
+
+// With every app's heartbeat file locked by another process (this test), the exit does not wait
+// for those locks: no worker waits one out (the child would end with status 4 then), and the
+// recordings due store nothing.
+TEST(AppExitTest, ExitDoesNotWaitForAnotherProcessesLocks) {
+  LogRecorder log;
+  Logger logger(&SystemLogger::Get());
+  TempFolder home;
+  ScopedDataHome scoped_home(home.path());
+  std::vector<std::unique_ptr<FileLock>> held;
+  for (int i = 0; i < kApps; ++i) {
+    heartbeat::HeartbeatStorage storage(".exit-" + std::to_string(i), logger);
+    held.push_back(std::make_unique<FileLock>());
+    ASSERT_EQ(held.back()->Acquire(storage.LockPath(), std::chrono::milliseconds(0)),
+              FileLock::Outcome::kLocked);
+  }
+  EXPECT_EQ(
+      RunProgramForTesting(APP_EXIT_CHILD, {std::to_string(kApps), "0", "--fail-on-lock-wait"}), 0);
+  for (int i = 0; i < kApps; ++i) {
+    heartbeat::HeartbeatStorage storage(".exit-" + std::to_string(i), logger);
+    EXPECT_EQ(std::filesystem::file_size(storage.storage_path()), 0u);
+  }
 }
 
 }  // namespace

@@ -74,17 +74,18 @@ App* AddApp(App* app, std::map<std::string, InitResult>* results) {
   return app;
 }
 
-void RemoveApp(App* app) {
+std::unique_ptr<AppData> RemoveApp(App* app) {
   MutexLock lock(AppRegistryLock());
-  if (!g_apps) return;
+  if (!g_apps) return nullptr;
   auto found = g_apps->find(std::string_view(app->name()));
   if (found == g_apps->end()) {
     callback::Terminate(false);
-    return;
+    return nullptr;
   }
   LogDebug("Deleting app %s (0x%08x)", LoggedText(app->name()).c_str(), LowAddressBits(app));
   found->second->cleanup.RunAll();
   AppInitializer::RunAppDestroyed(app);
+  std::unique_ptr<AppData> removed = std::move(found->second);
   g_apps->erase(found);
   if (g_default_app == app) g_default_app = nullptr;
   if (g_apps->empty()) {
@@ -95,6 +96,7 @@ void RemoveApp(App* app) {
   } else {
     callback::Terminate(false);
   }
+  return removed;
 }
 
 App* FindAppByName(const char* name) {

@@ -8,6 +8,7 @@
 #define FIREBASE_APP_APP_APP_REGISTRY_H_
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,9 @@ App* AddApp(App* app, std::map<std::string, InitResult>* results);
 
 // Removes `app`'s entry (running its clean-up functions and the app initializers' destruction
 // functions) and gives back the callback-module reference; the last removal also discards the
-// library registry.
-void RemoveApp(App* app);
+// library registry. Returns the removed entry (null when `app` was not registered), which the
+// caller destroys once nothing uses the app's logger any more.
+std::unique_ptr<AppData> RemoveApp(App* app);
 
 App* FindAppByName(const char* name);
 // The logger of the app named `name`, owned by its entry, or null.

@@ -6,9 +6,11 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "firebase_app/app/app_initializer.h"
@@ -30,6 +32,11 @@ class AppTestPeer {
   // Returns once the app's heartbeat worker has run everything scheduled so far.
   static void WaitForHeartbeatWorker(App* app) {
     heartbeat::HeartbeatControllerTestPeer::WaitForWorker(*app->private_->heartbeat_controller);
+  }
+  // Runs `work` on the app's heartbeat worker; returns at once.
+  static void RunOnHeartbeatWorker(App* app, std::function<void()> work) {
+    heartbeat::HeartbeatControllerTestPeer::RunOnWorker(*app->private_->heartbeat_controller,
+                                                        std::move(work));
   }
 };
 
@@ -302,6 +309,29 @@ TEST_F(AppTest, DeletingAnAppUnderTheRegistryLockDoesNotDeadlock) {
     const bool deleted = adding != nullptr && App::GetInstance("deleted") == nullptr;
     delete adding;  // while its initializer lives (on Windows the run shares this process)
     return deleted ? 0 : 1;
+  });
+  EXPECT_EQ(child.Wait(std::chrono::seconds(60)), 0);
+}
+
+// While an app is being deleted its heartbeat worker may still be at work (here: work that waits
+// for the app to be unregistered): no lookup and no App::Create of its name hands the app out
+// then. Were the app unregistered only after its worker stopped, the deletion would never end;
+// run in a child process, so that this fails the test instead of hanging it.
+TEST_F(AppTest, DeletedAppIsUnregisteredBeforeItsWorkerStops) {
+  ChildProcess child([] {
+    App* deleted = App::Create(CompleteOptions(), "being-deleted");
+    if (!deleted) return 1;
+    bool created_anew = false;
+    AppTestPeer::RunOnHeartbeatWorker(deleted, [deleted, &created_anew] {
+      while (App::GetInstance("being-deleted") == deleted) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      App* again = App::Create(CompleteOptions(), "being-deleted");
+      created_anew = again != nullptr && again != deleted;
+      delete again;
+    });
+    delete deleted;
+    return created_anew ? 0 : 2;
   });
   EXPECT_EQ(child.Wait(std::chrono::seconds(60)), 0);
 }

@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "firebase_app/app/config_diagnosis.h"
 #include "firebase_app/app/google_services_generated.h"
 #include "firebase_app/app/google_services_schema.h"
 #include "firebase_app/base/log.h"
@@ -105,14 +108,58 @@ void WarnAboutEmptyFields(const AppOptions& options) {
   }
 }
 
+// ParseConfig of `text`, which a NUL follows; NUL bytes inside it (which end the parser's
+// reading early) are part of what DescribeInvalidConfig reads.
+ConfigFileStatus ParseConfigText(std::string_view text, AppOptions* options,
+                                 std::string* invalid_reason) {
+  flatbuffers::IDLOptions parser_options;
+  parser_options.skip_unexpected_fields_in_json = true;
+  flatbuffers::Parser parser(parser_options);
+  if (!parser.Parse(kGoogleServicesSchema)) {
+    LogError("parse_schema_ok");
+    LogAssert("Failed to load Firebase resource schema: %s.", parser.error_.c_str());
+    return ConfigFileStatus::kInvalid;
+  }
+  // Only a JSON object of the root type is accepted: the text cannot declare schema items. The
+  // parser reads up to the NUL that ends `text` (or an earlier one).
+  if (!parser.ParseJson(text.data())) {
+    LogError(
+        "Failed to parse Firebase config: %s. Check the config string passed to "
+        "App::CreateFromJsonConfig()",
+        parser.error_.c_str());
+    if (invalid_reason) *invalid_reason = DescribeInvalidConfig(text, parser.error_);
+    return ConfigFileStatus::kInvalid;
+  }
+  flatbuffers::Verifier verifier(parser.builder_.GetBufferPointer(), parser.builder_.GetSize(),
+                                 kMaxVerifierDepth, kMaxVerifierTables,
+                                 /*check_alignment=*/true);
+  if (!fbs::VerifyGoogleServicesBuffer(verifier)) {
+    LogError(
+        "Failed to parse Firebase config: integrity check failed. Check the config string "
+        "passed to App::CreateFromJsonConfig()");
+    if (invalid_reason) *invalid_reason = "its parsed data failed the integrity check";
+    return ConfigFileStatus::kInvalid;
+  }
+  const ConfigFileStatus status =
+      CopyConfig(*fbs::GetGoogleServices(parser.builder_.GetBufferPointer()), options);
+  WarnAboutEmptyFields(*options);
+  return status;
+}
+
 }  // namespace
 
 const std::string& DefaultConfigPath() { return MutableDefaultConfigPath(); }
 
 void StoreDefaultConfigPath(const char* path) {
+  // The backslash is no separator on POSIX: there a slash is appended.
+#ifdef _WIN32
+  constexpr char kSeparator = '\\';
+#else
+  constexpr char kSeparator = '/';
+#endif
   std::string& folder = MutableDefaultConfigPath();
   folder = path ? path : "";
-  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
+  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += kSeparator;
 }
 
 AppOptions* LoadFromDefaultFiles(AppOptions* options, std::vector<ConfigFileLookup>* lookups) {
@@ -124,8 +171,9 @@ AppOptions* LoadFromDefaultFiles(AppOptions* options, std::vector<ConfigFileLook
   std::string failed_paths;
   for (const char* file_name : kDefaultConfigFileNames) {
     const std::string path = DefaultConfigPath() + file_name;
-    const ConfigFileStatus status = LoadConfigFile(path.c_str(), options);
-    if (lookups) lookups->push_back({path, status});
+    std::string invalid_reason;
+    const ConfigFileStatus status = LoadConfigFile(path.c_str(), options, &invalid_reason);
+    if (lookups) lookups->push_back({path, status, std::move(invalid_reason)});
     if (status == ConfigFileStatus::kLoaded) {
       allocated.release();
       return options;
@@ -138,7 +186,8 @@ AppOptions* LoadFromDefaultFiles(AppOptions* options, std::vector<ConfigFileLook
   return nullptr;
 }
 
-ConfigFileStatus LoadConfigFile(const char* path, AppOptions* options) {
+ConfigFileStatus LoadConfigFile(const char* path, AppOptions* options,
+                                std::string* invalid_reason) {
   if (!IsConvertibleUtf8(path)) {
     LogError("Can't convert path '%s' to UTF-16: %s", path, kBadConversion);
     return ConfigFileStatus::kUnreadable;
@@ -166,43 +215,16 @@ ConfigFileStatus LoadConfigFile(const char* path, AppOptions* options) {
     return ConfigFileStatus::kUnreadable;
   }
   text[static_cast<size_t>(size)] = '\0';
-  return ParseConfig(text.data(), options);
+  return ParseConfigText(std::string_view(text.data(), static_cast<size_t>(size)), options,
+                         invalid_reason);
 }
 
 bool ReadConfigFile(const char* path, AppOptions* options) {
   return LoadConfigFile(path, options) == ConfigFileStatus::kLoaded;
 }
 
-ConfigFileStatus ParseConfig(const char* text, AppOptions* options) {
-  flatbuffers::IDLOptions parser_options;
-  parser_options.skip_unexpected_fields_in_json = true;
-  flatbuffers::Parser parser(parser_options);
-  if (!parser.Parse(kGoogleServicesSchema)) {
-    LogError("parse_schema_ok");
-    LogAssert("Failed to load Firebase resource schema: %s.", parser.error_.c_str());
-    return ConfigFileStatus::kInvalid;
-  }
-  // Only a JSON object of the root type is accepted: the text cannot declare schema items.
-  if (!parser.ParseJson(text)) {
-    LogError(
-        "Failed to parse Firebase config: %s. Check the config string passed to "
-        "App::CreateFromJsonConfig()",
-        parser.error_.c_str());
-    return ConfigFileStatus::kInvalid;
-  }
-  flatbuffers::Verifier verifier(parser.builder_.GetBufferPointer(), parser.builder_.GetSize(),
-                                 kMaxVerifierDepth, kMaxVerifierTables,
-                                 /*check_alignment=*/true);
-  if (!fbs::VerifyGoogleServicesBuffer(verifier)) {
-    LogError(
-        "Failed to parse Firebase config: integrity check failed. Check the config string "
-        "passed to App::CreateFromJsonConfig()");
-    return ConfigFileStatus::kInvalid;
-  }
-  const ConfigFileStatus status =
-      CopyConfig(*fbs::GetGoogleServices(parser.builder_.GetBufferPointer()), options);
-  WarnAboutEmptyFields(*options);
-  return status;
+ConfigFileStatus ParseConfig(const char* text, AppOptions* options, std::string* invalid_reason) {
+  return ParseConfigText(text, options, invalid_reason);
 }
 
 AppOptions* ParseConfigJson(const char* text, AppOptions* options) {

@@ -36,6 +36,8 @@ enum class ConfigFileStatus {
 struct ConfigFileLookup {
   std::string path;
   ConfigFileStatus status;
+  // For kInvalid: why, in words its user can act on (DescribeInvalidConfig); else empty.
+  std::string invalid_reason;
 };
 
 // What completing options from the default configuration files came to (see `App::Create`).
@@ -59,15 +61,19 @@ AppOptions* LoadFromDefaultFiles(AppOptions* options,
 // Reads the configuration file at the UTF-8 `path` (at most kMaxConfigFileSize bytes) into
 // `options` and says how that went. A path that is not well-formed UTF-8 fails with an error; a
 // missing, unreadable or oversized file, or one that is not a regular file, fails without a
-// message of its own. Never blocks on what is at the path (a FIFO, say).
-ConfigFileStatus LoadConfigFile(const char* path, AppOptions* options);
+// message of its own. Never blocks on what is at the path (a FIFO, say). For kInvalid, says why
+// into `invalid_reason` when it is not null (see DescribeInvalidConfig).
+ConfigFileStatus LoadConfigFile(const char* path, AppOptions* options,
+                                std::string* invalid_reason = nullptr);
 
 // LoadConfigFile(path, options) == ConfigFileStatus::kLoaded.
 bool ReadConfigFile(const char* path, AppOptions* options);
 
 // ParseConfigJson into the non-null `options`, saying how it went: kLoaded, kInvalid,
-// kNoProjectInfo or kNoUsableClient (each logged as ParseConfigJson logs it).
-ConfigFileStatus ParseConfig(const char* text, AppOptions* options);
+// kNoProjectInfo or kNoUsableClient (each logged as ParseConfigJson logs it). For kInvalid, says
+// why into `invalid_reason` when it is not null (see DescribeInvalidConfig).
+ConfigFileStatus ParseConfig(const char* text, AppOptions* options,
+                             std::string* invalid_reason = nullptr);
 
 // Parses the NUL-terminated JSON `text` against the embedded configuration schema and copies the
 // project and chosen client fields into `options` (or into a new record owned by the caller when
@@ -79,8 +85,9 @@ AppOptions* ParseConfigJson(const char* text, AppOptions* options);
 // backslash whenever it is not empty.
 const std::string& DefaultConfigPath();
 
-// Sets the default config folder to `path` (null reads as ""), appending a backslash when the
-// text is not empty and does not end in a slash or backslash. Backs `App::SetDefaultConfigPath`.
+// Sets the default config folder to `path` (null reads as ""), appending a backslash (a slash on
+// POSIX, where the backslash is no separator) when the text is not empty and does not end in a
+// slash or backslash. Backs `App::SetDefaultConfigPath`.
 void StoreDefaultConfigPath(const char* path);
 
 }  // namespace firebase

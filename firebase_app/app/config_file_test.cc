@@ -295,10 +295,16 @@ TEST_F(DefaultFilesTest, FolderSeparators) {
     const char* folder;
     const char* stored;
   } cases[] = {{"", ""},
+#ifdef _WIN32
                {"cfg", "cfg\\"},
+               {"C:\\Users\\me", "C:\\Users\\me\\"},
+#else
+               // The backslash is no separator on POSIX.
+               {"cfg", "cfg/"},
+               {"/nonexistent-folder/config", "/nonexistent-folder/config/"},
+#endif
                {"cfg/", "cfg/"},
-               {"cfg\\", "cfg\\"},
-               {"C:\\Users\\me", "C:\\Users\\me\\"}};
+               {"cfg\\", "cfg\\"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.folder);
     App::SetDefaultConfigPath(c.folder);

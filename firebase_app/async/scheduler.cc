@@ -76,16 +76,24 @@ ScheduleHandle Scheduler::Schedule(std::function<void()> function, uint64_t dela
 }
 
 void Scheduler::ShutdownWorker() {
+  SignalShutdown();
   std::unique_ptr<std::thread> worker;
+  {
+    // No worker is started once terminating is set, so the pointer can be taken now; a second
+    // caller finds it taken and returns without joining, as one that came after the join would.
+    MutexLock lock(lock_);
+    worker = std::move(worker_);
+  }
+  if (worker) worker->join();
+}
+
+void Scheduler::SignalShutdown() {
   {
     MutexLock lock(lock_);
     if (terminating_) return;
     terminating_ = true;
-    // No worker is started once terminating is set, so the pointer can be taken now.
-    worker = std::move(worker_);
   }
   wake_.Post();
-  if (worker) worker->join();
 }
 
 void Scheduler::WorkerLoop() {

@@ -68,10 +68,15 @@ class Scheduler {
   ScheduleHandle Schedule(std::function<void()> function, uint64_t delay_ms = 0,
                           uint64_t repeat_ms = 0);
 
-  // Stops and joins the worker. Requests already due run first (a repeating one once more, without
-  // being queued again); later ones never run. Schedule() after this still queues, but no worker
-  // runs the request: the destructor deletes it unrun.
+  // Stops and joins the worker (SignalShutdown, then the join). Requests already due run first (a
+  // repeating one once more, without being queued again); later ones never run. Schedule() after
+  // this still queues, but no worker runs the request: the destructor deletes it unrun.
   void ShutdownWorker();
+
+  // The first half of ShutdownWorker, which returns at once: the worker ends after the requests
+  // already due, and no worker is started again. Lets a caller with several schedulers signal
+  // every worker before it joins any, so that their last requests run side by side.
+  void SignalShutdown();
 
  private:
   struct ScheduledRequest;

@@ -197,6 +197,28 @@ TEST(SchedulerTest, ShutdownStillRunsRequestsAlreadyDue) {
   EXPECT_EQ(due_runs, 3);
 }
 
+// SignalShutdown returns while the worker is busy; the requests already due still run, those due
+// later never do, and ShutdownWorker then joins the worker.
+TEST(SchedulerTest, SignalledShutdownReturnsAtOnceAndJoinsLater) {
+  Scheduler scheduler;
+  Semaphore started(0);
+  Semaphore release(0);
+  std::atomic<int> due_runs{0};
+  std::atomic<int> later_runs{0};
+  scheduler.Schedule([&] {
+    started.Post();
+    release.Wait();
+  });
+  ASSERT_TRUE(started.TimedWait(kPatienceMs));
+  scheduler.Schedule([&] { ++due_runs; });
+  scheduler.Schedule([&] { ++later_runs; }, 60000);
+  scheduler.SignalShutdown();  // Would never return if it joined the busy worker.
+  release.Post();
+  scheduler.ShutdownWorker();
+  EXPECT_EQ(due_runs, 1);
+  EXPECT_EQ(later_runs, 0);
+}
+
 TEST(SchedulerTest, ShutdownJustAfterTheDueTickStillRunsTheRequest) {
   // The worker's timed sleep may outlast the tick at which the request falls due; a shut-down
   // that begins in between must not end the worker before the request runs.

@@ -8,6 +8,9 @@
 //  - kModeNonRecursive is a semaphore with count at most one and no owner. Any thread may release
 //    it; releasing it when it is not held leaves it unheld. A thread that holds it and acquires it
 //    again blocks for ever.
+// In both modes a release that frees the lock while threads wait for it hands it to the thread
+// that has waited longest, so a thread that releases and acquires again in a loop cannot keep a
+// waiter out: it queues behind it.
 //
 // Thread-safety: Acquire and Release may be called from any thread. A Mutex is neither copied nor
 // moved; its destructor does not release a lock that is still held.

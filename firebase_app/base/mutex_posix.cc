@@ -1,61 +1,54 @@
-#include <pthread.h>
-
+#include <atomic>
 #include <cstdint>
+#include <thread>
 
+#include "firebase_app/base/hand_over_semaphore.h"
 #include "firebase_app/base/log.h"
 #include "firebase_app/base/mutex.h"
 
 namespace firebase {
 namespace {
 
-// Reproduces the Windows kernel object behind each mode with a pthread mutex and condition
-// variable guarding a hold count:
-//  - recursive: a mutex object; depth_ counts the owner's acquires, and only the owner releases.
-//  - non-recursive: a semaphore of maximum count one; depth_ is 1 while held, by no one in
-//    particular, so any thread may release and a holder that acquires again waits for ever.
+// Reproduces the Windows kernel object behind each mode over a semaphore of maximum count one
+// that, as the kernel objects do, hands a release to the thread that has waited longest:
+//  - recursive: a mutex object; the owner and its acquire count sit on top of the semaphore, and
+//    only the owner releases.
+//  - non-recursive: the semaphore itself, held by no one in particular, so any thread may release
+//    and a holder that acquires again waits for ever.
 class LockObject {
  public:
-  explicit LockObject(bool recursive) : recursive_(recursive) {
-    pthread_mutex_init(&mutex_, nullptr);
-    pthread_cond_init(&released_, nullptr);
-  }
-  ~LockObject() {
-    pthread_cond_destroy(&released_);
-    pthread_mutex_destroy(&mutex_);
-  }
+  explicit LockObject(bool recursive) : recursive_(recursive) {}
 
   // Returns false if a wait failed; the lock is then not held.
   bool Acquire() {
-    if (pthread_mutex_lock(&mutex_) != 0) return false;
-    const pthread_t self = pthread_self();
-    bool obtained = true;
-    if (recursive_ && depth_ > 0 && pthread_equal(owner_, self)) {
+    if (!recursive_) return free_.Wait(detail::HandOverSemaphore::kNoTimeLimit);
+    const std::thread::id self = std::this_thread::get_id();
+    // Only this thread itself can have stored its own id.
+    if (owner_.load(std::memory_order_relaxed) == self) {
       ++depth_;
-    } else {
-      while (obtained && depth_ > 0) obtained = pthread_cond_wait(&released_, &mutex_) == 0;
-      if (obtained) {
-        owner_ = self;
-        depth_ = 1;
-      }
+      return true;
     }
-    pthread_mutex_unlock(&mutex_);
-    return obtained;
+    if (!free_.Wait(detail::HandOverSemaphore::kNoTimeLimit)) return false;
+    owner_.store(self, std::memory_order_relaxed);
+    depth_ = 1;
+    return true;
   }
 
   void Release() {
-    if (pthread_mutex_lock(&mutex_) != 0) return;
-    const bool may_release = !recursive_ || pthread_equal(owner_, pthread_self());
-    if (depth_ > 0 && may_release && --depth_ == 0) pthread_cond_signal(&released_);
-    pthread_mutex_unlock(&mutex_);
+    if (recursive_) {
+      if (owner_.load(std::memory_order_relaxed) != std::this_thread::get_id()) return;
+      if (--depth_ > 0) return;
+      owner_.store(std::thread::id(), std::memory_order_relaxed);
+    }
+    free_.Post();
   }
 
  private:
   const bool recursive_;
-  pthread_mutex_t mutex_;
-  pthread_cond_t released_;  // Signalled when depth_ drops to zero.
-  // State below is protected by mutex_.
-  pthread_t owner_{};   // The last thread that obtained the lock; meaningful while depth_ > 0.
-  uint64_t depth_ = 0;  // 0: free.
+  detail::HandOverSemaphore free_{1, 1};  // Count 1 while the lock is free.
+  // Recursive mode: the holding thread (none while free), and its acquires, touched only by it.
+  std::atomic<std::thread::id> owner_{};
+  uint64_t depth_ = 0;
 };
 
 LockObject* Object(void* handle) { return static_cast<LockObject*>(handle); }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -130,6 +133,74 @@ TEST(MutexTest, MutexLockReleasesWhenAnExceptionLeavesTheScope) {
     }
     Contender other(mutex);
     EXPECT_TRUE(other.AcquiredWithin(kMustHappenMs)) << "mode " << mode;
+  }
+}
+
+// A lock of the app core as the hand-over test takes and gives it.
+struct LockKind {
+  const char* name;
+  std::function<void()> take;
+  std::function<void()> give;
+};
+
+// A thread that takes `lock`, holds it for a while, gives it and takes it again at once, round
+// after round, until told to stop or kMostRounds have passed.
+class Hog {
+ public:
+  static constexpr int kMostRounds = 100;
+
+  explicit Hog(const LockKind& lock)
+      : thread_([this, &lock] {
+          for (int round = 1; round <= kMostRounds && !stop_; ++round) {
+            lock.take();
+            rounds_.store(round);
+            if (round == 1) started_.Post();
+            // Sleeping while holding the lock is the long callback of a repeating request.
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            lock.give();
+          }
+        }) {}
+  ~Hog() {
+    stop_ = true;
+    thread_.join();
+  }
+
+  bool StartedWithin(uint32_t milliseconds) { return started_.TimedWait(milliseconds); }
+  int rounds() const { return rounds_.load(); }
+  void Stop() { stop_ = true; }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::atomic<int> rounds_{0};
+  Semaphore started_{0};
+  std::thread thread_;
+};
+
+// A lock released while another thread waits for it goes to that thread, even when the releasing
+// thread takes it again at once and has a processor to itself; a lock that lets the releaser take
+// it first keeps the waiter out round after round. The waiter may start its wait a round or two
+// late (it is not seen queued, and may lose its processor just before), hence "a few".
+TEST(MutexTest, ReleaseHandsTheLockToTheWaitingThread) {
+  constexpr int kFewRounds = 3;
+  Mutex recursive(Mutex::kModeRecursive);
+  Mutex non_recursive(Mutex::kModeNonRecursive);
+  Semaphore semaphore(1);
+  const LockKind kinds[] = {
+      {"recursive Mutex", [&] { AcquireUnchecked(recursive); },
+       [&] { ReleaseUnchecked(recursive); }},
+      {"non-recursive Mutex", [&] { AcquireUnchecked(non_recursive); },
+       [&] { ReleaseUnchecked(non_recursive); }},
+      {"Semaphore", [&] { semaphore.Wait(); }, [&] { semaphore.Post(); }},
+  };
+  for (const LockKind& kind : kinds) {
+    Hog hog(kind);
+    ASSERT_TRUE(hog.StartedWithin(kMustHappenMs)) << kind.name;
+    const int rounds_before = hog.rounds();
+    kind.take();
+    const int rounds_waited = hog.rounds() - rounds_before;
+    hog.Stop();
+    kind.give();
+    EXPECT_LE(rounds_waited, kFewRounds) << kind.name;
   }
 }
 

@@ -24,7 +24,8 @@ class Semaphore {
   Semaphore(const Semaphore&) = delete;
   Semaphore& operator=(const Semaphore&) = delete;
 
-  // Raises the count by one, waking one waiter.
+  // Hands the post to the thread that has waited longest if any waits (the count stays zero),
+  // else raises the count by one.
   void Post();
 
   // Waits without a time limit until the count is above zero, then lowers it by one.

@@ -49,6 +49,21 @@ TEST(SemaphoreTest, WaitsEndWhenAnotherThreadPosts) {
   EXPECT_FALSE(semaphore.TryWait());
 }
 
+// A wait that gave up leaves the queue of waiting threads: a later post goes to a thread still
+// waiting or, with none, raises the count.
+TEST(SemaphoreTest, AWaitThatTimedOutTakesNoLaterPost) {
+  Semaphore semaphore(0);
+  std::thread([&semaphore] { EXPECT_FALSE(semaphore.TimedWait(20)); }).join();
+  semaphore.Post();
+  EXPECT_TRUE(semaphore.TryWait());
+
+  std::thread patient([&semaphore] { EXPECT_TRUE(semaphore.TimedWait(kMustHappenMs)); });
+  std::thread([&semaphore] { EXPECT_FALSE(semaphore.TimedWait(20)); }).join();
+  semaphore.Post();
+  patient.join();
+  EXPECT_FALSE(semaphore.TryWait());
+}
+
 // A count above the maximum would overflow (UndefinedBehaviorSanitizer catches that); a negative
 // initial count is taken as zero.
 TEST(SemaphoreTest, CountStaysWithinZeroAndTheMaximum) {

@@ -57,8 +57,11 @@ bool TruncateFile(std::FILE* file, long size);
 // control list). A rename would replace such a file all the same where its folder is writable.
 bool IsReadOnlyFileUtf8(const std::string& path);
 
-// `path` with every symbolic link in it resolved (POSIX), so that a write can replace the link's
-// target instead of the link. `path` itself where it names nothing yet, or on Windows.
+// `path` with its symbolic links resolved, so that a write can replace the link's target instead
+// of the link: POSIX resolves every link in it (realpath); Windows resolves a `path` that is a
+// symbolic link or another name-surrogate reparse point to the final path of the file it opens.
+// `path` itself where it names nothing yet (a link to nothing, say) or cannot be resolved.
+// Hard links are not links here: each is the file itself.
 std::string ResolveLinksUtf8(const std::string& path);
 
 // Creates a new file, with a name that no other file has, in the folder of the file at `path`,

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <cwchar>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "firebase_app/files/file_io.h"
@@ -15,6 +16,9 @@
 
 namespace firebase {
 namespace {
+
+// Every file is opened sharing read, write and delete access (see OpenFileUtf8).
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // Whether `handle` is a file on disk and not a folder (nor a pipe, console or device).
 bool IsRegularFile(HANDLE handle) {
@@ -56,8 +60,7 @@ constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
 // MoveFileExW, this replaces `to` also while other handles that share delete access hold it open.
 // False where the system or file system does not offer it, or on any other failure.
 bool ReplaceWithPosixSemantics(const std::wstring& from, const std::wstring& to) {
-  const HANDLE source = CreateFileW(from.c_str(), DELETE | SYNCHRONIZE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+  const HANDLE source = CreateFileW(from.c_str(), DELETE | SYNCHRONIZE, kShareAll, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (source == INVALID_HANDLE_VALUE) return false;
   std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + to.size() * sizeof(wchar_t));
@@ -89,11 +92,10 @@ std::FILE* OpenFileUtf8(const std::string& path, FileAccess access, FileOpenFail
   }
   const bool update = access == FileAccess::kUpdate;
   // FILE_FLAG_BACKUP_SEMANTICS opens a folder too, so that it is told apart from a file.
-  const HANDLE handle =
-      CreateFileW(wide_path.c_str(), update ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ,
-                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  access == FileAccess::kReadCreating ? OPEN_ALWAYS : OPEN_EXISTING,
-                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE handle = CreateFileW(
+      wide_path.c_str(), update ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ, kShareAll, nullptr,
+      access == FileAccess::kReadCreating ? OPEN_ALWAYS : OPEN_EXISTING,
+      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     *failure = OpenFailureFor(wide_path);
     return nullptr;
@@ -144,8 +146,7 @@ bool IsReadOnlyFileUtf8(const std::string& path) {
   if (attributes & FILE_ATTRIBUTE_READONLY) return true;
   // The system answers for the access control list; a file held open by another program (a
   // sharing violation) is not refused by it.
-  const HANDLE handle = CreateFileW(wide_path.c_str(), GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+  const HANDLE handle = CreateFileW(wide_path.c_str(), GENERIC_WRITE, kShareAll, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle != INVALID_HANDLE_VALUE) {
     CloseHandle(handle);
@@ -154,7 +155,39 @@ bool IsReadOnlyFileUtf8(const std::string& path) {
   return GetLastError() == ERROR_ACCESS_DENIED;
 }
 
-std::string ResolveLinksUtf8(const std::string& path) { return path; }
+std::string ResolveLinksUtf8(const std::string& path) {
+  const std::wstring wide_path = Utf8ToNative(path);
+  if (wide_path.empty()) return path;
+  const DWORD attributes = GetFileAttributesW(wide_path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    return path;
+  }
+  // Opening follows the link; no access is asked for, so no sharing mode stands in the way.
+  const HANDLE handle = CreateFileW(wide_path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return path;
+  std::vector<wchar_t> final_path(MAX_PATH);
+  DWORD length = 0;
+  for (;;) {
+    length = GetFinalPathNameByHandleW(handle, final_path.data(),
+                                       static_cast<DWORD>(final_path.size()), VOLUME_NAME_DOS);
+    if (length < final_path.size()) break;
+    final_path.resize(length + 1);  // too small: `length` is the size needed
+  }
+  CloseHandle(handle);
+  if (length == 0) return path;
+  std::wstring resolved(final_path.data(), length);
+  // "\\?\C:\..." names a drive path and "\\?\UNC\server\..." a share; both work without
+  // the prefix, which the messages and folder lookups need not see.
+  constexpr std::wstring_view kLongPrefix = L"\\\\?\\";
+  constexpr std::wstring_view kLongUncPrefix = L"\\\\?\\UNC\\";
+  if (resolved.compare(0, kLongUncPrefix.size(), kLongUncPrefix) == 0) {
+    resolved = L"\\\\" + resolved.substr(kLongUncPrefix.size());
+  } else if (resolved.compare(0, kLongPrefix.size(), kLongPrefix) == 0) {
+    resolved = resolved.substr(kLongPrefix.size());
+  }
+  return NativeToUtf8(resolved.c_str(), static_cast<int32_t>(resolved.size()));
+}
 
 std::FILE* CreateFileBesideUtf8(const std::string& path, std::string_view owner_name,
                                 std::string* temporary_path) {
@@ -171,9 +204,8 @@ std::FILE* CreateFileBesideUtf8(const std::string& path, std::string_view owner_
       name += static_cast<wchar_t>(kUniqueCharacters[pick(random)]);
     }
     // Shared as every stored file is, so that the rename over the stored file is not refused.
-    const HANDLE handle = CreateFileW(name.c_str(), GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = CreateFileW(name.c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       if (GetLastError() == ERROR_FILE_EXISTS) continue;
       return nullptr;

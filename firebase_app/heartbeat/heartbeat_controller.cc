@@ -10,14 +10,22 @@
 namespace firebase {
 namespace heartbeat {
 
-HeartbeatController::HeartbeatController(const std::string& app_id, const Logger& logger,
+HeartbeatController::HeartbeatController(const AppIdentifier& app_id, const Logger& logger,
                                          const DateProvider& date_provider,
                                          std::function<std::string()> user_agent)
     : storage_(app_id, logger), date_provider_(date_provider), user_agent_(std::move(user_agent)) {}
 
 HeartbeatController::~HeartbeatController() { StopWorker(); }
 
-void HeartbeatController::StopWorker() { scheduler_.ShutdownWorker(); }
+void HeartbeatController::StopWorker() {
+  SignalStop();
+  scheduler_.ShutdownWorker();
+}
+
+void HeartbeatController::SignalStop() {
+  storage_.StopWaiting();
+  scheduler_.SignalShutdown();
+}
 
 void HeartbeatController::RecordHeartbeat() {
   // Read here, never on the worker: the user agent may be guarded by a lock held by the thread

@@ -18,6 +18,7 @@
 
 #include "firebase_app/async/scheduler.h"
 #include "firebase_app/base/logger.h"
+#include "firebase_app/heartbeat/app_identifier.h"
 #include "firebase_app/heartbeat/date_provider.h"
 #include "firebase_app/heartbeat/heartbeat_storage.h"
 
@@ -30,7 +31,7 @@ class HeartbeatController {
   // `logger` and `date_provider` are not owned and must outlive the controller. `user_agent`
   // gives the current user agent; it is called by each RecordHeartbeat, on its caller's thread.
   // Throws as the storage constructor does.
-  HeartbeatController(const std::string& app_id, const Logger& logger,
+  HeartbeatController(const AppIdentifier& app_id, const Logger& logger,
                       const DateProvider& date_provider, std::function<std::string()> user_agent);
   // Stops the worker first (StopWorker).
   ~HeartbeatController();
@@ -44,8 +45,14 @@ class HeartbeatController {
   void RecordHeartbeat();
 
   // Lets the work already due finish on the worker, then stops and joins it; later work is
-  // dropped, and hand-outs answer "" after their wait. Not from the worker.
+  // dropped, and hand-outs answer "" after their wait. Work that would wait for another process's
+  // lock on the storage file is dropped instead (SignalStop). Not from the worker.
   void StopWorker();
+
+  // The first half of StopWorker, which returns at once: the worker stops after the work already
+  // due, and that work no longer waits for another process's lock (it stores nothing then). Lets
+  // a caller with several controllers signal every worker before joining any. Any thread.
+  void SignalStop();
 
   // The encoded payload of every stored heartbeat, which are removed from the file; "" when
   // called within 30 s of the last call that passed, when all were handed out today already,

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "firebase_app/files/file_lock.h"
 #include "firebase_app/heartbeat/date_provider.h"
 #include "firebase_app/heartbeat/heartbeat_controller_test_peer.h"
 #include "firebase_app/heartbeat/heartbeat_payload.h"
@@ -178,6 +180,18 @@ TEST_F(HeartbeatControllerTest, FailedWriteIsRetriedByTheNextRecording) {
               ElementsAre("Unable to write '" + StoragePath() + "'."));
   RecordOn(Date(0));
   EXPECT_EQ(Stored(), (StoredHeartbeats{Date(0), {{"agent/1", {Date(0)}}}}));
+}
+
+// Stopping the worker while another process holds the storage's lock does not wait for that
+// lock: the recording due then stores nothing, and says nothing (it is not a file problem).
+TEST_F(HeartbeatControllerTest, StopDoesNotWaitForAnotherWritersLock) {
+  FileLock held_elsewhere;
+  ASSERT_EQ(held_elsewhere.Acquire(StoragePath() + ".lock", std::chrono::milliseconds(0)),
+            FileLock::Outcome::kLocked);
+  controller_->RecordHeartbeat();
+  controller_.reset();
+  EXPECT_THAT(log_.messages(), IsEmpty());
+  EXPECT_EQ(fs::file_size(StoragePath()), 0u);
 }
 
 TEST_F(HeartbeatControllerTest, PayloadHandsOutEverythingOncePerDay) {

@@ -6,18 +6,22 @@
 //
 // Thread-safety: none of its own. The constructor runs on the thread that creates the app; the
 // owning heartbeat controller then calls `Update` (and the operations below) from its worker
-// thread only, one at a time. Between processes, `Update` holds the storage's lock file (the
-// storage path followed by ".lock") from its read to its write. Failures are reported as each
+// thread only, one at a time. Between processes, `Update` holds the storage's lock (LockPath, or
+// the storage folder) from its read to its write. Failures are reported as each
 // operation says; those that are logged go through the app's logger, with the storage path.
 //
 // File problems never reach the caller other than as a false result: whatever sits at the path
 // is opened without blocking and refused (logged) unless it is a regular file; a file this
 // process may not write (made read-only by its owner, or another user's) is not written, even
-// where its folder would let a rename replace it; a link is written through to its target and
-// stays a link.
+// where its folder would let a rename replace it; a symbolic link (on Windows too) is written
+// through to its target and stays a link. A hard link is not kept: the rename gives the storage
+// path a new file, and the file's other names keep the content they had. That is a limit left
+// as it is: writing in place to keep the link would give up the whole-record guarantee of the
+// rename, which matters more for a file only this program writes.
 #ifndef FIREBASE_APP_HEARTBEAT_HEARTBEAT_STORAGE_H_
 #define FIREBASE_APP_HEARTBEAT_HEARTBEAT_STORAGE_H_
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -26,6 +30,8 @@
 
 #include "firebase_app/base/logger.h"
 #include "firebase_app/files/file_io.h"
+#include "firebase_app/files/file_lock.h"
+#include "firebase_app/heartbeat/app_identifier.h"
 
 namespace firebase {
 namespace heartbeat {
@@ -42,6 +48,10 @@ struct StoredHeartbeats {
   }
 };
 
+// The folder that holds every app's storage file, in UTF-8, without creating it; empty when the
+// local application-data folder cannot be found.
+std::string StorageFolder();
+
 class HeartbeatStorage {
  public:
   // Largest storage file that is read.
@@ -53,10 +63,11 @@ class HeartbeatStorage {
   // is missing. When no folder can be found the path stays empty and every later operation fails
   // (logged); something other than a regular file at the path is logged too, never waited on.
   // `logger` is not owned and must outlive the storage. Throws std::range_error with the text "bad
-  // conversion" when `app_id` is not well-formed UTF-8. A file name longer than any file system
-  // accepts (kMaxFileNameLength) is refused here, before any copy of `app_id` is made, with one
-  // logged line; every later operation then fails without another.
-  HeartbeatStorage(const std::string& app_id, const Logger& logger);
+  // conversion" when `app_id` is not well-formed UTF-8. `app_id` is read where it lies, never
+  // joined or copied whole: a file name longer than any file system accepts (kMaxFileNameLength)
+  // is refused here, with one logged line that shows as much of it as a log message holds; every
+  // later operation then fails without another.
+  HeartbeatStorage(const AppIdentifier& app_id, const Logger& logger);
 
   HeartbeatStorage(const HeartbeatStorage&) = delete;
   HeartbeatStorage& operator=(const HeartbeatStorage&) = delete;
@@ -89,12 +100,26 @@ class HeartbeatStorage {
   bool WriteStored(const StoredHeartbeats& record) const;
 
   // Reads the stored record, lets `change` change it, and writes it back when `change` returns
-  // true, holding the lock file throughout so that another process's `Update` of the same file
-  // neither interleaves nor loses this one's change. Waits at most kLockWait for the lock; after
-  // that nothing is read or written (logged). Where no lock file can be made (a read-only
-  // folder), the change is made without the lock. Returns true when the changed record was
-  // written.
+  // true, holding the lock throughout so that another process's `Update` of the same file
+  // neither interleaves nor loses this one's change, on the rename path and the in-place path
+  // alike. The lock is the lock file (LockPath); where that cannot be used (something other than
+  // a regular file there, a dangling link, no lock file can be made in a read-only folder) the
+  // storage folder is locked instead, and a warning says so once per storage object. Waits at
+  // most kLockWait for the lock (and not at all after StopWaiting); after that nothing is read
+  // or written (logged). Where not even the folder can be locked, the change is made without a
+  // lock. Returns true when the changed record was written.
   bool Update(const std::function<bool(StoredHeartbeats*)>& change) const;
+
+  // Ends the lock wait of an `Update` now or later at once, from any thread: while another
+  // process holds the lock, `Update` then returns false without reading or writing anything and
+  // without a log line. A free lock is still taken. For shut-down, which must not wait for
+  // another process.
+  void StopWaiting() { stop_waiting_ = true; }
+
+  // The lock file of `Update`: the storage path followed by ".lock", the file name cut first
+  // (at a character boundary) where both would be longer than kMaxFileNameLength, so that every
+  // storage file name the file system takes has a lock file. "" when the storage path is.
+  std::string LockPath() const;
 
   // The storage file's path (UTF-8); "" when no application-data folder was found.
   const std::string& storage_path() const { return storage_path_; }
@@ -105,6 +130,9 @@ class HeartbeatStorage {
   // " for reading", or empty).
   void LogOpenFailure(FileOpenFailure failure, const char* purpose) const;
 
+  // Takes `Update`'s lock into `*lock`: the lock file, else the storage folder (reported once).
+  FileLock::Outcome Lock(FileLock* lock) const;
+
   // Moves the unreadable storage file aside (ReadStored), logging `reason` ("is damaged"), and
   // makes `*out` empty. False (logged) when it cannot be moved.
   bool SetAsideUnreadable(const char* reason, StoredHeartbeats* out) const;
@@ -112,6 +140,10 @@ class HeartbeatStorage {
   std::string storage_path_;
   // The file name is too long to be created: nothing is read or written.
   bool name_too_long_ = false;
+  std::atomic<bool> stop_waiting_{false};
+  // The lock file was found unusable and that was logged. Atomic: on Windows, the tests' writer
+  // threads share one storage object.
+  mutable std::atomic<bool> lock_file_reported_{false};
   const Logger& logger_;
 };
 

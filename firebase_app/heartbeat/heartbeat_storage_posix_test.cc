@@ -9,9 +9,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "firebase_app/files/file_io.h"
+#include "firebase_app/heartbeat/concurrent_updates_test_helper.h"
 #include "firebase_app/heartbeat/heartbeat_storage.h"
 #include "firebase_app/testing/child_process.h"
 #include "firebase_app/testing/data_home.h"
@@ -244,6 +248,72 @@ TEST_F(HeartbeatStoragePosixTest, DamagedFileThatCannotBeMovedStays) {
                            "' is damaged and cannot be moved aside: no heartbeat is stored.";
   EXPECT_THAT(log_.messages(kLogLevelError), ElementsAre(line, line));
   EXPECT_EQ(ReadTextFile(storage.storage_path()), "damaged");
+}
+
+// Concurrent writers keep each other's days whatever sits at the lock path (a FIFO, a file this
+// process may only read or not open at all, a link to a device or to nothing) and in a
+// read-only folder, where the file is written in place and no lock file can be made. An unusable
+// lock file is reported once per writer and the storage folder locked instead; a dangling link's
+// target is never made. The writers are bound by permissions (capabilities lowered).
+TEST_F(HeartbeatStoragePosixTest, UnusableLockPathStillKeepsEveryDay) {
+  constexpr uid_t kNobody = 65534;
+  TempFolder elsewhere;
+  const std::string dangling_target = elsewhere.File("made-by-mistake");
+  const auto owned_by_nobody = [](mode_t mode) {
+    return [mode](const std::string& lock) {
+      return WriteTextFile(lock, "") && chown(lock.c_str(), kNobody, kNobody) == 0 &&
+             chmod(lock.c_str(), mode) == 0;
+    };
+  };
+  const struct {
+    const char* name;
+    std::function<bool(const std::string& lock)> make;
+    bool read_only_folder;
+  } cases[] = {
+      {"FIFO", [](const std::string& lock) { return mkfifo(lock.c_str(), 0600) == 0; }, false},
+      {"read-only lock file",
+       [](const std::string& lock) {
+         return WriteTextFile(lock, "") && chmod(lock.c_str(), 0444) == 0;
+       },
+       false},
+      {"another user's lock file", owned_by_nobody(0600), false},
+      {"another user's readable lock file", owned_by_nobody(0644), false},
+      {"link to /dev/null",
+       [](const std::string& lock) { return symlink("/dev/null", lock.c_str()) == 0; }, false},
+      {"dangling link",
+       [&](const std::string& lock) { return symlink(dangling_target.c_str(), lock.c_str()) == 0; },
+       false},
+      {"read-only folder", [](const std::string&) { return true; }, true},
+  };
+  std::vector<std::string> not_arranged;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_.Clear();
+    TempFolder folder;
+    ScopedDataHome home(folder.path());
+    const HeartbeatStorage storage(".lock-path", logger_);
+    if (!c.make(storage.LockPath())) {
+      not_arranged.push_back(c.name);
+      continue;
+    }
+    {
+      std::optional<NewFilesRefused> refused;
+      if (c.read_only_folder) {
+        refused.emplace(StorageFolder());
+        if (!refused->refuses_new_files()) {
+          not_arranged.push_back(c.name);
+          continue;
+        }
+      }
+      // The writers are forked from this thread and keep its lowered capabilities.
+      WithoutCapabilities bound_by_permissions;
+      ExpectConcurrentUpdatesKeepEveryDay(storage, log_, 6, 15);
+    }
+    EXPECT_FALSE(fs::exists(dangling_target));
+  }
+  if (!not_arranged.empty()) {
+    GTEST_SKIP() << "could not arrange (needs root): " << ::testing::PrintToString(not_arranged);
+  }
 }
 
 // A file that opens and reports a size but cannot be read whole (here: a system file that holds

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "firebase_app/files/file_io.h"
+#include "firebase_app/heartbeat/concurrent_updates_test_helper.h"
 #include "firebase_app/testing/child_process.h"
 #include "firebase_app/testing/data_home.h"
 #include "firebase_app/testing/failing_writes.h"
@@ -184,10 +185,44 @@ TEST_F(HeartbeatStorageTest, FailedWriteKeepsTheOldRecord) {
   EXPECT_EQ(read, kRecord);
 }
 
+// An identifier given as package name and app name, which is never joined, names the same file,
+// is refused alike and is logged alike as the joined one: a sequence split by the full stop, a
+// name too long for a file, one longer than a log message, one that is not UTF-8.
+TEST_F(HeartbeatStorageTest, IdentifierInPartsActsAsJoined) {
+  const struct {
+    std::string package_name;
+    std::string name;
+  } cases[] = {{"x.y", "__FIRAPP_DEFAULT"},
+               {"", "a"},
+               {"k\xc3", "\xa9y"},
+               {"com.p", std::string(300, 'n')},
+               {"", std::string(size_t{1} << 20, 'n')},
+               {"", "bad\xc3"},
+               {"p\xc3", std::string(300, 'n')}};
+  // The file's path and every line logged, or the exception's text.
+  const auto outcome = [this](const AppIdentifier& app_id) {
+    log_.Clear();
+    std::vector<std::string> seen;
+    try {
+      seen.push_back(HeartbeatStorage(app_id, logger_).storage_path());
+    } catch (const std::range_error& error) {
+      seen.push_back(error.what());
+    }
+    for (const std::string& message : log_.messages()) seen.push_back(message);
+    return seen;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.package_name + "." + c.name.substr(0, 20));
+    const std::string joined = c.package_name + "." + c.name;
+    EXPECT_EQ(outcome(AppIdentifier(c.package_name, c.name)), outcome(joined));
+  }
+}
+
 // The identifier is checked before the file name's length: a name too long to be created throws
 // all the same.
 TEST_F(HeartbeatStorageTest, AppIdThatIsNotUtf8Throws) {
-  for (const std::string& app_id : {std::string(".bad\xc3"), std::string(300, 'n') + "\xc3"}) {
+  for (const std::string& app_id :
+       {std::string(".bad\xc3"), std::string(".bad\xc3z"), std::string(300, 'n') + "\xc3"}) {
     SCOPED_TRACE(app_id.size());
     try {
       HeartbeatStorage storage(app_id, logger_);
@@ -384,41 +419,41 @@ TEST_F(HeartbeatStorageTest, WriteNeverRemovesOtherFilesBesideIt) {
 // Eight running instances of the program each record a day of their own into one file at the
 // same moment: each read-change-write holds the storage's lock, so none loses another's day.
 TEST_F(HeartbeatStorageTest, EightUpdatingProcessesKeepEveryDay) {
-  constexpr int kWriters = 8;
-  constexpr int kDaysPerWriter = 20;
   // Made before any writer starts (each process gets its copy; on Windows, where writers are
   // threads, they share it): there a rename fails while another writer's constructor opens the
   // file.
   const HeartbeatStorage storage(".updated", logger_);
-  TempFolder gate;
-  const std::string start = gate.File("start");
-  const auto day = [](int writer, int index) {
-    return "2024-" + std::to_string(10 + writer) + "-" + std::to_string(10 + index);
-  };
-  std::vector<std::unique_ptr<ChildProcess>> writers;
-  for (int writer = 0; writer < kWriters; ++writer) {
-    writers.push_back(std::make_unique<ChildProcess>([&, writer] {
-      while (!fs::exists(start)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      for (int index = 0; index < kDaysPerWriter; ++index) {
-        const bool stored = storage.Update([&](StoredHeartbeats* record) {
-          record->agents["a/1"].push_back(day(writer, index));
-          return true;
-        });
-        if (!stored) return 1;
-      }
-      return 0;
-    }));
-  }
-  ASSERT_TRUE(WriteTextFile(start, ""));
-  for (const auto& writer : writers) EXPECT_EQ(writer->Wait(std::chrono::seconds(120)), 0);
-  StoredHeartbeats read;
-  ASSERT_TRUE(storage.ReadStored(&read));
-  std::vector<std::string> expected;
-  for (int writer = 0; writer < kWriters; ++writer) {
-    for (int index = 0; index < kDaysPerWriter; ++index) expected.push_back(day(writer, index));
-  }
-  EXPECT_THAT(read.agents["a/1"], ::testing::UnorderedElementsAreArray(expected));
+  ExpectConcurrentUpdatesKeepEveryDay(storage, log_, 8, 20);
   EXPECT_THAT(TemporaryFilesLeft(), IsEmpty());
+  EXPECT_THAT(log_.messages(), IsEmpty());
+}
+
+// Where the usual lock file cannot be had, concurrent writers still keep each other's days: the
+// lock file's name is cut to fit beside the longest storage file names, and something that is not
+// a file at the lock path is reported once and the storage folder locked instead.
+TEST_F(HeartbeatStorageTest, UnusableLockFileStillKeepsEveryDay) {
+  const std::string prefix = "heartbeats-";
+  const struct {
+    const char* name;
+    std::string app_id;
+    bool folder_at_lock_path;
+  } cases[] = {
+      {"longest storage file name", "." + std::string(255 - prefix.size(), 'n'), false},
+      {"name one shorter", "." + std::string(251 - prefix.size(), 'n'), false},
+      {"folder at the lock path", ".folder-lock", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_.Clear();
+    const HeartbeatStorage storage(c.app_id, logger_);
+    ASSERT_FALSE(storage.storage_path().empty());
+    EXPECT_LE(fs::u8path(storage.LockPath()).filename().u8string().size(), kMaxFileNameLength);
+    if (c.folder_at_lock_path) fs::create_directory(fs::u8path(storage.LockPath()));
+    ExpectConcurrentUpdatesKeepEveryDay(storage, log_, 6, 15);
+    EXPECT_THAT(TemporaryFilesLeft(), IsEmpty());
+    EXPECT_EQ(fs::is_directory(fs::u8path(storage.LockPath())), c.folder_at_lock_path);
+    fs::remove(fs::u8path(storage.LockPath()));
+  }
 }
 
 }  // namespace

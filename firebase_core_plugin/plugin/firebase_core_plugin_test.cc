@@ -390,9 +390,18 @@ INSTANTIATE_TEST_SUITE_P(
             {"not json", "{\"configuration_version\": \"1\"}"},
             "Firebase app \"my app\" was not created: required options still empty: app_id, "
             "api_key, project_id. Configuration files looked for: "
-            "{folder}/google-services-desktop.json (not valid for the configuration file "
-            "schema), {folder}/google-services.json (has no project_info). Pass these options "
-            "to initializeApp or provide them in one of those files."},
+            "{folder}/google-services-desktop.json (not JSON: line 1, column 3: cannot parse "
+            "value starting with: not), {folder}/google-services.json (has no project_info). "
+            "Pass these options to initializeApp or provide them in one of those files."},
+        InvalidOptionsCase{
+            "Utf16AndAValueOfTheWrongKind",
+            {std::string("\xFF\xFE{\0}\0", 6), "{\"client\": [{\"client_info\": \"x\"}]}"},
+            "Firebase app \"my app\" was not created: required options still empty: app_id, "
+            "api_key, project_id. Configuration files looked for: "
+            "{folder}/google-services-desktop.json (UTF-16 text, not UTF-8: save the file as "
+            "UTF-8), {folder}/google-services.json (the value of client[0].client_info is a "
+            "string, where an object is needed). Pass these options to initializeApp or provide "
+            "them in one of those files."},
         InvalidOptionsCase{
             "NoUsableClient",
             {"{\"project_info\": {\"project_id\": \"p\"}, \"client\": [{\"client_info\": {}}]}",

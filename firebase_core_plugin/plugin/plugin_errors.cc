@@ -19,8 +19,8 @@ std::string AbsolutePath(const std::string& path) {
   return error ? path : absolute.lexically_normal().u8string();
 }
 
-std::string WhyNothingCame(ConfigFileStatus status) {
-  switch (status) {
+std::string WhyNothingCame(const firebase::ConfigFileLookup& file) {
+  switch (file.status) {
     case ConfigFileStatus::kLoaded:
       return "read, but it leaves them empty";
     case ConfigFileStatus::kNotFound:
@@ -32,7 +32,7 @@ std::string WhyNothingCame(ConfigFileStatus status) {
     case ConfigFileStatus::kTooLarge:
       return "larger than the limit of " + std::to_string(firebase::kMaxConfigFileSize) + " bytes";
     case ConfigFileStatus::kInvalid:
-      return "not valid for the configuration file schema";
+      return file.invalid_reason;
     case ConfigFileStatus::kNoProjectInfo:
       return "has no project_info";
     case ConfigFileStatus::kNoUsableClient:
@@ -62,7 +62,7 @@ FlutterError InvalidOptionsError(const std::string& app_name,
 
   std::vector<std::string> files;
   for (const firebase::ConfigFileLookup& file : completion.config_files) {
-    files.push_back(AbsolutePath(file.path) + " (" + WhyNothingCame(file.status) + ")");
+    files.push_back(AbsolutePath(file.path) + " (" + WhyNothingCame(file) + ")");
   }
 
   std::string message =

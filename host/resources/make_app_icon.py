@@ -3,7 +3,8 @@
 Windows picks from for its DPI scales and views (16, 20, 24, 32, 40, 48, 64 and 256 pixels),
 32-bit colour with alpha. Edges are anti-aliased (each pixel's colour is the average of 4 by 4
 samples). The images up to 64 pixels are bitmaps; the 256-pixel one is PNG-compressed, as
-Windows Vista and later read it. Run from this folder after changing the drawing."""
+Windows Vista and later read it. Also writes app_icon.png, the 256-pixel image alone, for the
+Linux desktop entry of the Debian package. Run from this folder after changing the drawing."""
 
 import struct
 import zlib
@@ -92,6 +93,8 @@ def main():
         offset += len(data)
     with open("app_icon.ico", "wb") as f:
         f.write(out + b"".join(images))
+    with open("app_icon.png", "wb") as f:
+        f.write(images[SIZES.index(PNG_FROM_SIZE)])
 
 
 if __name__ == "__main__":

@@ -4,7 +4,8 @@
 // argument as "arg <i>: [<argument>]", then asks for the window to be closed, so that the
 // process ends by itself. With the arguments "--exit-with" and a number it also writes
 // "exiting with <number>" to the error stream and gives that number as the exit code with the
-// close request.
+// close request. With "--exit-at-shutdown" and a number it closes the window without a code and
+// gives that number as the exit code when the engine reports its shut-down.
 //
 // StayOpenMain, for tests that drive the window themselves: draws one frame ("host test module"
 // on a dark grey background), stays until the window closes, and sends an empty message on
@@ -29,6 +30,16 @@ void OnEvent(TavrolinAppEvent event, void* user_data) {
   }
 }
 
+// The exit code given at shut-down; read by OnShutDownGiveExitCode only.
+int exit_code_at_shutdown = 0;
+
+void OnShutDownGiveExitCode(TavrolinAppEvent event, void* user_data) {
+  const auto* api = static_cast<const TavrolinAppEngineApi*>(user_data);
+  if (event == kTavrolinAppEventShutdown) {
+    api->close_window_with_exit_code(api->engine, exit_code_at_shutdown);
+  }
+}
+
 void StayOpen(const TavrolinAppEngineApi* api) {
   // The table stays valid until the engine shuts down, as long as the handler is called.
   api->set_event_handler(api->engine, &OnEvent, const_cast<TavrolinAppEngineApi*>(api));
@@ -48,6 +59,11 @@ TAVROLIN_APP_EXPORT void TavrolinAppMain(const TavrolinAppEngineApi* api, int ar
     api->log_error(api->engine, (std::string("exiting with ") + argv[1]).c_str());
     api->close_window_with_exit_code(api->engine, std::atoi(argv[1]));
     return;
+  }
+  if (argc == 2 && std::string(argv[0]) == "--exit-at-shutdown") {
+    exit_code_at_shutdown = std::atoi(argv[1]);
+    api->set_event_handler(api->engine, &OnShutDownGiveExitCode,
+                           const_cast<TavrolinAppEngineApi*>(api));
   }
   api->close_window(api->engine);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "engine/testing/monitor_dpi.h"
+#include "host/testing/window_geometry.h"
 #include "host/win32_window.h"
 
 namespace host_testing {
@@ -39,8 +40,10 @@ class Win32WindowTest : public ::testing::Test {
   static constexpr wchar_t kChildClass[] = L"HostTestChild";
 
   void SetUp() override {
-    // Windows: the display's own DPI stays (the call fails there).
+    // Windows: the display's own DPI and work area stay (the calls fail there).
     engine_testing::SetMonitorDpiForTesting(96);
+    work_area_before_ = WorkAreaAt(POINT{0, 0});
+    SetWorkAreaForTesting(kTestWorkArea);
     WNDCLASSW child_class{};
     child_class.lpfnWndProc = &DefWindowProcW;
     child_class.hInstance = GetModuleHandleW(nullptr);
@@ -49,6 +52,7 @@ class Win32WindowTest : public ::testing::Test {
   }
   void TearDown() override {
     engine_testing::SetMonitorDpiForTesting(96);
+    SetWorkAreaForTesting(work_area_before_);
     UnregisterClassW(kChildClass, GetModuleHandleW(nullptr));
   }
 
@@ -64,6 +68,9 @@ class Win32WindowTest : public ::testing::Test {
     return CreateWindowExW(0, kChildClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 1, 1, HWND_MESSAGE,
                            nullptr, GetModuleHandleW(nullptr), nullptr);
   }
+
+ private:
+  RECT work_area_before_{};
 };
 
 }  // namespace host_testing

@@ -1,6 +1,5 @@
-#include <limits>
-
 #include "host/testing/window_geometry.h"
+#include "win32/headless_settings.h"
 
 namespace host_testing {
 
@@ -12,8 +11,9 @@ RECT ChildRectInParent(HWND child) {
               rect.bottom - parent.top};
 }
 
-WindowSize LargestTopLevelWindow() {
-  return WindowSize{std::numeric_limits<LONG>::max(), std::numeric_limits<LONG>::max()};
+bool SetWorkAreaForTesting(const RECT& work_area) {
+  win32::SetMonitorWorkArea(work_area);
+  return true;
 }
 
 }  // namespace host_testing

@@ -9,8 +9,6 @@ RECT ChildRectInParent(HWND child) {
   return rect;
 }
 
-WindowSize LargestTopLevelWindow() {
-  return WindowSize{GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
-}
+bool SetWorkAreaForTesting(const RECT&) { return false; }
 
 }  // namespace host_testing

@@ -93,6 +93,13 @@ typedef struct tagRECT {
 
 typedef DWORD COLORREF;
 
+typedef struct tagMONITORINFO {
+  DWORD cbSize;
+  RECT rcMonitor;
+  RECT rcWork;
+  DWORD dwFlags;
+} MONITORINFO, *LPMONITORINFO;
+
 typedef struct tagPAINTSTRUCT {
   HDC hdc;
   BOOL fErase;
@@ -167,6 +174,7 @@ typedef struct tagCREATESTRUCTW {
 #define WM_QUIT 0x0012
 #define WM_PAINT 0x000F
 #define WM_SHOWWINDOW 0x0018
+#define WM_SETTINGCHANGE 0x001A
 #define WM_FONTCHANGE 0x001D
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
@@ -244,6 +252,8 @@ typedef struct tagCREATESTRUCTW {
 #define MONITOR_DEFAULTTONULL 0x00000000
 #define MONITOR_DEFAULTTOPRIMARY 0x00000001
 #define MONITOR_DEFAULTTONEAREST 0x00000002
+// MONITORINFO flags.
+#define MONITORINFOF_PRIMARY 0x00000001
 
 // Error codes (GetLastError).
 #define ERROR_SUCCESS 0L
@@ -374,8 +384,14 @@ WINUSERAPI LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARA
 WINUSERAPI BOOL WINAPI TranslateMessage(const MSG* lpMsg);
 WINUSERAPI LRESULT WINAPI DispatchMessageW(const MSG* lpMsg);
 WINUSERAPI void WINAPI PostQuitMessage(int nExitCode);
+// A headless desktop has nobody to answer a message box: it is answered at once with IDOK.
+#define MB_OK 0x00000000L
+#define MB_ICONERROR 0x00000010L
+#define IDOK 1
+WINUSERAPI int WINAPI MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType);
 
-// Threads and errors.
+// The process, threads and errors.
+WINUSERAPI DWORD WINAPI GetCurrentProcessId(void);
 WINUSERAPI DWORD WINAPI GetCurrentThreadId(void);
 WINUSERAPI DWORD WINAPI GetLastError(void);
 WINUSERAPI void WINAPI SetLastError(DWORD dwErrCode);
@@ -402,6 +418,22 @@ WINUSERAPI BOOL WINAPI AllocConsole(void);
 WINUSERAPI BOOL WINAPI FreeConsole(void);
 WINUSERAPI BOOL WINAPI IsDebuggerPresent(void);
 
+// The standard handles. On Linux a handle stands for descriptor 0, 1 or 2 and exists when that
+// descriptor was open at the process's start (see win32::NoteStandardHandles); it is none
+// otherwise, as for a program Windows starts from the desktop. GetFileType reads what the
+// descriptor is open on: a regular file is a disk file, a pipe or socket a pipe, a terminal or
+// other character device a character file.
+#define STD_INPUT_HANDLE ((DWORD)-10)
+#define STD_OUTPUT_HANDLE ((DWORD)-11)
+#define STD_ERROR_HANDLE ((DWORD)-12)
+#define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
+#define FILE_TYPE_UNKNOWN 0x0000
+#define FILE_TYPE_DISK 0x0001
+#define FILE_TYPE_CHAR 0x0002
+#define FILE_TYPE_PIPE 0x0003
+WINUSERAPI HANDLE WINAPI GetStdHandle(DWORD nStdHandle);
+WINUSERAPI DWORD WINAPI GetFileType(HANDLE hFile);
+
 // Text conversion; only CP_UTF8 is supported.
 WINUSERAPI int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr,
                                           int cbMultiByte, LPWSTR lpWideCharStr, int cchWideChar);
@@ -416,6 +448,7 @@ WINUSERAPI LSTATUS WINAPI RegGetValueW(HKEY hkey, LPCWSTR lpSubKey, LPCWSTR lpVa
 // Monitors.
 WINUSERAPI HMONITOR WINAPI MonitorFromPoint(POINT pt, DWORD dwFlags);
 WINUSERAPI HMONITOR WINAPI MonitorFromWindow(HWND hwnd, DWORD dwFlags);
+WINUSERAPI BOOL WINAPI GetMonitorInfoW(HMONITOR hMonitor, LPMONITORINFO lpmi);
 
 // The entry function of a GUI program. Defined by the program; on Linux the win32 layer's `main`
 // (library tavrolin_win32_main) calls it.

@@ -1,0 +1,67 @@
+#include "client_wrapper/objects/engine_extensions.h"
+
+namespace flutter {
+namespace {
+
+template <typename Function>
+void LookUp(HMODULE library, const char* name, Function* function) {
+  *function =
+      reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
+}
+
+}  // namespace
+
+const wchar_t kEngineLibraryName[] = L"flutter_windows.dll";
+
+EngineExtensions LookUpEngineExtensions(HMODULE library) {
+  EngineExtensions functions;
+  if (library == nullptr) return functions;
+  LookUp(library, "FlutterDesktopViewControllerDestroyAndGetExitCode",
+         &functions.destroy_and_get_exit_code);
+  LookUp(library, "FlutterDesktopOpenLogFile", &functions.open_log_file);
+  LookUp(library, "FlutterDesktopWriteLogLine", &functions.write_log_line);
+  LookUp(library, "FlutterDesktopEngineRecordStartupStep", &functions.record_startup_step);
+  return functions;
+}
+
+const EngineExtensions& GetEngineExtensions() {
+  // The engine library is loaded with the program (it imports the C interface) and stays.
+  static const EngineExtensions functions =
+      LookUpEngineExtensions(GetModuleHandleW(kEngineLibraryName));
+  return functions;
+}
+
+int DestroyViewControllerForExitCode(FlutterDesktopViewControllerRef controller) {
+  const EngineExtensions& functions = GetEngineExtensions();
+  if (functions.destroy_and_get_exit_code != nullptr) {
+    return functions.destroy_and_get_exit_code(controller);
+  }
+  FlutterDesktopViewControllerDestroy(controller);
+  return 0;
+}
+
+bool OpenEngineLogFile(const char* path) {
+  const EngineExtensions& functions = GetEngineExtensions();
+  if (functions.open_log_file == nullptr) return false;
+  functions.open_log_file(path);
+  return true;
+}
+
+void WriteEngineLogLine(const char* line) {
+  const EngineExtensions& functions = GetEngineExtensions();
+  if (functions.write_log_line != nullptr) functions.write_log_line(line);
+}
+
+void RecordEngineStartupStep(FlutterDesktopEngineRef engine, const char* step,
+                             std::chrono::steady_clock::time_point started_at,
+                             std::chrono::steady_clock::time_point ended_at) {
+  const EngineExtensions& functions = GetEngineExtensions();
+  if (functions.record_startup_step == nullptr) return;
+  using std::chrono::microseconds;
+  const auto now = std::chrono::steady_clock::now();
+  functions.record_startup_step(
+      engine, step, std::chrono::duration_cast<microseconds>(now - started_at).count(),
+      std::chrono::duration_cast<microseconds>(ended_at - started_at).count());
+}
+
+}  // namespace flutter

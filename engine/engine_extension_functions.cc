@@ -1,0 +1,35 @@
+// The engine's functions beyond its C interface (<flutter_windows_extensions.h>), in a source of
+// their own so that a build of the engine can leave them out.
+
+#include <flutter_windows_extensions.h>
+
+#include <chrono>
+#include <cstdint>
+
+#include "engine/engine.h"
+#include "engine/output.h"
+#include "engine/view_controller.h"
+
+int FlutterDesktopViewControllerDestroyAndGetExitCode(FlutterDesktopViewControllerRef controller) {
+  if (controller == nullptr) return 0;
+  controller->engine->ShutDown();
+  const int exit_code = controller->engine->exit_code();
+  delete controller;
+  return exit_code;
+}
+
+void FlutterDesktopOpenLogFile(const char* path) {
+  if (path != nullptr) engine::OpenLogFile(path);
+}
+
+void FlutterDesktopWriteLogLine(const char* line) {
+  if (line != nullptr) engine::AppendToLogFile(line);
+}
+
+void FlutterDesktopEngineRecordStartupStep(FlutterDesktopEngineRef engine, const char* step,
+                                           int64_t started_us_ago, int64_t duration_us) {
+  if (engine == nullptr || step == nullptr || started_us_ago < 0 || duration_us < 0) return;
+  const auto now = engine::ChannelTrace::Clock::now();
+  engine->RecordStartupStep(step, now - std::chrono::microseconds(started_us_ago),
+                            std::chrono::microseconds(duration_us));
+}
