@@ -9,7 +9,9 @@
 // Counters: peak_over_size (the peak above the idle footprint divided by the message's size),
 // round_trip_s (the large round trip's wall time), reply_bytes. BM_AppCreatePeak is the core
 // channel's floor: the app core's App::Create alone of an app with a name of the size, the
-// name's own bytes included, which the round trip cannot go below.
+// name's own bytes included, which the round trip cannot go below. Its create_over_copy is the
+// time of that App::Create over the time of one copy of the name into new memory, each the
+// fastest of three processes of the same run.
 //
 // MESSAGE_MEMORY_BENCH_MIB=<n> adds a run of <n> MiB on each channel.
 //
@@ -24,7 +26,28 @@
 //                    1.5-3.1 s at 64 MiB, 6.9 s before): the name it is given,
 //                    the app's own copy and the app identifier (package, ".", name) that the
 //                    heartbeat storage is made from.
+//                    4.0-5.0 / 4.0-5.0 / 4.0 (256 MiB: 4.0) once the heartbeat storage read the
+//                    app identifier in its parts instead of a joined copy (15 processors, load
+//                    30-39), with App::Create alone at 2.0 at every size (3.0 before): the name it
+//                    is given and the app's own copy. Where the 4 are, read from the resident size
+//                    at each step of the 64 MiB round trip: while App::Create runs, 3 (the
+//                    engine's copy of the message, the decoded name, the app's name); while the
+//                    reply is encoded, 4 (the decoded name, which goes on into the reply, and the
+//                    encoded reply beside the first and the third); while the engine copies the
+//                    reply, 4 (the engine's copy of the message, the app's name, the encoded reply
+//                    and the engine's copy of it). The last is the floor of this engine interface:
+//                    the message's bytes stay valid until its delivery callback returns, and the
+//                    engine copies an answer before FlutterDesktopMessengerSendResponse returns.
+//                    At 1 and 16 MiB the allocator's heap, which keeps freed blocks of up to 32
+//                    MiB for reuse, adds up to 1 more in some runs.
 //   plugin channel   2.1 / 2.0 / 2.0 before and after: the module's message and the engine's copy.
+// App::Create time of a name of 1 / 16 / 64 / 256 MiB over one copy of it (create_over_copy):
+// 2.1-6.6 (0.09-0.17 s at 64 MiB, 15 processors, load 33-39), once the storage's checks looked
+// bytes up in a table and its too-long log line read no more of the name than it shows; before,
+// 0.53 s at 64 MiB (1.2 s on an earlier run), in callgrind at 1 MiB 118 instructions per byte of
+// the name: 44 % the UTF-8 check (a memchr per byte for the characters left out), 30 % vsnprintf
+// reading the whole identifier into a log line cut at 510 characters, 20 % the file name's
+// length (a memchr per byte); after, 21 per byte, two thirds the UTF-8 check.
 // Round trip of 256 MiB on the core channel: 48 s and 13.0 before, 34 s and 8.0 after, of which
 // App::Create alone takes 24 s; at 64 MiB 13.7 s before, 9.5 s after. The time is first-touch
 // page faults and copies, in proportion to the copies: no step is quadratic.
@@ -34,6 +57,7 @@
 #include <unistd.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -152,13 +176,26 @@ Measurement MeasureAppCreateHere(uint32_t name_size) {
   delete firebase::App::Create(options, std::string(kWarmUpSize, 'w').c_str());
   const int64_t idle = StatusBytes("VmRSS");
   std::ofstream("/proc/self/clear_refs") << "5";
-  const auto start = std::chrono::steady_clock::now();
   const std::string name(name_size, 'a');
+  const auto start = std::chrono::steady_clock::now();
   Measurement measurement;
   measurement.reply_bytes = firebase::App::Create(options, name.c_str()) != nullptr ? 1 : 0;
   measurement.seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   measurement.peak_bytes = StatusBytes("VmHWM") - idle;
+  return measurement;
+}
+
+// The baseline of App::Create's time: one copy of a name of `name_size` bytes into new memory.
+Measurement MeasureNameCopyHere(uint32_t name_size) {
+  const std::string name(name_size, 'a');
+  const auto start = std::chrono::steady_clock::now();
+  std::string copy(name);
+  benchmark::DoNotOptimize(copy.data());
+  Measurement measurement;
+  measurement.seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  measurement.reply_bytes = copy.size();
   return measurement;
 }
 
@@ -202,17 +239,29 @@ void BM_LargeMessagePeak(benchmark::State& state) {
 // The floor of the core channel: what the app core's App::Create alone takes for the name.
 void BM_AppCreatePeak(benchmark::State& state) {
   const auto size = static_cast<uint32_t>(state.range(1) << 20);
+  // Each timed kTimings times, each time in a fresh process; the fastest counts, so that a
+  // preemption on a loaded machine does not decide the ratio.
+  constexpr int kTimings = 3;
   Measurement measurement;
+  double create_s = 0;
+  double copy_s = 0;
   for (auto _ : state) {
-    if (!Measure([size] { return MeasureAppCreateHere(size); }, &measurement)) {
-      state.SkipWithError("the app was not created");
-      return;
+    for (int i = 0; i < kTimings; ++i) {
+      Measurement copy;
+      if (!Measure([size] { return MeasureAppCreateHere(size); }, &measurement) ||
+          !Measure([size] { return MeasureNameCopyHere(size); }, &copy)) {
+        state.SkipWithError("the app was not created");
+        return;
+      }
+      create_s = i == 0 ? measurement.seconds : std::min(create_s, measurement.seconds);
+      copy_s = i == 0 ? copy.seconds : std::min(copy_s, copy.seconds);
     }
   }
   state.SetLabel("app core alone, with its name");
   state.counters["peak_over_size"] =
       static_cast<double>(measurement.peak_bytes) / static_cast<double>(size);
-  state.counters["create_s"] = measurement.seconds;
+  state.counters["create_s"] = create_s;
+  state.counters["create_over_copy"] = create_s / copy_s;
 }
 
 std::vector<int64_t> SizesMib() {

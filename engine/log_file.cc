@@ -69,6 +69,7 @@ std::string Reason(const std::error_code& error) {
   }
   if (error == std::errc::read_only_file_system) return "the file system is read-only";
   if (error == std::errc::no_space_on_device) return "the disk is full";
+  if (error == std::errc::file_too_large) return "the file is as large as the system allows";
   if (error == std::errc::filename_too_long) return "the name is too long";
   if (error == std::errc::no_such_file_or_directory) return "a folder on its path is missing";
   if (error == std::errc::not_a_directory) return "a file is where a folder should be";

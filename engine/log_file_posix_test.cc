@@ -1,7 +1,8 @@
-// The log file on what is no regular file or cannot be made: a FIFO without a reader, with a
-// reader that never reads or that goes away, one put in the file's place during the run, and a
-// folder the process may not write. The log must neither block nor end the program, and must say
-// once what it gave up and why. The FIFO cases run in a child process with a time limit.
+// The log file on what is no regular file or cannot be made or written: a FIFO without a reader,
+// with a reader that never reads or that goes away, one put in the file's place during the run, a
+// device, a file past the system's size limit, and a folder the process may not write. The log must
+// neither block nor end the program, and must say once what it gave up and why. The FIFO cases run
+// in a child process with a time limit.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 
 #include "engine/log_file.h"
 #include "firebase_app/testing/child_process.h"
+#include "firebase_app/testing/failing_writes.h"
 #include "firebase_app/testing/temp_folder.h"
 #include "firebase_app/testing/without_capabilities.h"
 
@@ -68,6 +70,36 @@ TEST(LogFilePosixTest, FifoIsRefusedWithoutBlockingOrEndingTheProgram) {
                   "\": it is not a regular file (a folder, FIFO, pipe or device is there); its "
                   "lines are dropped from now on.\n");
   }
+}
+
+TEST(LogFilePosixTest, FailedWriteIsReportedOnceWithItsReasonAndLaterLinesAreDropped) {
+  firebase::TempFolder folder;
+  const std::string path = folder.File("tavrolin.log");
+  LogFile log(path);
+  log.Append("INFO: one");
+  // The standard error stream into a pipe, which no file size limit binds.
+  int err_pipe[2];
+  ASSERT_EQ(pipe(err_pipe), 0);
+  const int saved_err = dup(STDERR_FILENO);
+  dup2(err_pipe[1], STDERR_FILENO);
+  {
+    const firebase::FailingWrites failing(path);
+    log.Append("INFO: two");
+    log.Append("INFO: three");
+  }
+  log.Append("INFO: four");
+  dup2(saved_err, STDERR_FILENO);
+  close(saved_err);
+  close(err_pipe[1]);
+  std::string err;
+  char buffer[512];
+  for (ssize_t got; (got = read(err_pipe[0], buffer, sizeof(buffer))) > 0;) err.append(buffer, got);
+  close(err_pipe[0]);
+  EXPECT_EQ(err, "Failed to write the log file \"" + path +
+                     "\": the file is as large as the system allows; its lines are dropped from "
+                     "now on.\n");
+  const std::string logged = firebase::ReadTextFile(path);
+  EXPECT_EQ(logged.substr(logged.find(' ') + 1), "INFO: one\n");
 }
 
 TEST(LogFilePosixTest, DeviceIsRefused) {

@@ -253,9 +253,9 @@ TEST_F(LogFileTest, LinesFollowThePathWhenTheFileIsMovedOrRemoved) {
 TEST_F(LogFileTest, EightProcessesSharingTheLogKeepTheirNewestLinesAcrossRotations) {
   const fs::path path = Path("logs") / "tavrolin.log";
   constexpr int kWriters = 8;
-  // About 450 bytes a line: each round writes 1.7 MiB, so the two rounds rotate the file three
+  // About 1,850 bytes a line: each round writes 1.7 MiB, so the two rounds rotate the file three
   // times, and a round's lines fit the two full files a rotation keeps.
-  constexpr int kLinesPerWriter = 500;
+  constexpr int kLinesPerWriter = 120;
   for (const char* round : {"a", "b"}) {
     std::vector<std::thread> writers;
     std::vector<int> exit_codes(kWriters, -1);

@@ -55,7 +55,7 @@ int APIENTRY wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous_instance*/,
   if (!window.Create(L"Tavrolin", origin, size)) {
     const DWORD system_error = GetLastError();
     // A window whose creation failed is gone again, though its handle was noted on the way.
-    ReportStartFailure(IsWindow(window.GetHandle()), system_error);
+    ReportStartFailure(IsWindow(window.GetHandle()), system_error, desktop_start);
     return EndLogFile(EXIT_FAILURE);
   }
   window.SetQuitOnClose(true);

@@ -1,10 +1,9 @@
 #include "host/start_arguments.h"
 
-#include <algorithm>
-
 #include "firebase_app/app/app.h"
 #include "firebase_app/heartbeat/heartbeat_storage.h"
 #include "host/log_file_setup.h"
+#include "host/shown_path.h"
 
 void UseConfigFolderArgument(const std::vector<std::string>& arguments) {
   constexpr char kConfigFolderOption[] = "--config-dir";
@@ -15,22 +14,9 @@ void UseConfigFolderArgument(const std::vector<std::string>& arguments) {
   if (folder != nullptr) firebase::App::SetDefaultConfigPath(folder->c_str());
 }
 
-namespace {
-
-// `path` as the user's file manager writes it: the app core joins folders with '/', which
-// Windows takes but does not show.
-std::string AsShown(std::string path) {
-#ifdef _WIN32
-  std::replace(path.begin(), path.end(), '/', '\\');
-#endif
-  return path;
-}
-
-}  // namespace
-
 void AddDesktopStartArguments(std::vector<std::string>* arguments) {
-  const std::vector<std::string> added = {"--desktop-start", "--log-file", AsShown(LogFilePath()),
+  const std::vector<std::string> added = {"--desktop-start", "--log-file", ShownPath(LogFilePath()),
                                           "--heartbeat-folder",
-                                          AsShown(firebase::heartbeat::StorageFolder())};
+                                          ShownPath(firebase::heartbeat::StorageFolder())};
   arguments->insert(arguments->begin(), added.begin(), added.end());
 }

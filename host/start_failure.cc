@@ -3,16 +3,20 @@
 #include <iostream>
 #include <string>
 
+#include "base/utf8.h"
 #include "client_wrapper/objects/engine_extensions.h"
+#include "host/log_file_setup.h"
+#include "host/shown_path.h"
 
 namespace {
 
-std::string StartFailureMessage(bool window_created, DWORD system_error) {
-  if (window_created) {
-    return "Tavrolin could not start: its engine could not show the application in the window "
-           "(the lines above say why). Reinstall Tavrolin if files beside tavrolin.exe, such as "
-           "data\\app.so, are missing or damaged.";
-  }
+constexpr char kEngineFailure[] =
+    "Tavrolin could not start: its engine could not show the application in the window";
+constexpr char kReinstall[] =
+    "Reinstall Tavrolin if files beside tavrolin.exe, such as data\\app.so, are missing or "
+    "damaged.";
+
+std::string WindowFailure(DWORD system_error) {
   return "Tavrolin could not start: the system refused to create its window (system error " +
          std::to_string(system_error) +
          "). Start Tavrolin in a desktop session; under Wine, set DISPLAY to a running X server.";
@@ -20,8 +24,18 @@ std::string StartFailureMessage(bool window_created, DWORD system_error) {
 
 }  // namespace
 
-void ReportStartFailure(bool window_created, DWORD system_error) {
-  const std::string message = StartFailureMessage(window_created, system_error);
+void ReportStartFailure(bool window_created, DWORD system_error, bool desktop_start) {
+  // After the engine's own lines, which say why.
+  const std::string message =
+      window_created ? std::string(kEngineFailure) + " (the lines above say why). " + kReinstall
+                     : WindowFailure(system_error);
   std::cerr << message << std::endl;
   flutter::WriteEngineLogLine(("ERROR: " + message).c_str());
+  if (!desktop_start) return;
+  std::string shown = window_created ? std::string(kEngineFailure) + ". " + kReinstall : message;
+  const std::string log_file = ShownPath(LogFilePath());
+  if (!log_file.empty()) shown += "\n\nThe log file says more: " + log_file;
+  // Without a window system the box cannot show either; the lines above are all there is.
+  MessageBoxW(nullptr, tavrolin::Utf8ToWide(shown, tavrolin::Utf8Policy::kReplace)->c_str(),
+              L"Tavrolin", MB_OK | MB_ICONERROR);
 }

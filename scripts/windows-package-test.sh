@@ -9,7 +9,8 @@
 #     the installed tavrolin.exe runs; started from its shortcut (as a user does: no console, no
 #     redirected output, the install folder as the working folder, where the package's
 #     google-services.json is) its window shows the status and stays open until Alt+F4 closes
-#     it (screenshot: build/package-test/desktop-start.png); started without a display it says
+#     it (screenshot: build/package-test/desktop-start.png), and without its application module
+#     a message box says why until Enter dismisses it; started without a display it says
 #     why on the standard error stream, with Wine's own messages off; the uninstaller (/S)
 #     removes the folder, the shortcut and the entry. A second silent install with /D= goes to
 #     the folder given.
@@ -159,6 +160,30 @@ xdotool windowfocus --sync "$desktop" key alt+F4
 wait_for 30 "end of the program after Alt+F4" no_wine_process
 echo "package-test: installer: started from its shortcut, the window stayed with the status" \
   "until Alt+F4 (screenshot $screenshot)"
+
+# Started from the shortcut with its application module gone: a message box says why and waits
+# for the user; Enter dismisses it and the program ends.
+mv "$installed/data/app.so" "$work/app.so"
+something_shown() {
+  import -window root "png:$work/screen.png" 2>/dev/null || return 1
+  local shown
+  shown=$(convert "$work/screen.png" -trim -format '%w' info: 2>/dev/null)
+  ((shown > 100))
+}
+timeout 30 wine start "$shortcut" </dev/null >"$work/shortcut-failure.log" 2>&1 ||
+  fail "broken shortcut start: wine start failed: $(cat "$work/shortcut-failure.log")"
+wait_for 60 "message box after the failed start" something_shown
+sleep 3
+! no_wine_process || fail "failed start: the program ended without waiting for its message box"
+! painted_status || fail "failed start: the status shows instead of a message box"
+convert "$work/screen.png" -trim +repage "png:$work/start-failure.png"
+xdotool windowfocus --sync "$desktop" key Return
+wait_for 30 "end of the program after the message box" no_wine_process
+mv "$work/app.so" "$installed/data/app.so"
+grep -q 'ERROR: Tavrolin could not start: its engine could not show the application' \
+  "$local_appdata/Tavrolin/logs/tavrolin.log" || fail "failed start: not in the log file"
+echo "package-test: installer: started without its module, a message box said why until" \
+  "dismissed (screenshot $work/start-failure.png)"
 
 # Without a display, with Wine's own messages off (WINEDEBUG=-all above): the program says why.
 status=0

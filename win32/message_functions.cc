@@ -158,4 +158,8 @@ void WINAPI PostQuitMessage(int nExitCode) {
   HeadlessBackend::Instance().CurrentQueue().PostQuit(nExitCode);
 }
 
+int WINAPI MessageBoxW(HWND /*hWnd*/, LPCWSTR /*lpText*/, LPCWSTR /*lpCaption*/, UINT /*uType*/) {
+  return IDOK;
+}
+
 }  // extern "C"

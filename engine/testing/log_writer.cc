@@ -14,8 +14,9 @@ int main(int argc, char** argv) {
   const int count = std::atoi(argv[3]);
   if (count <= 0) return 2;
   FlutterDesktopOpenLogFile(argv[1]);
-  // About 450 bytes a line: a few rotations take few lines.
-  const std::string padding(400, '.');
+  // About 1,850 bytes a line: a few rotations take few lines (each line costs a dozen calls to
+  // the Wine server, which all processes share).
+  const std::string padding(1800, '.');
   for (int i = 0; i < count; ++i) {
     FlutterDesktopWriteLogLine(
         ("INFO: writer " + name + " line " + std::to_string(i) + " " + padding).c_str());

@@ -13,6 +13,7 @@
 #include "firebase_app/base/escaped_text.h"
 #include "firebase_app/base/log.h"
 #include "firebase_app/base/semaphore.h"
+#include "firebase_app/heartbeat/app_identifier.h"
 
 namespace firebase {
 namespace {
@@ -76,7 +77,8 @@ App* App::Create(const AppOptions& options, const char* name, OptionsCompletion*
   std::unique_ptr<App> app(new App(name, completed));
   app_registry::AddApp(app.get(), &app->initializer_results_);
   try {
-    const std::string app_id = std::string(app->options_.package_name()) + "." + name;
+    // The identifier views the app's own texts: a large name is not copied for it.
+    const heartbeat::AppIdentifier app_id(app->options_.package_name(), app->name_);
     Logger* logger = app_registry::FindAppLoggerByName(name);
     app->private_->heartbeat_controller = std::make_shared<heartbeat::HeartbeatController>(
         app_id, *logger, app->private_->date_provider, CopyUserAgent);

@@ -6,6 +6,7 @@
 #ifndef FIREBASE_APP_FILES_STRICT_UTF8_H_
 #define FIREBASE_APP_FILES_STRICT_UTF8_H_
 
+#include <initializer_list>
 #include <string_view>
 
 namespace firebase {
@@ -18,6 +19,10 @@ extern const char kBadConversion[];
 // `left_out` are passed over as if they were not there, so a text that would be built by leaving
 // them out can be checked without building it.
 bool IsConvertibleUtf8(std::string_view text, std::string_view left_out = {});
+
+// As above for the text made of `pieces` one after the other, checked without joining them: a
+// sequence may begin in one piece and end in the next.
+bool IsConvertibleUtf8(std::initializer_list<std::string_view> pieces, std::string_view left_out);
 
 }  // namespace firebase
 

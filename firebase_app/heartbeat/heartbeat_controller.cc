@@ -10,7 +10,7 @@
 namespace firebase {
 namespace heartbeat {
 
-HeartbeatController::HeartbeatController(const std::string& app_id, const Logger& logger,
+HeartbeatController::HeartbeatController(const AppIdentifier& app_id, const Logger& logger,
                                          const DateProvider& date_provider,
                                          std::function<std::string()> user_agent)
     : storage_(app_id, logger), date_provider_(date_provider), user_agent_(std::move(user_agent)) {}

@@ -18,6 +18,7 @@
 
 #include "firebase_app/async/scheduler.h"
 #include "firebase_app/base/logger.h"
+#include "firebase_app/heartbeat/app_identifier.h"
 #include "firebase_app/heartbeat/date_provider.h"
 #include "firebase_app/heartbeat/heartbeat_storage.h"
 
@@ -30,7 +31,7 @@ class HeartbeatController {
   // `logger` and `date_provider` are not owned and must outlive the controller. `user_agent`
   // gives the current user agent; it is called by each RecordHeartbeat, on its caller's thread.
   // Throws as the storage constructor does.
-  HeartbeatController(const std::string& app_id, const Logger& logger,
+  HeartbeatController(const AppIdentifier& app_id, const Logger& logger,
                       const DateProvider& date_provider, std::function<std::string()> user_agent);
   // Stops the worker first (StopWorker).
   ~HeartbeatController();

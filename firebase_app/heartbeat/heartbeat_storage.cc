@@ -3,6 +3,7 @@
 #include <flatbuffers/flatbuffers.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "firebase_app/base/log.h"
 #include "firebase_app/files/app_data_dir.h"
 #include "firebase_app/files/file_io.h"
 #include "firebase_app/files/file_lock.h"
@@ -51,20 +53,44 @@ FilePtr Open(const std::string& path, FileAccess access, FileOpenFailure* failur
 // Characters of kRemovedFromFileName as a view (the NUL after them excluded).
 constexpr std::string_view kRemovedCharacters(kRemovedFromFileName);
 
-std::string FileNameFor(std::string_view app_id) {
+// Whether a byte is one of kRemovedCharacters, looked up per byte: an app identifier may be as
+// large as a message.
+const std::array<bool, 256>& RemovedBytes() {
+  static const std::array<bool, 256> removed = [] {
+    std::array<bool, 256> table{};
+    for (const char c : kRemovedCharacters) table[static_cast<unsigned char>(c)] = true;
+    return table;
+  }();
+  return removed;
+}
+
+bool IsRemoved(char c) { return RemovedBytes()[static_cast<unsigned char>(c)]; }
+
+// The precision that prints no more of `text` than a log message can show, which then reads as
+// with the whole text, without reading it all.
+int LoggedLength(std::string_view text) {
+  return static_cast<int>(std::min(text.size(), kMaxLogMessageLength));
+}
+
+std::string FileNameFor(const AppIdentifier& app_id) {
   std::string name = kStorageFilePrefix;
-  name.reserve(name.size() + app_id.size());
-  for (const char c : app_id) {
-    if (kRemovedCharacters.find(c) == std::string_view::npos) name += c;
+  for (const std::string_view part : app_id.parts()) {
+    for (const char c : part) {
+      if (!IsRemoved(c)) name += c;
+    }
   }
   return name;
 }
 
 // The length of FileNameFor(app_id), counted as FileNameLength counts, without building it.
-size_t FileNameLengthFor(std::string_view app_id) {
-  size_t removed = 0;
-  for (const char c : app_id) removed += kRemovedCharacters.find(c) != std::string_view::npos;
-  return FileNameLength(kStorageFilePrefix) + FileNameLength(app_id) - removed;
+size_t FileNameLengthFor(const AppIdentifier& app_id) {
+  size_t length = FileNameLength(kStorageFilePrefix);
+  for (const std::string_view part : app_id.parts()) {
+    size_t removed = 0;
+    for (const char c : part) removed += IsRemoved(c);
+    length += FileNameLength(part) - removed;
+  }
+  return length;
 }
 
 // The last component of `path`, and the folder before it.
@@ -151,7 +177,7 @@ bool RewriteInPlace(FilePtr file, const flatbuffers::DetachedBuffer& bytes) {
 
 std::string StorageFolder() { return AppDataDir(kStorageFolderName, /*should_create=*/false); }
 
-HeartbeatStorage::HeartbeatStorage(const std::string& app_id, const Logger& logger)
+HeartbeatStorage::HeartbeatStorage(const AppIdentifier& app_id, const Logger& logger)
     : logger_(logger) {
   std::string error;
   const std::string folder = AppDataDir(kStorageFolderName, /*should_create=*/true, &error);
@@ -160,13 +186,18 @@ HeartbeatStorage::HeartbeatStorage(const std::string& app_id, const Logger& logg
   } else if (!folder.empty()) {
     // The checks read `app_id` in place: an app identifier as large as the app's name is never
     // copied for a file that could not be created.
-    if (!IsConvertibleUtf8(folder) || !IsConvertibleUtf8(app_id, kRemovedCharacters)) {
+    const auto& [first, second, third] = app_id.parts();
+    if (!IsConvertibleUtf8(folder) ||
+        !IsConvertibleUtf8({first, second, third}, kRemovedCharacters)) {
       throw std::range_error(kBadConversion);
     }
     if (FileNameLengthFor(app_id) > kMaxFileNameLength) {
       name_too_long_ = true;
-      logger_.LogError("The heartbeat file name of '%s' is too long: no heartbeat is stored.",
-                       app_id.c_str());
+      // The line shows no more of the identifier than a log message holds, read no further.
+      logger_.LogError(
+          "The heartbeat file name of '%.*s%.*s%.*s' is too long: no heartbeat is stored.",
+          LoggedLength(first), first.data(), LoggedLength(second), second.data(),
+          LoggedLength(third), third.data());
       return;
     }
     storage_path_ = folder + "/" + FileNameFor(app_id);

@@ -31,6 +31,7 @@
 #include "firebase_app/base/logger.h"
 #include "firebase_app/files/file_io.h"
 #include "firebase_app/files/file_lock.h"
+#include "firebase_app/heartbeat/app_identifier.h"
 
 namespace firebase {
 namespace heartbeat {
@@ -62,10 +63,11 @@ class HeartbeatStorage {
   // is missing. When no folder can be found the path stays empty and every later operation fails
   // (logged); something other than a regular file at the path is logged too, never waited on.
   // `logger` is not owned and must outlive the storage. Throws std::range_error with the text "bad
-  // conversion" when `app_id` is not well-formed UTF-8. A file name longer than any file system
-  // accepts (kMaxFileNameLength) is refused here, before any copy of `app_id` is made, with one
-  // logged line; every later operation then fails without another.
-  HeartbeatStorage(const std::string& app_id, const Logger& logger);
+  // conversion" when `app_id` is not well-formed UTF-8. `app_id` is read where it lies, never
+  // joined or copied whole: a file name longer than any file system accepts (kMaxFileNameLength)
+  // is refused here, with one logged line that shows as much of it as a log message holds; every
+  // later operation then fails without another.
+  HeartbeatStorage(const AppIdentifier& app_id, const Logger& logger);
 
   HeartbeatStorage(const HeartbeatStorage&) = delete;
   HeartbeatStorage& operator=(const HeartbeatStorage&) = delete;

@@ -185,10 +185,44 @@ TEST_F(HeartbeatStorageTest, FailedWriteKeepsTheOldRecord) {
   EXPECT_EQ(read, kRecord);
 }
 
+// An identifier given as package name and app name, which is never joined, names the same file,
+// is refused alike and is logged alike as the joined one: a sequence split by the full stop, a
+// name too long for a file, one longer than a log message, one that is not UTF-8.
+TEST_F(HeartbeatStorageTest, IdentifierInPartsActsAsJoined) {
+  const struct {
+    std::string package_name;
+    std::string name;
+  } cases[] = {{"x.y", "__FIRAPP_DEFAULT"},
+               {"", "a"},
+               {"k\xc3", "\xa9y"},
+               {"com.p", std::string(300, 'n')},
+               {"", std::string(size_t{1} << 20, 'n')},
+               {"", "bad\xc3"},
+               {"p\xc3", std::string(300, 'n')}};
+  // The file's path and every line logged, or the exception's text.
+  const auto outcome = [this](const AppIdentifier& app_id) {
+    log_.Clear();
+    std::vector<std::string> seen;
+    try {
+      seen.push_back(HeartbeatStorage(app_id, logger_).storage_path());
+    } catch (const std::range_error& error) {
+      seen.push_back(error.what());
+    }
+    for (const std::string& message : log_.messages()) seen.push_back(message);
+    return seen;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.package_name + "." + c.name.substr(0, 20));
+    const std::string joined = c.package_name + "." + c.name;
+    EXPECT_EQ(outcome(AppIdentifier(c.package_name, c.name)), outcome(joined));
+  }
+}
+
 // The identifier is checked before the file name's length: a name too long to be created throws
 // all the same.
 TEST_F(HeartbeatStorageTest, AppIdThatIsNotUtf8Throws) {
-  for (const std::string& app_id : {std::string(".bad\xc3"), std::string(300, 'n') + "\xc3"}) {
+  for (const std::string& app_id :
+       {std::string(".bad\xc3"), std::string(".bad\xc3z"), std::string(300, 'n') + "\xc3"}) {
     SCOPED_TRACE(app_id.size());
     try {
       HeartbeatStorage storage(app_id, logger_);

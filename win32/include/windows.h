@@ -384,6 +384,11 @@ WINUSERAPI LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARA
 WINUSERAPI BOOL WINAPI TranslateMessage(const MSG* lpMsg);
 WINUSERAPI LRESULT WINAPI DispatchMessageW(const MSG* lpMsg);
 WINUSERAPI void WINAPI PostQuitMessage(int nExitCode);
+// A headless desktop has nobody to answer a message box: it is answered at once with IDOK.
+#define MB_OK 0x00000000L
+#define MB_ICONERROR 0x00000010L
+#define IDOK 1
+WINUSERAPI int WINAPI MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType);
 
 // The process, threads and errors.
 WINUSERAPI DWORD WINAPI GetCurrentProcessId(void);
