@@ -15,6 +15,7 @@
 #include "client_wrapper/objects/flutter_view_controller.h"
 #include "client_wrapper/objects/testing/engine_test_support.h"
 #include "codec_text/message_text.h"
+#include "firebase_app/testing/temp_folder.h"
 #include "win32/headless_inspection.h"
 
 namespace sample_app {
@@ -269,16 +270,7 @@ std::string Unwrapped(const std::vector<std::string>& lines) {
 // A desktop start as the host makes it, with a configuration folder of the test's own.
 class DesktopStartTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // One per test: the tests may run at once.
-    folder_ = fs::path(::testing::TempDir()) /
-              (std::string("sample_app_") +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    std::ofstream(folder_ / "google-services.json") << "{}";
-  }
-  void TearDown() override { fs::remove_all(folder_); }
+  void SetUp() override { std::ofstream(folder_ / "google-services.json") << "{}"; }
 
   std::vector<std::string> Arguments(std::vector<std::string> user_arguments) const {
     std::vector<std::string> arguments = {
@@ -288,7 +280,9 @@ class DesktopStartTest : public ::testing::Test {
     return arguments;
   }
 
-  fs::path folder_;
+  // One per test: the tests may run at once, also in several build trees.
+  const firebase::TempFolder temp_folder_;
+  const fs::path folder_ = fs::path(temp_folder_.path());
 };
 
 TEST_F(DesktopStartTest, StaysOpenShowingTheAppsTheirOptionsAndTheFilesUsed) {

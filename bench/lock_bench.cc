@@ -2,13 +2,20 @@
 //   BM_FloorStdMutex/threads:N       std::mutex lock and unlock.
 //   BM_Mutex<mode>/threads:N         Mutex::Acquire and Release, recursive and non-recursive.
 //   BM_SemaphorePostWait/threads:N   Semaphore::Wait and Post of a semaphore of count one.
-// With one thread every acquire finds the lock free (the atomic fast path). With two, the
-// threads take the lock in turn with nothing between: the app core's locks hand a released lock
-// to the waiting thread (a thread switch when both share a processor), where std::mutex lets the
-// releasing thread take it again at once, so the app core's lock is expected to be far slower
-// there. That is the price of never passing a waiter over; the app core's locks are held around
-// bookkeeping and callbacks, not taken in tight loops by several threads.
 // Report each mode / floor at the same thread count.
+//
+// With one thread every acquire finds the lock free: the atomic fast path, one compare-and-swap
+// each way. With two, the threads take the lock in turn with nothing in between, the worst case:
+// the app core's locks hand a release to the waiting thread, so once both threads queue, every
+// acquire waits for a thread switch, where std::mutex lets the releasing thread take the lock
+// again at once (and can keep the other out for ever). That is the price of never passing a
+// waiter over; the app core's locks guard bookkeeping and callbacks, and are seldom contended.
+//
+// Measured on 15 processors shared with other builds (load 15-40), per acquire and release:
+// one thread: std::mutex 3.4 ns; before the hand-over the Mutex took 25 ns (both modes) and the
+// Semaphore 50 ns, now 12 ns and 11 ns. Two threads: std::mutex 20-40 ns; before 60-170 ns;
+// now 40 ns to 25 us, depending on whether the two threads end up queueing behind each other.
+
 #include <benchmark/benchmark.h>
 
 #include <mutex>

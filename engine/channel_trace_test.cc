@@ -13,6 +13,7 @@
 
 #include "base/testing/scoped_environment.h"
 #include "engine/testing/running_engine.h"
+#include "firebase_app/testing/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -119,7 +120,9 @@ void OnReply(const uint8_t* /*data*/, size_t /*size*/, void* user_data) {
 
 // The only test here that creates an engine: the trace file is opened once per process.
 TEST(ChannelTraceTest, EngineRecordsBothDirectionsFromTheVariable) {
-  const std::string path = ::testing::TempDir() + "channel_trace_test.jsonl";
+  // A folder of this run's own: the suite may run in several build trees at once.
+  const firebase::TempFolder folder;
+  const std::string path = folder.File("channel_trace_test.jsonl");
   {
     const tavrolin::ScopedEnvironment trace("TAVROLIN_TRACE_CHANNELS", path);
     ASSERT_TRUE(trace.ok());

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "firebase_app/testing/temp_folder.h"
 #include "host/testing/executable_run.h"
 
 namespace {
@@ -33,7 +34,8 @@ TEST(TavrolinExecutableHeadlessTest, ArgumentThatIsNotUtf8ReachesTheApplicationE
 }
 
 TEST(TavrolinExecutableHeadlessTest, OutputGoesToTheConsoleTheProcessHas) {
-  const std::string console = ::testing::TempDir() + "tavrolin_console_output";
+  const firebase::TempFolder folder;  // the suite may run in several build trees at once
+  const std::string console = folder.File("console_output");
   const struct {
     const char* name;
     const char* parent_console;
@@ -56,7 +58,6 @@ TEST(TavrolinExecutableHeadlessTest, OutputGoesToTheConsoleTheProcessHas) {
     EXPECT_EQ(run.out, c.on_console ? "" : "args: 0\n") << c.name;
     EXPECT_EQ(ReadFile(console), c.on_console ? "args: 0\n" : "") << c.name;
   }
-  std::remove(console.c_str());
 }
 
 // Runs the executable as the desktop starts it: no console, no debugger and no standard output
@@ -98,9 +99,9 @@ int RunWithoutOutput(const std::string& executable, const std::vector<std::strin
 }
 
 TEST(TavrolinExecutableHeadlessTest, DesktopStartIsToldToTheApplicationAheadOfItsArguments) {
-  const std::string log_file = ::testing::TempDir() + "tavrolin_desktop_start.log";
-  const std::string data_home = ::testing::TempDir() + "tavrolin_desktop_start_data";
-  std::remove(log_file.c_str());
+  const firebase::TempFolder folder;  // the suite may run in several build trees at once
+  const std::string log_file = folder.File("tavrolin.log");
+  const std::string data_home = folder.File("data");
   EXPECT_EQ(RunWithoutOutput(HOST_TEST_EXECUTABLE, {"mine"}, log_file, data_home), 0);
   const std::string logged = ReadFile(log_file);
   // Each line after its time; in order.
@@ -118,21 +119,18 @@ TEST(TavrolinExecutableHeadlessTest, DesktopStartIsToldToTheApplicationAheadOfIt
     at = logged.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << " in:\n" << logged;
   }
-  std::remove(log_file.c_str());
 }
 
 TEST(TavrolinExecutableHeadlessTest, DesktopStartThatFailsLogsWhyAndEnds) {
   // The message box a desktop start shows is answered at once on the headless desktop.
-  const std::string log_file = ::testing::TempDir() + "tavrolin_desktop_failure.log";
-  std::remove(log_file.c_str());
-  EXPECT_EQ(RunWithoutOutput(HOST_TEST_EXECUTABLE_WITHOUT_MODULE, {}, log_file,
-                             ::testing::TempDir() + "tavrolin_desktop_failure_data"),
-            1);
+  const firebase::TempFolder folder;  // the suite may run in several build trees at once
+  const std::string log_file = folder.File("tavrolin.log");
+  EXPECT_EQ(
+      RunWithoutOutput(HOST_TEST_EXECUTABLE_WITHOUT_MODULE, {}, log_file, folder.File("data")), 1);
   EXPECT_NE(ReadFile(log_file).find("ERROR: Tavrolin could not start: its engine could not show "
                                     "the application in the window"),
             std::string::npos)
       << ReadFile(log_file);
-  std::remove(log_file.c_str());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "firebase_app/testing/temp_folder.h"
 #include "host/testing/executable_run.h"
 
 namespace {
@@ -68,7 +69,8 @@ TEST(TavrolinExecutableTest, ExitsWithTheCodeTheApplicationGaveAtShutDown) {
 // does without what lies beyond it: the application's exit code (0 after a normal close) and the
 // log file.
 TEST(TavrolinExecutableTest, RunsWithAnEngineThatOffersOnlyItsInterface) {
-  const std::string log_file = ::testing::TempDir() + "tavrolin_interface_only_engine.log";
+  const firebase::TempFolder folder;  // the suite may run in several build trees at once
+  const std::string log_file = folder.File("tavrolin.log");
   const struct {
     const char* engine;
     const char* executable;
@@ -89,7 +91,6 @@ TEST(TavrolinExecutableTest, RunsWithAnEngineThatOffersOnlyItsInterface) {
     EXPECT_EQ(run.err, "exiting with 7\n");
     EXPECT_EQ(std::ifstream(log_file).is_open(), c.log_file_written);
   }
-  std::remove(log_file.c_str());
 }
 
 TEST(TavrolinExecutableTest, MissingApplicationModuleExitsWithOne) {

@@ -8,14 +8,15 @@
 #include <thread>
 #include <vector>
 
+#include "firebase_app/testing/temp_folder.h"
 #include "tools/line_follower.h"
 
 namespace codec_text {
 namespace {
 
 TEST(LineFollowerPosixTest, ReadsAFifoUntilItsWriterCloses) {
-  const std::string path = ::testing::TempDir() + "line_follower_posix_test.fifo";
-  unlink(path.c_str());
+  const firebase::TempFolder folder;  // the suite may run in several build trees at once
+  const std::string path = folder.File("line_follower_posix_test.fifo");
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
   // Lines split across writes, and a last one without an end of line.
   std::thread writer([&path] {
@@ -32,7 +33,6 @@ TEST(LineFollowerPosixTest, ReadsAFifoUntilItsWriterCloses) {
   for (std::string line; follower.Next(&line);) lines.push_back(line);
   writer.join();
   EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "three"}));
-  unlink(path.c_str());
 }
 
 }  // namespace

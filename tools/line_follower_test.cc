@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+
+#include "firebase_app/testing/temp_folder.h"
 
 namespace codec_text {
 namespace {
@@ -15,8 +16,8 @@ void Append(const std::string& path, const std::string& text) {
 }
 
 TEST(LineFollowerTest, FollowsAGrowingFilePastItsEnd) {
-  const std::string path = ::testing::TempDir() + "line_follower_test.txt";
-  std::filesystem::remove(path);
+  const firebase::TempFolder folder;  // the suite may run in several build trees at once
+  const std::string path = folder.File("line_follower_test.txt");
   Append(path, "first\nsec");
   LineFollower follower(path);
   ASSERT_TRUE(follower.ok());
@@ -36,7 +37,8 @@ TEST(LineFollowerTest, FollowsAGrowingFilePastItsEnd) {
 }
 
 TEST(LineFollowerTest, MissingFileIsNotOk) {
-  EXPECT_FALSE(LineFollower(::testing::TempDir() + "line_follower_test_missing/x").ok());
+  const firebase::TempFolder folder;
+  EXPECT_FALSE(LineFollower(folder.File("missing/x")).ok());
 }
 
 }  // namespace

@@ -171,12 +171,15 @@ bool Store(std::string_view key, const Value& value, ScannedLine* scanned, unsig
   }
   if (key == "hex") return take_string(kHex, &scanned->hex, "missing or malformed \"hex\"");
   if (key == "registrar") {
-    return take_string(kRegistrar, &scanned->registrar, "missing or malformed \"registrar\"");
+    return take_string(kRegistrar, &scanned->name, "missing or malformed \"registrar\"");
   }
   if (key == "event") return take_string(kEvent, &scanned->event, "missing or malformed \"event\"");
   if (key == "startup_step") {
-    return take_string(kStartupStep, &scanned->startup_step,
-                       "missing or malformed \"startup_step\"");
+    // A line with both names is a registrar line, as for the full reading.
+    std::string_view step;
+    if (!take_string(kStartupStep, &step, "missing or malformed \"startup_step\"")) return false;
+    if ((*seen & kRegistrar) == 0) scanned->name = step;
+    return true;
   }
   if (key == "duration_us" && value.kind == Kind::kInteger) {
     scanned->duration_us = value.integer;
@@ -224,11 +227,10 @@ bool ScanEngineLine(std::string_view line, ScannedLine* scanned) {
          scanner.TakeHex(size, &scanned->reply_hex) && scanner.Take("}") && scanner.AtLineEnd();
 }
 
-}  // namespace
-
-bool ScanTraceLine(std::string_view line, ScannedLine* scanned, const char** error) {
-  *scanned = ScannedLine();
-  if (ScanEngineLine(line, scanned)) return true;
+// Any other line, key by key. Out of line, so that the engine's lines, by far the most, take a
+// small function.
+[[gnu::noinline]] bool ScanAnyLine(std::string_view line, ScannedLine* scanned,
+                                   const char** error) {
   *scanned = ScannedLine();
   Scanner scanner(line);
   unsigned seen = 0;
@@ -286,6 +288,13 @@ bool ScanTraceLine(std::string_view line, ScannedLine* scanned, const char** err
     return false;
   }
   return require(kReplyTime, "missing or malformed \"reply_time_us\"");
+}
+
+}  // namespace
+
+bool ScanTraceLine(std::string_view line, ScannedLine* scanned, const char** error) {
+  *scanned = ScannedLine();
+  return ScanEngineLine(line, scanned) || ScanAnyLine(line, scanned, error);
 }
 
 }  // namespace trace_inspector

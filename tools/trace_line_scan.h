@@ -14,20 +14,18 @@ namespace trace_inspector {
 struct ScannedLine {
   bool is_registrar = false;
   bool is_startup_step = false;
+  bool answered = false;  // A message line whose reply_hex was not null.
   int64_t time_us = 0;
   // A message line.
   std::string_view direction;
   std::string_view channel;  // Raw: escapes unresolved.
   std::string_view hex;
-  bool answered = false;       // reply_hex was not null.
   std::string_view reply_hex;  // Empty for an empty answer.
   int64_t reply_time_us = 0;
-  // A registrar line.
-  std::string_view registrar;  // Raw: escapes unresolved.
-  std::string_view event;
-  // A start-up step line.
-  std::string_view startup_step;  // Raw: escapes unresolved.
-  int64_t duration_us = 0;
+  // A registrar line: the registrar's name; a start-up step line: the step's. Raw.
+  std::string_view name;
+  std::string_view event;   // A registrar line.
+  int64_t duration_us = 0;  // A start-up step line.
 };
 
 // Reads `line`. On failure returns false and sets `error` to a static text saying what is wrong.

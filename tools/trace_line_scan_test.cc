@@ -46,14 +46,14 @@ TEST(TraceLineScanTest, ReadsTheEngineLines) {
   ASSERT_TRUE(ScanTraceLine(R"( { "time_us" : 310 , "registrar":"P","event":"requested" } )", &line,
                             &error));
   EXPECT_TRUE(line.is_registrar);
-  EXPECT_EQ(line.registrar, "P");
+  EXPECT_EQ(line.name, "P");
   EXPECT_EQ(line.event, "requested");
 
   ASSERT_TRUE(ScanTraceLine(R"({"time_us":-2210,"startup_step":"window","duration_us":2050})",
                             &line, &error));
   EXPECT_TRUE(line.is_startup_step);
   EXPECT_EQ(line.time_us, -2210);
-  EXPECT_EQ(line.startup_step, "window");
+  EXPECT_EQ(line.name, "window");
   EXPECT_EQ(line.duration_us, 2050);
 }
 

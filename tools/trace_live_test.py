@@ -136,15 +136,15 @@ def unfiltered(line):
 def check_follow(tavrolin, codec_tool, example, work, failures):
     fifo = os.path.join(work, "trace.fifo")
     os.mkfifo(fifo)
-    # Held open for reading so that the engine finds a reader whenever codec_tool reaches its
-    # open; this end never reads, so every line goes to codec_tool.
+    # Held open for reading until the program has ended, so that the engine finds a reader however
+    # late codec_tool (or the program) gets to its open on a busy machine; this end never reads, so
+    # every line goes to codec_tool.
     holder = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
     follow = subprocess.Popen([codec_tool, "trace", "--follow", "--channel", "tavrolin.plugins/*",
                                "--direction", "to_platform", fifo],
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
                               errors="replace")
     program = run_program(tavrolin, example, work, fifo, flood_arguments() + ["--stay"])
-    os.close(holder)
     wanted = sum(1 for i in range(FLOOD_COUNT) if FLOOD_CHANNELS[i % 3].startswith("tavrolin."))
     lines = queue.Queue()
     threading.Thread(target=lambda: [lines.put(line) for line in follow.stdout] + [lines.put("")],
@@ -165,6 +165,7 @@ def check_follow(tavrolin, codec_tool, example, work, failures):
     still_running = program.poll() is None
     program.terminate()
     program.wait()
+    os.close(holder)
     try:
         follow.wait(timeout=60)
     except subprocess.TimeoutExpired:

@@ -87,7 +87,7 @@ const TraceStatsCollector::Channel* TraceStatsCollector::FindChannel(
 
 bool TraceStatsCollector::AddRegistrar(const ScannedLine& scanned, std::string_view line,
                                        const codec_text::TraceLine* parsed, std::string* error) {
-  std::string_view name = scanned.registrar;
+  std::string_view name = scanned.name;
   std::string_view event = scanned.event;
   codec_text::TraceLine storage;
   if (NeedsFullReading(line, parsed)) {
@@ -109,7 +109,7 @@ bool TraceStatsCollector::AddRegistrar(const ScannedLine& scanned, std::string_v
 
 bool TraceStatsCollector::AddStartupStep(const ScannedLine& scanned, std::string_view line,
                                          const codec_text::TraceLine* parsed, std::string* error) {
-  std::string_view name = scanned.startup_step;
+  std::string_view name = scanned.name;
   codec_text::TraceLine storage;
   if (NeedsFullReading(line, parsed)) {
     if (!ParseFully(line, &parsed, &storage, error)) return false;

@@ -1,6 +1,7 @@
 #include "tools/trace_stats_report.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <vector>
 
@@ -13,6 +14,12 @@ using Row = std::vector<std::string>;
 
 std::string Number(uint64_t value) { return std::to_string(value); }
 std::string Number(int64_t value) { return std::to_string(value); }
+// The shortest text that reads back as `value` itself: a bound that a reader checks against must
+// not come out smaller than it is (six decimals made 1/128 0.007812).
+std::string Number(double value) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof(text), value).ptr);
+}
 
 std::string PercentError() {
   char text[16];
@@ -92,10 +99,9 @@ std::string StatsTable(const TraceStats& stats) {
 }
 
 std::string StatsJson(const TraceStats& stats) {
-  std::string json =
-      "{\"exchanges\":" + Number(stats.exchanges) +
-      ",\"percentile_relative_error\":" + std::to_string(LatencySketch::kRelativeError) +
-      ",\"channels\":[";
+  std::string json = "{\"exchanges\":" + Number(stats.exchanges) +
+                     ",\"percentile_relative_error\":" + Number(LatencySketch::kRelativeError) +
+                     ",\"channels\":[";
   for (size_t i = 0; i < stats.channels.size(); ++i) {
     const ChannelStats& channel = stats.channels[i];
     json += i == 0 ? "{\"channel\":" : ",{\"channel\":";

@@ -258,7 +258,7 @@ TEST(TraceStatsTest, TheTableLinesUpAndTheJsonHoldsTheFigures) {
             "window                  -2210     2050      2\n"
             "plugin_registration         3      120      1\n");
   EXPECT_EQ(StatsJson(stats),
-            "{\"exchanges\":2,\"percentile_relative_error\":0.007812,\"channels\":["
+            "{\"exchanges\":2,\"percentile_relative_error\":0.0078125,\"channels\":["
             "{\"channel\":\"long.channel.name\",\"messages\":1,\"bytes_sent\":2,"
             "\"bytes_answered\":3,\"total_answer_us\":40,\"answer_time_us\":{\"min\":40,"
             "\"p50\":40,\"p90\":40,\"p99\":40,\"max\":40},\"unanswered\":0,\"empty_answers\":0,"

@@ -1,8 +1,10 @@
 #include "win32/desktop_theme.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -12,8 +14,9 @@
 namespace {
 
 TEST(DesktopThemeTest, PreferenceFromGtkThemeOrSettingsFile) {
-  const std::string config = ::testing::TempDir() + "desktop_theme_test";
-  mkdir(config.c_str(), 0700);
+  // A folder of this run's own: the suite may run in several build trees at once.
+  std::string config = ::testing::TempDir() + "desktop_theme_test_XXXXXX";
+  ASSERT_NE(mkdtemp(config.data()), nullptr);
   mkdir((config + "/gtk-3.0").c_str(), 0700);
   const std::string settings_file = config + "/gtk-3.0/settings.ini";
   const tavrolin::ScopedEnvironment config_home("XDG_CONFIG_HOME", config);
@@ -41,7 +44,7 @@ TEST(DesktopThemeTest, PreferenceFromGtkThemeOrSettingsFile) {
     EXPECT_EQ(win32::DesktopPrefersDark(), c.dark)
         << (c.gtk_theme ? c.gtk_theme : "-") << " " << (c.settings ? c.settings : "-");
   }
-  std::remove(settings_file.c_str());
+  std::filesystem::remove_all(config);
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 #include <io.h>
 #include <objbase.h>
+#include <stdlib.h>
 #include <unistd.h>
 #include <windows.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -35,15 +37,18 @@ class ConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (win32::CurrentConsole() != Console::kNone) FreeConsole();
-    output_path_ = ::testing::TempDir() + "console_test_output";
-    std::remove(output_path_.c_str());
+    // A folder of this run's own: the suite may run in several build trees at once.
+    folder_ = ::testing::TempDir() + "console_test_XXXXXX";
+    ASSERT_NE(mkdtemp(folder_.data()), nullptr);
+    output_path_ = folder_ + "/output";
     win32::SetConsoleOutput(output_path_.c_str());
   }
   void TearDown() override {
     if (win32::CurrentConsole() != Console::kNone) FreeConsole();
-    std::remove(output_path_.c_str());
+    std::filesystem::remove_all(folder_);
   }
 
+  std::string folder_;
   std::string output_path_;
 };
 

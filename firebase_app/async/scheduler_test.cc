@@ -117,6 +117,7 @@ TEST(SchedulerTest, RepeatFollowsIntervalAfterFirstDelay) {
 TEST(SchedulerTest, CancelAnswers) {
   // When: what has happened to the request before the first Cancel.
   enum When { kBeforeDue, kAfterRun };
+  constexpr uint64_t kRepeatMs = 50;
   const struct {
     const char* name;
     uint64_t repeat_ms;
@@ -124,22 +125,26 @@ TEST(SchedulerTest, CancelAnswers) {
     bool first_cancel;
   } cases[] = {
       {"one-shot before due", 0, kBeforeDue, true},
-      {"repeating before due", 50, kBeforeDue, true},
+      {"repeating before due", kRepeatMs, kBeforeDue, true},
       {"one-shot after its run", 0, kAfterRun, false},
-      {"repeating after a run", 50, kAfterRun, true},
+      {"repeating after a run", kRepeatMs, kAfterRun, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Scheduler scheduler;
     std::atomic<int> runs{0};
     Semaphore ran(0);
-    const uint64_t delay = c.when == kBeforeDue ? 300 : 0;
+    Semaphore release_worker(0);
+    Semaphore fence_ran(0);
+    Scheduler scheduler;  // destroyed first: no run outlives what it touches
+    // Before due: the request queues behind one that holds the worker until the first Cancel has
+    // answered, so it cannot run first however late this thread gets there.
+    if (c.when == kBeforeDue) scheduler.Schedule([&] { release_worker.Wait(); });
     ScheduleHandle handle = scheduler.Schedule(
         [&] {
           ++runs;
           ran.Post();
         },
-        delay, c.repeat_ms);
+        0, c.repeat_ms);
     if (c.when == kAfterRun) {
       ASSERT_TRUE(ran.TimedWait(kPatienceMs));
     }
@@ -147,8 +152,11 @@ TEST(SchedulerTest, CancelAnswers) {
     EXPECT_EQ(handle.IsCancelled(), c.first_cancel);
     EXPECT_FALSE(handle.Cancel());
     const int runs_at_cancel = runs;
-    // Long enough for the delayed request to fall due and a repeat to come round twice.
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    release_worker.Post();
+    // Due after the cancelled request comes round again (a repeat is due an interval after its
+    // last pick-up, which came before this), so once this has run, that pass is over.
+    scheduler.Schedule([&] { fence_ran.Post(); }, 2 * kRepeatMs);
+    ASSERT_TRUE(fence_ran.TimedWait(kPatienceMs));
     EXPECT_EQ(runs, runs_at_cancel);
     EXPECT_EQ(handle.IsTriggered(), c.when == kAfterRun);
   }
@@ -167,10 +175,12 @@ TEST(SchedulerTest, ShutdownDropsRequestsDueLater) {
   ScheduleHandle handle;
   {
     Scheduler scheduler;
-    handle = scheduler.Schedule(new CountingCallback(&runs, &destroyed), 1000);
+    // A minute: however slow the machine, the shut-down is over long before the request is due.
+    constexpr uint64_t kDueInMs = 60000;
+    handle = scheduler.Schedule(new CountingCallback(&runs, &destroyed), kDueInMs);
     const uint64_t start = TickCountMs();
     scheduler.ShutdownWorker();
-    EXPECT_LT(TickCountMs() - start, 1000u);
+    EXPECT_LT(TickCountMs() - start, kDueInMs);
     EXPECT_EQ(destroyed, 0);  // Still queued until the scheduler goes.
   }
   EXPECT_EQ(runs, 0);
