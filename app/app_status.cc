@@ -3,6 +3,7 @@
 #include <tavrolin_app_module.h>
 
 #include "app/core_reply.h"
+#include "codec_text/masked_api_key.h"
 #include "firebase_core_plugin/messages/core_firebase_options.h"
 #include "firebase_core_plugin/messages/core_initialize_response.h"
 
@@ -13,9 +14,6 @@ using firebase_core_windows::CoreInitializeResponse;
 
 constexpr char kTitle[] = "Tavrolin sample application";
 constexpr char kIndent[] = "    ";
-constexpr size_t kApiKeyShownTail = 4;
-constexpr size_t kApiKeyShortestWithTail = 12;
-constexpr char kApiKeyMask[] = "********";
 
 // What a user can do about an error of that code.
 std::string AdviceFor(const std::string& code, const RunFiles& files) {
@@ -39,7 +37,7 @@ std::string OptionsText(const firebase_core_windows::CoreFirebaseOptions& option
       {"storage bucket ", options.storage_bucket()},
       {"database URL ", options.database_url()},
   };
-  std::string text = "API key " + MaskedApiKey(options.api_key());
+  std::string text = "API key " + codec_text::MaskedApiKey(options.api_key());
   for (const auto& [label, value] : fields) {
     if (value != nullptr && !value->empty()) text += std::string(", ") + label + *value;
   }
@@ -138,12 +136,6 @@ std::vector<std::string> AppStatus::RunFileTexts() const {
   texts.push_back("");
   texts.push_back("Close the window to end Tavrolin.");
   return texts;
-}
-
-std::string MaskedApiKey(const std::string& key) {
-  if (key.empty()) return "(none)";
-  const size_t shown = key.size() >= kApiKeyShortestWithTail ? kApiKeyShownTail : 0;
-  return kApiKeyMask + key.substr(key.size() - shown);
 }
 
 std::vector<std::string> WrapText(const std::string& text, size_t width,

@@ -69,11 +69,6 @@ class AppStatus {
   std::optional<RunFiles> files_;
 };
 
-// `key` as eight '*' and its last four characters (none of them when it is shorter than 12
-// bytes), so that a screenshot gives away neither the key nor its length; "(none)" when empty.
-// Counts bytes: a key is ASCII.
-std::string MaskedApiKey(const std::string& key);
-
 // `text` in lines of at most `width` bytes: broken at the last space that fits (which is
 // dropped), else before the last UTF-8 sequence that does not fit whole (a sequence wider than
 // the room goes whole). Continuation lines start with `indent`, counted in their width. Never

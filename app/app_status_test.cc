@@ -91,16 +91,5 @@ TEST(WrapTextTest, BreaksAtSpacesElseBetweenUtf8Sequences) {
   }
 }
 
-TEST(AppStatusTest, ApiKeyIsMaskedHidingItsLength) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"AIzaSyExample-NotARealKey-0123456789", "********6789"},
-      {"123456789012", "********9012"},
-      {"12345678901", "********"},
-      {"k", "********"},
-      {"", "(none)"},
-  };
-  for (const auto& [key, masked] : cases) EXPECT_EQ(MaskedApiKey(key), masked) << key;
-}
-
 }  // namespace
 }  // namespace sample_app

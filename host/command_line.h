@@ -13,6 +13,11 @@
 // arguments.
 std::vector<std::string> ReadCommandLineArguments();
 
+// `command_line` (UTF-8, as GetCommandLineW gives it) with the argument after each "--api-key"
+// masked (codec_text::MaskedApiKey), for a log: split by the Windows rules, as above; all else
+// as it was, quotes and blanks included. An empty key stays as it was: nothing to hide.
+std::string WithApiKeysMasked(const std::string& command_line);
+
 // The UTF-8 form of a NUL-terminated UTF-16 string (UTF-32 where wchar_t is 32 bits). None,
 // an empty string and invalid UTF-16 (such as a lone surrogate) all give an empty string.
 std::string Utf16ToUtf8(const wchar_t* utf16_string);

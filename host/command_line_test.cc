@@ -30,4 +30,28 @@ TEST(Utf16ToUtf8Test, ConvertsValidTextAndEmptiesTheRest) {
   }
 }
 
+TEST(WithApiKeysMaskedTest, MasksTheArgumentAfterEachApiKeyFlagOnly) {
+  const struct {
+    const char* command_line;
+    const char* masked;
+  } cases[] = {
+      {"tavrolin.exe --api-key AIzaSyExample-NotARealKey-0123456789 --app-id visible",
+       "tavrolin.exe --api-key ********6789 --app-id visible"},
+      {"\"C:\\Program Files\\tavrolin.exe\" \"--api-key\" \"a key with blanks 0123\"",
+       "\"C:\\Program Files\\tavrolin.exe\" \"--api-key\" ********0123"},
+      // Blanks kept as they were; a short key shows nothing of itself.
+      {"app  --stay\t--api-key  short --close", "app  --stay\t--api-key  ******** --close"},
+      {"app --api-key first-key-0001 --api-key second-key-0002",
+       "app --api-key ********0001 --api-key ********0002"},
+      // An escaped quote and the backslashes before it belong to the key.
+      {"app --api-key \"escaped\\\\\\\"quote-9876\" --stay", "app --api-key ********9876 --stay"},
+      {"app --api-key \"\" --stay", "app --api-key \"\" --stay"},
+      {"app --send channel --api-key", "app --send channel --api-key"},
+      {"--api-key looks-like-a-flag", "--api-key looks-like-a-flag"},
+      {"", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(WithApiKeysMasked(c.command_line), c.masked) << c.command_line;
+}
+
 }  // namespace

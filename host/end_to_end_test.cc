@@ -341,6 +341,18 @@ TEST_F(EndToEndTest, RunWithoutAConsoleWritesTheLogFile) {
                   "INFO: Options of app __FIRAPP_DEFAULT completed from google-services.json"));
 }
 
+TEST_F(EndToEndTest, LogFileShowsTheApiKeyOnTheCommandLineMasked) {
+  const std::string key = "AIzaSyExample-NotARealKey-0123456789";
+  const RunResult run = Run({"--api-key", key, "--send", "nobody", "null"});
+  EXPECT_EQ(run.exit_code, 3) << run.err;
+  const std::string logged = ReadFile(LogFile().u8string());
+  EXPECT_THAT(logged, Not(HasSubstr(key)));
+  EXPECT_EQ(LinesOfTheRun(Untimed(logged),
+                          {"--api-key", "********6789", "--send", "nobody", "null"}, work_, 3),
+            (std::vector<std::string>{"INFO: send nobody: null",
+                                      "ERROR: no reply: nothing handles nobody"}));
+}
+
 TEST_F(EndToEndTest, LogFileIsRotatedAtOneMebibyteKeepingThree) {
   fs::create_directories(LogFile().parent_path());
   fs::path first = LogFile();

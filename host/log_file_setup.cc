@@ -14,6 +14,7 @@
 #include "firebase_app/base/log.h"
 #include "firebase_app/files/app_data_dir.h"
 #include "firebase_app/files/text_conversion.h"
+#include "host/command_line.h"
 
 namespace {
 
@@ -40,13 +41,15 @@ void CopyToLogFile(firebase::LogLevel level, const char* message, void* callback
   firebase::DefaultLogCallback(level, message, callback_data);
 }
 
-// "INFO: Tavrolin 1.3.0+14 started: process 4242; command line: ...; working folder: ...".
+// "INFO: Tavrolin 1.3.0+14 started: process 4242; command line: ...; working folder: ...", the
+// API key on the command line masked: a log keeps no secret in the clear.
 std::string FirstLine() {
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::current_path(error);
   return std::string("INFO: Tavrolin " TAVROLIN_VERSION_STRING " started: process ") +
          std::to_string(GetCurrentProcessId()) + "; command line: " +
-         tavrolin::WideToUtf8(GetCommandLineW(), tavrolin::WidePolicy::kReplace).value_or("") +
+         WithApiKeysMasked(
+             tavrolin::WideToUtf8(GetCommandLineW(), tavrolin::WidePolicy::kReplace).value_or("")) +
          "; working folder: " + (error ? std::string("unknown") : folder.u8string());
 }
 
