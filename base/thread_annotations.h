@@ -1,5 +1,5 @@
-// Lock annotations for clang's -Wthread-safety analysis, which the `thread-safety` build preset
-// runs with -Werror (scripts/thread-safety-check.sh); they expand to nothing for other compilers.
+// Lock annotations for clang's -Wthread-safety analysis, which the `tsan` build preset runs with
+// -Werror (scripts/thread-safety-check.sh); they expand to nothing for other compilers.
 // Prefixed so that they never clash with another library's macros of the same meaning.
 //
 // A lock type is a capability (mutex.h), and so is a thread checker (thread_checker.h): the

@@ -69,7 +69,8 @@ add_custom_target(bundle ALL
 add_dependencies(bundle tavrolin sample_app ${bundle_libraries})
 
 # The same layout installed (cmake --install, CPack: cmake/packaging.cmake), with the LICENSE and
-# the example google-services.json at its root. Installed copies on Linux carry the run path $ORIGIN alone, as the bundle's do.
+# the example google-services.json at its root. Installed copies on Linux carry the run path
+# $ORIGIN alone, as the bundle's do.
 if(NOT WIN32)
   set_target_properties(tavrolin ${bundle_libraries} PROPERTIES INSTALL_RPATH "$ORIGIN")
 endif()

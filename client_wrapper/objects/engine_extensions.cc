@@ -3,6 +3,9 @@
 namespace flutter {
 namespace {
 
+// The engine library's file name, as the system loader knows the loaded library.
+constexpr wchar_t kEngineLibraryName[] = L"flutter_windows.dll";
+
 template <typename Function>
 void LookUp(HMODULE library, const char* name, Function* function) {
   *function =
@@ -10,8 +13,6 @@ void LookUp(HMODULE library, const char* name, Function* function) {
 }
 
 }  // namespace
-
-const wchar_t kEngineLibraryName[] = L"flutter_windows.dll";
 
 EngineExtensions LookUpEngineExtensions(HMODULE library) {
   EngineExtensions functions;

@@ -23,13 +23,10 @@ struct EngineExtensions {
   decltype(&FlutterDesktopEngineRecordStartupStep) record_startup_step = nullptr;
 };
 
-// The engine library's file name, as the system loader knows the loaded library.
-extern const wchar_t kEngineLibraryName[];
-
 // The functions `library` offers; all null for a null library.
 EngineExtensions LookUpEngineExtensions(HMODULE library);
 
-// Those of the loaded engine library (kEngineLibraryName), looked up on first use.
+// Those of the loaded engine library ("flutter_windows.dll"), looked up on first use.
 const EngineExtensions& GetEngineExtensions();
 
 // Destroys `controller` (FlutterDesktopViewControllerDestroy) and returns the exit code the

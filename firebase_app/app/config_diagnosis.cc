@@ -19,7 +19,12 @@ bool StartsWithUtf16ByteOrderMark(std::string_view text) {
   return text.rfind("\xFF\xFE", 0) == 0 || text.rfind("\xFE\xFF", 0) == 0;
 }
 
-// "line L, column C" of the byte at `offset` (both counted from 1).
+// "line L, column C", as every position in these texts reads.
+std::string LineAndColumn(size_t line, size_t column) {
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The line and column of the byte at `offset` (both counted from 1).
 std::string Position(std::string_view text, size_t offset) {
   size_t line = 1;
   size_t line_start = 0;
@@ -29,7 +34,7 @@ std::string Position(std::string_view text, size_t offset) {
       line_start = i + 1;
     }
   }
-  return "line " + std::to_string(line) + ", column " + std::to_string(offset - line_start + 1);
+  return LineAndColumn(line, offset - line_start + 1);
 }
 
 // The offset of the first byte of the first malformed UTF-8 part; none when there is none.
@@ -60,7 +65,7 @@ std::string ParserMessage(const std::string& parser_error) {
     unsigned long column = 0;
     int consumed = 0;
     if (std::sscanf(parser_error.c_str(), format, &line, &column, &consumed) == 2 && consumed > 0) {
-      return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
+      return LineAndColumn(line, column) + ": " +
              parser_error.substr(static_cast<size_t>(consumed));
     }
   }
