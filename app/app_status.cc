@@ -131,8 +131,9 @@ std::vector<std::string> AppStatus::RunFileTexts() const {
     texts.push_back("Heartbeat files: " + files_->heartbeat_folder +
                     " (heartbeats-<package name><app name>, one per app)");
   }
-  texts.push_back("Log file: " +
-                  (files_->log_file.empty() ? std::string("none (turned off)") : files_->log_file));
+  texts.push_back("Log file: " + (files_->log_file.empty()
+                                      ? std::string("none (turned off, or it could not be opened)")
+                                      : files_->log_file));
   texts.push_back("");
   texts.push_back("Close the window to end Tavrolin.");
   return texts;

@@ -26,6 +26,8 @@ void FlutterDesktopWriteLogLine(const char* line) {
   if (line != nullptr) engine::AppendToLogFile(line);
 }
 
+bool FlutterDesktopLogFileIsKept(void) { return engine::LogFileIsKept(); }
+
 void FlutterDesktopEngineRecordStartupStep(FlutterDesktopEngineRef engine, const char* step,
                                            int64_t started_us_ago, int64_t duration_us) {
   if (engine == nullptr || step == nullptr || started_us_ago < 0 || duration_us < 0) return;

@@ -203,6 +203,11 @@ bool LogFile::MakeFoldersLocked() {
   return true;
 }
 
+bool LogFile::GivenUp() {
+  tavrolin::MutexLock lock(mutex_);
+  return failed_;
+}
+
 void LogFile::FailLocked(const std::string& what) {
   failed_ = true;
   file_.reset();

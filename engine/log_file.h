@@ -48,6 +48,9 @@ class LogFile {
   // Appends the timestamp, `line` and an end of line.
   void Append(const std::string& line) TAVROLIN_EXCLUDES(mutex_);
 
+  // Whether the file was given up after a failure (its lines are dropped).
+  bool GivenUp() TAVROLIN_EXCLUDES(mutex_);
+
  private:
   bool OpenLocked() TAVROLIN_REQUIRES(mutex_);
   bool MakeFoldersLocked() TAVROLIN_REQUIRES(mutex_);

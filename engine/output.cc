@@ -32,4 +32,9 @@ void AppendToLogFile(const std::string& line) {
   if (log_file != nullptr) log_file->Append(line);
 }
 
+bool LogFileIsKept() {
+  LogFile* log_file = g_log_file.load();
+  return log_file != nullptr && !log_file->GivenUp();
+}
+
 }  // namespace engine

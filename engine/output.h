@@ -24,6 +24,9 @@ void OpenLogFile(const std::string& path);
 // Appends `line` (with its level, such as "WARNING: ...") to the log file, if one is open.
 void AppendToLogFile(const std::string& line);
 
+// Whether a log file is open and not given up after a failure (see LogFile).
+bool LogFileIsKept();
+
 }  // namespace engine
 
 #endif  // ENGINE_OUTPUT_H_

@@ -53,20 +53,23 @@ std::string FirstLine() {
          "; working folder: " + (error ? std::string("unknown") : folder.u8string());
 }
 
-}  // namespace
-
+// The log file's path in UTF-8; empty: none.
 std::string LogFilePath() {
   if (std::optional<std::string> chosen = EnvironmentValue(kLogFileVariable)) return *chosen;
   const std::string folder = firebase::AppDataDir("Tavrolin/logs", /*should_create=*/false);
   return folder.empty() ? std::string() : folder + "/tavrolin.log";
 }
 
-void StartLogFile() {
+}  // namespace
+
+std::string StartLogFile() {
   const std::string path = LogFilePath();
-  if (path.empty()) return;
-  if (!flutter::OpenEngineLogFile(path.c_str())) return;
+  if (path.empty() || !flutter::OpenEngineLogFile(path.c_str())) return std::string();
   flutter::WriteEngineLogLine(FirstLine().c_str());
+  // The file is made at its first line: only then does it show whether it can be written.
+  if (!flutter::EngineLogFileIsKept()) return std::string();
   firebase::LogSetCallback(&CopyToLogFile, nullptr);
+  return path;
 }
 
 int EndLogFile(int exit_code) {

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 
 #include "client_wrapper/objects/project_description.h"
 #include "host/command_line.h"
@@ -31,11 +32,12 @@ int APIENTRY wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous_instance*/,
   // Started from a console, output goes there; under a debugger without one, to a new console;
   // with neither, the log lines go to the log file as well.
   bool desktop_start = false;
+  std::string log_file;  // the one opened; none when empty
   if (!AttachConsole(ATTACH_PARENT_PROCESS)) {
     if (IsDebuggerPresent()) {
       AttachDebugConsole();
     } else {
-      StartLogFile();
+      log_file = StartLogFile();
       // Output that a script captures is no desktop start.
       desktop_start = !HasRedirectedOutput();
     }
@@ -47,7 +49,7 @@ int APIENTRY wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous_instance*/,
   flutter::ProjectDescription project(L"data");
   project.entry_point_arguments = ReadCommandLineArguments();
   UseConfigFolderArgument(project.entry_point_arguments);
-  if (desktop_start) AddDesktopStartArguments(&project.entry_point_arguments);
+  if (desktop_start) AddDesktopStartArguments(log_file, &project.entry_point_arguments);
 
   FlutterWindow window(project, entered);
   const Win32Window::Point origin(10, 10);
@@ -55,7 +57,7 @@ int APIENTRY wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous_instance*/,
   if (!window.Create(L"Tavrolin", origin, size)) {
     const DWORD system_error = GetLastError();
     // A window whose creation failed is gone again, though its handle was noted on the way.
-    ReportStartFailure(IsWindow(window.GetHandle()), system_error, desktop_start);
+    ReportStartFailure(IsWindow(window.GetHandle()), system_error, desktop_start, log_file);
     return EndLogFile(EXIT_FAILURE);
   }
   window.SetQuitOnClose(true);

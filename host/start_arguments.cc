@@ -2,7 +2,6 @@
 
 #include "firebase_app/app/app.h"
 #include "firebase_app/heartbeat/heartbeat_storage.h"
-#include "host/log_file_setup.h"
 #include "host/shown_path.h"
 
 void UseConfigFolderArgument(const std::vector<std::string>& arguments) {
@@ -14,8 +13,8 @@ void UseConfigFolderArgument(const std::vector<std::string>& arguments) {
   if (folder != nullptr) firebase::App::SetDefaultConfigPath(folder->c_str());
 }
 
-void AddDesktopStartArguments(std::vector<std::string>* arguments) {
-  const std::vector<std::string> added = {"--desktop-start", "--log-file", ShownPath(LogFilePath()),
+void AddDesktopStartArguments(const std::string& log_file, std::vector<std::string>* arguments) {
+  const std::vector<std::string> added = {"--desktop-start", "--log-file", ShownPath(log_file),
                                           "--heartbeat-folder",
                                           ShownPath(firebase::heartbeat::StorageFolder())};
   arguments->insert(arguments->begin(), added.begin(), added.end());

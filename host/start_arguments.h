@@ -14,7 +14,8 @@ void UseConfigFolderArgument(const std::vector<std::string>& arguments);
 
 // Puts "--desktop-start", "--log-file FILE" and "--heartbeat-folder DIR" ahead of the user's
 // arguments, for a start without a console or redirected output: the application then keeps its
-// window open and names those files there. FILE is empty when no log file is kept.
-void AddDesktopStartArguments(std::vector<std::string>* arguments);
+// window open and names those files there. FILE is `log_file`, the one StartLogFile opened
+// (empty: none is kept).
+void AddDesktopStartArguments(const std::string& log_file, std::vector<std::string>* arguments);
 
 #endif  // HOST_START_ARGUMENTS_H_

@@ -5,7 +5,6 @@
 
 #include "base/utf8.h"
 #include "client_wrapper/objects/engine_extensions.h"
-#include "host/log_file_setup.h"
 #include "host/shown_path.h"
 
 namespace {
@@ -24,7 +23,8 @@ std::string WindowFailure(DWORD system_error) {
 
 }  // namespace
 
-void ReportStartFailure(bool window_created, DWORD system_error, bool desktop_start) {
+void ReportStartFailure(bool window_created, DWORD system_error, bool desktop_start,
+                        const std::string& log_file) {
   // After the engine's own lines, which say why.
   const std::string message =
       window_created ? std::string(kEngineFailure) + " (the lines above say why). " + kReinstall
@@ -33,8 +33,7 @@ void ReportStartFailure(bool window_created, DWORD system_error, bool desktop_st
   flutter::WriteEngineLogLine(("ERROR: " + message).c_str());
   if (!desktop_start) return;
   std::string shown = window_created ? std::string(kEngineFailure) + ". " + kReinstall : message;
-  const std::string log_file = ShownPath(LogFilePath());
-  if (!log_file.empty()) shown += "\n\nThe log file says more: " + log_file;
+  if (!log_file.empty()) shown += "\n\nThe log file says more: " + ShownPath(log_file);
   // Without a window system the box cannot show either; the lines above are all there is.
   MessageBoxW(nullptr, tavrolin::Utf8ToWide(shown, tavrolin::Utf8Policy::kReplace)->c_str(),
               L"Tavrolin", MB_OK | MB_ICONERROR);

@@ -63,11 +63,14 @@ TEST(TavrolinExecutableHeadlessTest, OutputGoesToTheConsoleTheProcessHas) {
 // Runs the executable as the desktop starts it: no console, no debugger and no standard output
 // or error at all, its log file at `log_file`. Returns the exit code; -1 when it could not be
 // started or had not ended after a minute (then it is killed), so that a hang fails the test.
+// `more_environment` ("NAME=value" each) is added to the environment.
 int RunWithoutOutput(const std::string& executable, const std::vector<std::string>& arguments,
-                     const std::string& log_file, const std::string& data_home) {
+                     const std::string& log_file, const std::string& data_home,
+                     const std::vector<std::string>& more_environment = {}) {
   std::vector<std::string> environment = {
       "TAVROLIN_PARENT_CONSOLE=0", "TAVROLIN_DEBUGGER_PRESENT=0", "TAVROLIN_LOG_FILE=" + log_file,
       "XDG_DATA_HOME=" + data_home};
+  environment.insert(environment.end(), more_environment.begin(), more_environment.end());
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
@@ -118,6 +121,32 @@ TEST(TavrolinExecutableHeadlessTest, DesktopStartIsToldToTheApplicationAheadOfIt
   for (const std::string& line : expected) {
     at = logged.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << " in:\n" << logged;
+  }
+}
+
+TEST(TavrolinExecutableHeadlessTest, DesktopStartNamesNoLogFileThatCouldNotBeOpened) {
+  const firebase::TempFolder folder;  // the suite may run in several build trees at once
+  const std::string args_file = folder.File("args");
+  const struct {
+    const char* name;
+    const char* executable;
+    std::string log_file;
+  } cases[] = {
+      {"log file that is a folder", HOST_TEST_EXECUTABLE, folder.path()},
+      {"engine that keeps no log file", HOST_TEST_EXECUTABLE_WITH_INTERFACE_ONLY_ENGINE,
+       folder.File("tavrolin.log")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(args_file.c_str());
+    EXPECT_EQ(RunWithoutOutput(c.executable, {}, c.log_file, folder.File("data"),
+                               {"HOST_TEST_ARGS_FILE=" + args_file}),
+              0);
+    // The application is told there is no log file, so that it names none.
+    EXPECT_NE(
+        ReadFile(args_file).find("arg 0: [--desktop-start]\narg 1: [--log-file]\narg 2: []\n"),
+        std::string::npos)
+        << ReadFile(args_file);
   }
 }
 

@@ -21,6 +21,7 @@ EngineExtensions LookUpEngineExtensions(HMODULE library) {
          &functions.destroy_and_get_exit_code);
   LookUp(library, "FlutterDesktopOpenLogFile", &functions.open_log_file);
   LookUp(library, "FlutterDesktopWriteLogLine", &functions.write_log_line);
+  LookUp(library, "FlutterDesktopLogFileIsKept", &functions.log_file_is_kept);
   LookUp(library, "FlutterDesktopEngineRecordStartupStep", &functions.record_startup_step);
   return functions;
 }
@@ -51,6 +52,11 @@ bool OpenEngineLogFile(const char* path) {
 void WriteEngineLogLine(const char* line) {
   const EngineExtensions& functions = GetEngineExtensions();
   if (functions.write_log_line != nullptr) functions.write_log_line(line);
+}
+
+bool EngineLogFileIsKept() {
+  const EngineExtensions& functions = GetEngineExtensions();
+  return functions.log_file_is_kept != nullptr && functions.log_file_is_kept();
 }
 
 void RecordEngineStartupStep(FlutterDesktopEngineRef engine, const char* step,

@@ -20,6 +20,7 @@ struct EngineExtensions {
   decltype(&FlutterDesktopViewControllerDestroyAndGetExitCode) destroy_and_get_exit_code = nullptr;
   decltype(&FlutterDesktopOpenLogFile) open_log_file = nullptr;
   decltype(&FlutterDesktopWriteLogLine) write_log_line = nullptr;
+  decltype(&FlutterDesktopLogFileIsKept) log_file_is_kept = nullptr;
   decltype(&FlutterDesktopEngineRecordStartupStep) record_startup_step = nullptr;
 };
 
@@ -41,6 +42,10 @@ bool OpenEngineLogFile(const char* path);
 // Appends `line` to the engine's log file (FlutterDesktopWriteLogLine); nothing when the engine
 // keeps none.
 void WriteEngineLogLine(const char* line);
+
+// Whether the engine's log file is kept (FlutterDesktopLogFileIsKept): opened and not given up
+// after a file problem. False when the engine keeps none or cannot say.
+bool EngineLogFileIsKept();
 
 // Writes the start-up step `step`, which ran from `started_at` to `ended_at`, into the channel
 // trace of `engine` (FlutterDesktopEngineRecordStartupStep); nothing when the engine keeps no

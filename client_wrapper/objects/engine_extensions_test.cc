@@ -14,6 +14,7 @@ TEST(EngineExtensionsTest, TheEngineLibraryOffersEachFunction) {
             &FlutterDesktopViewControllerDestroyAndGetExitCode);
   EXPECT_EQ(functions.open_log_file, &FlutterDesktopOpenLogFile);
   EXPECT_EQ(functions.write_log_line, &FlutterDesktopWriteLogLine);
+  EXPECT_EQ(functions.log_file_is_kept, &FlutterDesktopLogFileIsKept);
   EXPECT_EQ(functions.record_startup_step, &FlutterDesktopEngineRecordStartupStep);
 }
 
@@ -28,6 +29,7 @@ TEST(EngineExtensionsTest, ALibraryWithoutThemGivesNone) {
     EXPECT_EQ(functions.destroy_and_get_exit_code, nullptr);
     EXPECT_EQ(functions.open_log_file, nullptr);
     EXPECT_EQ(functions.write_log_line, nullptr);
+    EXPECT_EQ(functions.log_file_is_kept, nullptr);
     EXPECT_EQ(functions.record_startup_step, nullptr);
   }
   EXPECT_TRUE(FreeLibrary(library));

@@ -35,6 +35,11 @@ FLUTTER_EXPORT void FlutterDesktopOpenLogFile(const char* path);
 // open; writes nothing else. Any thread.
 FLUTTER_EXPORT void FlutterDesktopWriteLogLine(const char* line);
 
+// Whether the log file is kept: one was opened and not given up after a file problem. A program
+// asks after its first line, so that it names the file to its user only when it is there. Any
+// thread.
+FLUTTER_EXPORT bool FlutterDesktopLogFileIsKept(void);
+
 // Writes the start-up step `step` (UTF-8, such as "window" or "plugin_registration") into the
 // engine's channel trace, when it keeps one: the step began `started_us_ago` microseconds before
 // this call and took `duration_us`. Nothing for a negative time, or none `engine` or `step`.

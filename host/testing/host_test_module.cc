@@ -1,8 +1,9 @@
 // The application module of the host's tests.
 //
 // TavrolinAppMain, the default entry that the executable runs: logs "args: <count>" and each
-// argument as "arg <i>: [<argument>]", then asks for the window to be closed, so that the
-// process ends by itself. With the arguments "--exit-with" and a number it also writes
+// argument as "arg <i>: [<argument>]" (and writes the same lines to the file HOST_TEST_ARGS_FILE
+// names, when set: for runs whose output goes nowhere), then asks for the window to be closed, so
+// that the process ends by itself. With the arguments "--exit-with" and a number it also writes
 // "exiting with <number>" to the error stream and gives that number as the exit code with the
 // close request. With "--exit-at-shutdown" and a number it closes the window without a code and
 // gives that number as the exit code when the engine reports its shut-down.
@@ -19,7 +20,9 @@
 #include <tavrolin_app_module.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -51,9 +54,16 @@ extern "C" {
 
 TAVROLIN_APP_EXPORT void TavrolinAppMain(const TavrolinAppEngineApi* api, int argc,
                                          const char* const* argv) {
-  api->log(api->engine, ("args: " + std::to_string(argc)).c_str());
+  std::vector<std::string> lines = {"args: " + std::to_string(argc)};
   for (int i = 0; i < argc; ++i) {
-    api->log(api->engine, ("arg " + std::to_string(i) + ": [" + argv[i] + "]").c_str());
+    lines.push_back("arg " + std::to_string(i) + ": [" + argv[i] + "]");
+  }
+  const char* args_file = std::getenv("HOST_TEST_ARGS_FILE");
+  std::ofstream copy;
+  if (args_file != nullptr) copy.open(args_file, std::ios::binary);
+  for (const std::string& line : lines) {
+    api->log(api->engine, line.c_str());
+    copy << line << "\n";
   }
   if (argc == 2 && std::string(argv[0]) == "--exit-with") {
     api->log_error(api->engine, (std::string("exiting with ") + argv[1]).c_str());
