@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
   libmsgpack-dev
-  clang-14 libclang-rt-14-dev clang-format
+  clang-14 libclang-rt-14-dev lld clang-format
   g++-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev
   wine wine64 fonts-wine xvfb xauth xdotool imagemagick
   nsis unzip

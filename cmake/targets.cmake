@@ -17,6 +17,18 @@ function(tavrolin_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock_main Threads::Threads)
   target_compile_options(${name} PRIVATE ${TAVROLIN_TEST_COMPILE_OPTIONS})
+  # Natively, GoogleTest's and GoogleMock's headers are parsed once per build tree: every test
+  # binary reuses the precompiled headers of one target built with the same flags. (The Windows
+  # build's tests differ in UNICODE, which a precompiled header must match.)
+  if(NOT CMAKE_CROSSCOMPILING)
+    if(NOT TARGET tavrolin_test_headers)
+      add_executable(tavrolin_test_headers EXCLUDE_FROM_ALL
+                     ${PROJECT_SOURCE_DIR}/cmake/test_headers.cc)
+      target_link_libraries(tavrolin_test_headers PRIVATE GTest::gmock_main Threads::Threads)
+      target_precompile_headers(tavrolin_test_headers PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
+    endif()
+    target_precompile_headers(${name} REUSE_FROM tavrolin_test_headers)
+  endif()
   # Only properties with values: an empty one would swallow the next property's name.
   set(properties)
   if(ARG_LABELS)
