@@ -6,8 +6,10 @@
 //
 // POSIX: `flock` on the lock file or the folder; Windows: `LockFileEx` on the lock file's first
 // byte, or a named kernel mutex for the folder (Windows locks no folder; the name is made from
-// the folder's path, in the session's namespace). Each is released when the holder ends, however
-// it ends. One owner; the thread that acquired it destroys it; nothing here logs.
+// the folder's path, in the session's namespace), which, being recursive, is joined by a set of
+// the names this process holds, so that one thread's second FileLock is kept out too. Each is
+// released when the holder ends, however it ends. One owner; the thread that acquired it destroys
+// it; nothing here logs.
 #ifndef FIREBASE_APP_FILES_FILE_LOCK_H_
 #define FIREBASE_APP_FILES_FILE_LOCK_H_
 
@@ -54,7 +56,9 @@ class FileLock {
 
   std::intptr_t handle_ = -1;  // the open lock file, folder or mutex; -1 when none
 #ifdef _WIN32
-  bool is_mutex_ = false;  // `handle_` is a mutex, released on destruction
+  bool is_mutex_ = false;    // `handle_` is the mutex named `mutex_name_`
+  bool held_ = false;        // the mutex is taken, and its name held in this process
+  std::wstring mutex_name_;  // released on destruction when `held_`
 #endif
 };
 

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <cwctype>
+#include <set>
+#include <string>
 #include <thread>
 
+#include "base/mutex.h"
 #include "firebase_app/files/file_lock.h"
 #include "firebase_app/files/text_conversion.h"
 
@@ -40,13 +43,43 @@ std::wstring MutexNameForFolder(std::wstring path) {
   return name;
 }
 
+// The folder mutexes this process holds, by name. A Windows mutex is recursive, so it alone would
+// let a second FileLock of the thread that holds it in; a name here keeps every other FileLock of
+// the process out, as the mutex keeps other processes out.
+class HeldFolderMutexes {
+ public:
+  // Whether `name` was free in this process; it is then held until Release.
+  bool TryHold(const std::wstring& name) TAVROLIN_EXCLUDES(mutex_) {
+    tavrolin::MutexLock lock(mutex_);
+    return names_.insert(name).second;
+  }
+
+  void Release(const std::wstring& name) TAVROLIN_EXCLUDES(mutex_) {
+    tavrolin::MutexLock lock(mutex_);
+    names_.erase(name);
+  }
+
+ private:
+  tavrolin::Mutex mutex_;
+  std::set<std::wstring> names_ TAVROLIN_GUARDED_BY(mutex_);
+};
+
+// Never destroyed: a FileLock may end while the process exits.
+HeldFolderMutexes& HeldInThisProcess() {
+  static HeldFolderMutexes* const held = new HeldFolderMutexes;
+  return *held;
+}
+
 }  // namespace
 
 FileLock::~FileLock() {
   if (handle_ == -1) return;
   const HANDLE handle = reinterpret_cast<HANDLE>(handle_);
-  if (is_mutex_) ReleaseMutex(handle);  // refused, harmlessly, where it was never taken
-  CloseHandle(handle);                  // releases a file's lock
+  if (is_mutex_ && held_) {
+    ReleaseMutex(handle);
+    HeldInThisProcess().Release(mutex_name_);
+  }
+  CloseHandle(handle);  // releases a file's lock
 }
 
 FileLock::Outcome FileLock::Acquire(const std::string& path, std::chrono::milliseconds limit,
@@ -83,11 +116,15 @@ FileLock::Outcome FileLock::AcquireFolder(const std::string& path, std::chrono::
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
     return Outcome::kUnavailable;
   }
-  const HANDLE mutex = CreateMutexW(nullptr, FALSE, MutexNameForFolder(wide_path).c_str());
+  std::wstring name = MutexNameForFolder(wide_path);
+  const HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
   if (mutex == nullptr) return Outcome::kUnavailable;
   handle_ = reinterpret_cast<std::intptr_t>(mutex);
   is_mutex_ = true;
-  return Wait(limit, give_up);
+  mutex_name_ = std::move(name);
+  const Outcome outcome = Wait(limit, give_up);
+  held_ = outcome == Outcome::kLocked;
+  return outcome;
 }
 
 FileLock::Outcome FileLock::Wait(std::chrono::milliseconds limit,
@@ -96,9 +133,12 @@ FileLock::Outcome FileLock::Wait(std::chrono::milliseconds limit,
   const auto deadline = std::chrono::steady_clock::now() + limit;
   for (;;) {
     if (is_mutex_) {
-      // A mutex whose holder ended without releasing it (WAIT_ABANDONED) is taken over.
-      const DWORD waited = WaitForSingleObject(handle, 0);
-      if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) return Outcome::kLocked;
+      if (HeldInThisProcess().TryHold(mutex_name_)) {
+        // A mutex whose holder ended without releasing it (WAIT_ABANDONED) is taken over.
+        const DWORD waited = WaitForSingleObject(handle, 0);
+        if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) return Outcome::kLocked;
+        HeldInThisProcess().Release(mutex_name_);  // another process holds it
+      }
     } else {
       OVERLAPPED first_byte = {};
       if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
