@@ -9,10 +9,10 @@ namespace flutter {
 
 namespace {
 
-// -1, 0 or 1 from the less-than of a number or bool, tried both ways, so that doubles that do
-// not compare (NaN: neither is less) keep the order that operator< gives them.
-template <typename Scalar>
-int CompareScalars(const Scalar& lhs, const Scalar& rhs) {
+// -1, 0 or 1 from operator<, tried both ways, so that values that do not compare (NaN: neither
+// is less) keep the order that operator< gives them.
+template <typename Ordered>
+int CompareByLess(const Ordered& lhs, const Ordered& rhs) {
   if (lhs < rhs) return -1;
   if (rhs < lhs) return 1;
   return 0;
@@ -30,7 +30,7 @@ int CompareElements(const std::pair<const EncodableValue, EncodableValue>& lhs,
 
 template <typename Scalar>
 int CompareElements(const Scalar& lhs, const Scalar& rhs) {
-  return CompareScalars(lhs, rhs);
+  return CompareByLess(lhs, rhs);
 }
 
 // Lexicographic order: the first pair of elements that differs decides; otherwise a proper
@@ -59,15 +59,13 @@ struct SameAlternativeComparer {
   }
   int operator()(const CustomEncodableValue& lhs) const {
     // By the holders' own addresses, as CustomEncodableValue's operator< orders them.
-    const CustomEncodableValue& other = std::get<CustomEncodableValue>(rhs);
-    if (lhs < other) return -1;
-    return other < lhs ? 1 : 0;
+    return CompareByLess(lhs, std::get<CustomEncodableValue>(rhs));
   }
   template <typename Alternative>
   int operator()(const Alternative& lhs) const {
     const Alternative& other = std::get<Alternative>(rhs);
     if constexpr (std::is_arithmetic_v<Alternative>) {
-      return CompareScalars(lhs, other);
+      return CompareByLess(lhs, other);
     } else {
       return CompareSequences(lhs, other);
     }
