@@ -2,19 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace trace_inspector {
 namespace {
 
+codec_text::TracedMessage Message(int64_t time_us, const char* direction, const char* channel) {
+  codec_text::TracedMessage message;
+  message.time_us = time_us;
+  message.direction = direction;
+  message.channel = channel;
+  return message;
+}
+
 // The data cannot end the script element, whatever the channel, registrar or message holds.
 TEST(TraceHtmlTest, TheDataCannotEndTheScript) {
   TracePage page;
-  codec_text::TracedMessage message;
-  message.time_us = 7;
-  message.direction = "to_app";
-  message.channel = "x</script><script>alert(1)</script><!--";
+  codec_text::TracedMessage message =
+      Message(7, "to_app", "x</script><script>alert(1)</script><!--");
   message.message = {0x07, 0x09, '<', '/', 's', 'c', 'r', 'i', 'p', 't', '>'};  // A string.
   page.AddMessage(message);
   page.AddRegistrar({3, "</SCRIPT>", "requested"});
@@ -34,10 +41,7 @@ TEST(TraceHtmlTest, TheDataCannotEndTheScript) {
 // Each exchange says whether its reply is an error envelope; the start-up steps are in the data.
 TEST(TraceHtmlTest, MarksErrorRepliesAndHoldsTheStartupSteps) {
   TracePage page;
-  codec_text::TracedMessage message;
-  message.time_us = 5;
-  message.direction = "to_platform";
-  message.channel = "c";
+  codec_text::TracedMessage message = Message(5, "to_platform", "c");
   message.reply_time_us = 9;
   // [code, message, details]: ["e", null, null]; then a plain answer, [true].
   message.reply = std::vector<uint8_t>{0x0c, 0x03, 0x07, 0x01, 'e', 0x00, 0x00};

@@ -59,6 +59,14 @@ std::string Columns(const std::vector<Row>& rows) {
   return text;
 }
 
+// Opens the `index`th object of a JSON array with its name member, `"key":name`.
+void OpenNamedObject(size_t index, const char* key, const std::string& name, std::string* json) {
+  *json += index == 0 ? "{\"" : ",{\"";
+  *json += key;
+  *json += "\":";
+  AppendJsonString(name, json);
+}
+
 }  // namespace
 
 std::string StatsTable(const TraceStats& stats) {
@@ -104,8 +112,7 @@ std::string StatsJson(const TraceStats& stats) {
                      ",\"channels\":[";
   for (size_t i = 0; i < stats.channels.size(); ++i) {
     const ChannelStats& channel = stats.channels[i];
-    json += i == 0 ? "{\"channel\":" : ",{\"channel\":";
-    AppendJsonString(channel.channel, &json);
+    OpenNamedObject(i, "channel", channel.channel, &json);
     json += ",\"messages\":" + Number(channel.messages) +
             ",\"bytes_sent\":" + Number(channel.bytes_sent) +
             ",\"bytes_answered\":" + Number(channel.bytes_answered) +
@@ -125,16 +132,14 @@ std::string StatsJson(const TraceStats& stats) {
   json += "],\"registrars\":[";
   for (size_t i = 0; i < stats.registrars.size(); ++i) {
     const RegistrarStats& registrar = stats.registrars[i];
-    json += i == 0 ? "{\"registrar\":" : ",{\"registrar\":";
-    AppendJsonString(registrar.registrar, &json);
+    OpenNamedObject(i, "registrar", registrar.registrar, &json);
     json += ",\"requested\":" + Number(registrar.requested) +
             ",\"destroyed\":" + Number(registrar.destroyed) + "}";
   }
   json += "],\"startup_steps\":[";
   for (size_t i = 0; i < stats.startup_steps.size(); ++i) {
     const StartupStepStats& step = stats.startup_steps[i];
-    json += i == 0 ? "{\"step\":" : ",{\"step\":";
-    AppendJsonString(step.step, &json);
+    OpenNamedObject(i, "step", step.step, &json);
     json += ",\"time_us\":" + Number(step.time_us) +
             ",\"duration_us\":" + Number(step.duration_us) + ",\"count\":" + Number(step.count) +
             "}";

@@ -80,6 +80,12 @@ class HeartbeatStoragePosixTest : public ::testing::Test {
  protected:
   std::string StorageFolder() const { return DataHomeForTesting() + "/firebase-heartbeat"; }
 
+  // Puts a symbolic link to `target` where the storage file of `storage` was.
+  static void ReplaceWithLink(const HeartbeatStorage& storage, const std::string& target) {
+    fs::remove(storage.storage_path());
+    fs::create_symlink(target, storage.storage_path());
+  }
+
   LogRecorder log_;
   Logger logger_{&SystemLogger::Get()};
 };
@@ -112,8 +118,7 @@ TEST_F(HeartbeatStoragePosixTest, LinkIsWrittenThroughToItsTarget) {
   const std::string target = elsewhere.File("heartbeats");
   ASSERT_TRUE(WriteTextFile(target, ""));
   HeartbeatStorage storage(".linked", logger_);
-  fs::remove(storage.storage_path());
-  fs::create_symlink(target, storage.storage_path());
+  ReplaceWithLink(storage, target);
   ASSERT_TRUE(storage.WriteStored(kNewRecord));
   EXPECT_TRUE(fs::is_symlink(storage.storage_path()));
   EXPECT_EQ(fs::read_symlink(storage.storage_path()), target);
@@ -135,8 +140,7 @@ TEST_F(HeartbeatStoragePosixTest, LinkTargetsFolderKeepsItsOtherFiles) {
   ASSERT_TRUE(WriteTextFile(foreign, "another program's"));
   fs::last_write_time(foreign, fs::file_time_type::clock::now() - std::chrono::hours(48));
   HeartbeatStorage storage(".linked-elsewhere", logger_);
-  fs::remove(storage.storage_path());
-  fs::create_symlink(target, storage.storage_path());
+  ReplaceWithLink(storage, target);
   ASSERT_TRUE(storage.WriteStored(kNewRecord));
   EXPECT_EQ(ReadTextFile(foreign), "another program's");
   fs::remove(storage.storage_path());
@@ -218,8 +222,7 @@ TEST_F(HeartbeatStoragePosixTest, DamagedLinkedFileIsKeptBesideItsTarget) {
   const std::string target = elsewhere.File("heartbeats");
   ASSERT_TRUE(WriteTextFile(target, "damaged"));
   HeartbeatStorage storage(".linked-damaged", logger_);
-  fs::remove(storage.storage_path());
-  fs::create_symlink(target, storage.storage_path());
+  ReplaceWithLink(storage, target);
   StoredHeartbeats read = kOldRecord;
   ASSERT_TRUE(storage.ReadStored(&read));
   EXPECT_EQ(read, StoredHeartbeats());
@@ -322,8 +325,7 @@ TEST_F(HeartbeatStoragePosixTest, FailedReadOfAnOpenedFileHasItsOwnMessage) {
   const char kShortSystemFile[] = "/sys/devices/system/cpu/online";
   if (!fs::exists(kShortSystemFile)) GTEST_SKIP() << "no " << kShortSystemFile;
   HeartbeatStorage storage(".short-read", logger_);
-  fs::remove(storage.storage_path());
-  fs::create_symlink(kShortSystemFile, storage.storage_path());
+  ReplaceWithLink(storage, kShortSystemFile);
   StoredHeartbeats read = kNewRecord;
   EXPECT_FALSE(storage.ReadStored(&read));
   EXPECT_EQ(read, kNewRecord);
