@@ -18,6 +18,10 @@ std::error_code LastError() { return std::error_code(errno, std::generic_categor
 
 struct SharedAppendFile::Handle {
   int fd;
+  // The open file's identity, which never changes while it is open: a line compares the path
+  // against it with one stat, not a stat and an fstat.
+  dev_t device;
+  ino_t inode;
 };
 
 std::unique_ptr<SharedAppendFile> SharedAppendFile::Open(const std::string& path,
@@ -44,7 +48,7 @@ std::unique_ptr<SharedAppendFile> SharedAppendFile::Open(const std::string& path
   }
   *outcome = OpenOutcome::kOpened;
   return std::unique_ptr<SharedAppendFile>(
-      new SharedAppendFile(std::make_unique<Handle>(Handle{fd})));
+      new SharedAppendFile(std::make_unique<Handle>(Handle{fd, status.st_dev, status.st_ino})));
 }
 
 SharedAppendFile::SharedAppendFile(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
@@ -79,9 +83,8 @@ bool SharedAppendFile::Size(uint64_t* size, std::error_code* error) const {
 
 bool SharedAppendFile::IsNamedBy(const std::string& path) const {
   struct stat named;
-  struct stat open;
-  return stat(path.c_str(), &named) == 0 && fstat(handle_->fd, &open) == 0 &&
-         named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+  return stat(path.c_str(), &named) == 0 && named.st_dev == handle_->device &&
+         named.st_ino == handle_->inode;
 }
 
 // flock: a lock of the open file, which every process that opens the file shares, and which
