@@ -62,11 +62,14 @@ bool MessageRouter::SendToApp(const char* channel, const uint8_t* message, size_
   const bool posted = ui_runner->PostTask(
       [this, channel = std::string(channel), bytes = buffers_->Copy(message, message_size),
        reply_id, trace_id] { DeliverToApp(channel, bytes, reply_id, trace_id); });
-  if (!posted && reply_id != 0) {
+  if (reply_id == 0) return posted;
+  if (!posted) {
     tavrolin::MutexLock lock(mutex_);
     platform_replies_.erase(reply_id);
+    return false;
   }
-  return posted;
+  platform_runner_->ExpectTask();
+  return true;
 }
 
 void MessageRouter::RespondToApp(const FlutterDesktopMessageResponseHandle* handle,
@@ -114,9 +117,11 @@ bool MessageRouter::SendToPlatform(const char* channel, const uint8_t* message, 
   auto owned = std::make_unique<FlutterDesktopMessageResponseHandle>(
       FlutterDesktopMessageResponseHandle{reply, user_data, trace_id});
   FlutterDesktopMessageResponseHandle* handle = owned.get();
+  TaskRunner* ui_runner;
   {
     tavrolin::MutexLock lock(mutex_);
     live_handles_.emplace(handle, std::move(owned));
+    ui_runner = ui_runner_;
   }
   const bool posted = platform_runner_->PostTask(
       [this, channel = std::string(channel), bytes = buffers_->Copy(message, message_size),
@@ -124,8 +129,10 @@ bool MessageRouter::SendToPlatform(const char* channel, const uint8_t* message, 
   if (!posted) {
     tavrolin::MutexLock lock(mutex_);
     live_handles_.erase(handle);
+    return false;
   }
-  return posted;
+  if (reply != nullptr && ui_runner != nullptr) ui_runner->ExpectTask();
+  return true;
 }
 
 void MessageRouter::SetAppHandler(const char* channel, TavrolinAppMessageHandler handler,

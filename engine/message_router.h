@@ -25,6 +25,8 @@ namespace engine {
 // thread; the callback answers through a response handle, from any thread, and the module's
 // reply callback runs on the UI thread. Messages from the native side go the other way, with the
 // native reply callback run on the platform thread. A channel without a handler answers empty.
+// A send that wants an answer tells the task runner the answer will come to
+// (TaskRunner::ExpectTask), so that the sending thread spins for it rather than sleep.
 //
 // Shut-down, after the messenger is detached (no outside caller reaches the router any more):
 // StopDelivering, then ShutDownUiSide as the UI thread's last task, then (once the platform
