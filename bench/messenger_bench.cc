@@ -79,6 +79,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/adaptive_spin.h"
 #include "client_wrapper/objects/flutter_view_controller.h"
 
 namespace {
@@ -120,6 +121,13 @@ struct RoundTrips {
 int64_t ProcessCpuNs() {
   timespec now{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+}
+
+// CPU time of the calling thread so far.
+int64_t ThreadCpuNs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
 }
 
@@ -444,9 +452,11 @@ double g_messenger_p50_us = 0;
 
 // Runs the messenger round trips of |size|-byte messages (small pings for 0), |count| per
 // iteration, and returns the p50 (0 on failure). With a floor, each iteration first measures a
-// batch of the floor of the same count, so that both see the same load on a shared machine.
+// batch of the floor of the same count, so that both see the same load on a shared machine. A
+// ping's handler works (busy, on the processor) for `handler_work` before it answers.
 double MessengerRoundTrip(benchmark::State& state, uint32_t size, uint32_t count,
-                          BulkCopyFloor* floor = nullptr) {
+                          BulkCopyFloor* floor = nullptr,
+                          Clock::duration handler_work = Clock::duration::zero()) {
   const std::string module_path = MESSENGER_BENCH_MODULE_PATH;
   flutter::ProjectDescription project;
   project.aot_library_path = std::wstring(module_path.begin(), module_path.end());
@@ -457,14 +467,22 @@ double MessengerRoundTrip(benchmark::State& state, uint32_t size, uint32_t count
   }
   flutter::BinaryMessenger& messenger = *controller.GetEngine()->GetMessenger();
   RoundTrips outbound;
+  int64_t handler_cpu_ns = 0;
   messenger.SetMessageHandler(
-      "bench.ping", [&outbound](const uint8_t* bytes, size_t size, flutter::BinaryReply reply) {
+      "bench.ping", [&outbound, &handler_cpu_ns, handler_work](const uint8_t* bytes, size_t size,
+                                                               flutter::BinaryReply reply) {
+        const Clock::time_point now = Clock::now();
         int64_t sent_at_ns = 0;
         if (size == sizeof(sent_at_ns)) std::memcpy(&sent_at_ns, bytes, size);
         const int64_t now_ns =
-            std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
-                .count();
+            std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
         outbound.samples_ns.push_back(now_ns - sent_at_ns);
+        if (handler_work > Clock::duration::zero()) {
+          const int64_t cpu_start_ns = ThreadCpuNs();
+          while (Clock::now() - now < handler_work) {
+          }
+          handler_cpu_ns += ThreadCpuNs() - cpu_start_ns;
+        }
         reply(bytes, size);
       });
   messenger.SetMessageHandler("bench.bulk", [](const uint8_t* bytes, size_t size,
@@ -489,6 +507,15 @@ double MessengerRoundTrip(benchmark::State& state, uint32_t size, uint32_t count
   }
   if (size != 0) return p50;
   state.counters["outbound_p50_us"] = outbound.PercentileMicros(0.50);
+  if (handler_work > Clock::duration::zero()) {
+    // What the round trip costs beyond the handler's work: mostly the waiting sender's spin,
+    // which no wait makes longer than the spin's largest bound.
+    state.counters["cpu_us_beyond_work"] = static_cast<double>(all.cpu_ns - handler_cpu_ns) /
+                                           static_cast<double>(all.samples_ns.size()) / 1000.0;
+    state.counters["largest_spin_bound_us"] =
+        std::chrono::duration<double, std::micro>(tavrolin::SpinBudget::kMaxBound).count();
+    return p50;
+  }
   if (g_mutex_floor.p50_us > 0) state.counters["p50_vs_mutex_floor"] = p50 / g_mutex_floor.p50_us;
   if (g_atomic_floor.p50_us > 0) {
     state.counters["p50_vs_atomic_floor"] = p50 / g_atomic_floor.p50_us;
@@ -499,12 +526,29 @@ double MessengerRoundTrip(benchmark::State& state, uint32_t size, uint32_t count
   }
   if (g_atomic_floor_two_processors.p50_us > 0) {
     state.counters["p50_vs_atomic_floor_2p"] = p50 / g_atomic_floor_two_processors.p50_us;
+    // The floor's own p99 is its sleeps: the p99 is set against its p50.
+    state.counters["p99_vs_atomic_floor_2p_p50"] =
+        figures.p99_us / g_atomic_floor_two_processors.p50_us;
+  }
+  if (g_atomic_floor_two_processors.cpu_us > 0) {
+    state.counters["cpu_vs_atomic_floor_2p"] =
+        figures.cpu_us / g_atomic_floor_two_processors.cpu_us;
   }
   return p50;
 }
 
 void BM_MessengerRoundTrip(benchmark::State& state) {
   g_messenger_p50_us = MessengerRoundTrip(state, 0, kRoundTripsPerIteration);
+}
+
+// Round trips of small messages to a handler that works state.range(0) microseconds before it
+// answers: the wall time and the CPU time per round trip, and the CPU time beyond the handler's
+// work, which shows that the sender's spin for the answer ends at its bound.
+void BM_MessengerRoundTripSlowHandler(benchmark::State& state) {
+  const std::chrono::microseconds work(state.range(0));
+  const auto count =
+      static_cast<uint32_t>(std::max<int64_t>(10, std::chrono::milliseconds(200) / work));
+  MessengerRoundTrip(state, 0, count, nullptr, work);
 }
 
 // Round trips of state.range(0)-byte messages, against the bulk floor of the same size measured
@@ -541,6 +585,11 @@ BENCHMARK(BM_AtomicWaitFloorTwoProcessors)->Iterations(kIterations)->Unit(benchm
 BENCHMARK(BM_AtomicWaitFloorOneProcessor)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MessengerRoundTrip)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MessengerRoundTripTraced)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MessengerRoundTripSlowHandler)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(1000)
+    ->Arg(10000);
 BENCHMARK(BM_MessengerBulkRoundTrip)
     ->Iterations(kIterations)
     ->Unit(benchmark::kMillisecond)

@@ -1,7 +1,9 @@
 #include "engine/channel_trace.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "engine/trace_file.h"
@@ -33,11 +35,20 @@ TraceOutput* OpenOutput(const std::string& path) {
 
 void AppendHex(const uint8_t* bytes, size_t size, std::string* out) {
   static constexpr char kDigits[] = "0123456789abcdef";
-  out->reserve(out->size() + 2 * size);
+  const size_t start = out->size();
+  out->resize(start + 2 * size);
+  char* digit = &(*out)[start];
   for (size_t i = 0; i < size; ++i) {
-    out->push_back(kDigits[bytes[i] >> 4]);
-    out->push_back(kDigits[bytes[i] & 0xF]);
+    *digit++ = kDigits[bytes[i] >> 4];
+    *digit++ = kDigits[bytes[i] & 0xF];
   }
+}
+
+template <typename Integer>
+void AppendNumber(Integer value, std::string* out) {
+  char digits[24];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof(digits), value);
+  out->append(digits, end.ptr);
 }
 
 void AppendJsonString(const char* text, std::string* out) {
@@ -78,8 +89,10 @@ ChannelTrace::ChannelTrace(LineWriter writer, Clock::time_point origin, std::fun
     : writer_(std::move(writer)), origin_(origin), flush_(std::move(flush)) {}
 
 ChannelTrace::~ChannelTrace() {
-  for (const auto& entry : pending_) {
-    WriteLine(entry.second, "\"reply_size\":null,\"reply_time_us\":null,\"reply_hex\":null");
+  for (auto& entry : pending_) {
+    std::string& line = entry.second.line_start;
+    line += "\"reply_size\":null,\"reply_time_us\":null,\"reply_hex\":null";
+    WriteLine(std::move(line));
   }
   if (flush_) flush_();
 }
@@ -89,10 +102,17 @@ uint64_t ChannelTrace::Begin(Direction direction, const char* channel, const uin
   Pending pending;
   pending.sent_at = Clock::now();
   std::string& line = pending.line_start;
-  line = "{\"time_us\":" + std::to_string(Micros(pending.sent_at - origin_)) + ",\"direction\":" +
-         (direction == Direction::kToPlatform ? "\"to_platform\"" : "\"to_app\"") + ",\"channel\":";
+  // Room for the whole line when the answer is no longer than the message: one allocation, made
+  // on the thread that sends, for most lines.
+  line.reserve(kLineRoom + std::strlen(channel) + 4 * size);
+  line += "{\"time_us\":";
+  AppendNumber(Micros(pending.sent_at - origin_), &line);
+  line += direction == Direction::kToPlatform ? ",\"direction\":\"to_platform\",\"channel\":"
+                                              : ",\"direction\":\"to_app\",\"channel\":";
   AppendJsonString(channel, &line);
-  line += ",\"size\":" + std::to_string(size) + ",\"hex\":\"";
+  line += ",\"size\":";
+  AppendNumber(size, &line);
+  line += ",\"hex\":\"";
   AppendHex(message, size, &line);
   line += "\",";
   tavrolin::MutexLock lock(mutex_);
@@ -106,13 +126,17 @@ void ChannelTrace::Answer(uint64_t id, const uint8_t* reply, size_t size) {
   tavrolin::MutexLock lock(mutex_);
   auto it = pending_.find(id);
   if (it == pending_.end()) return;
-  std::string reply_fields = "\"reply_size\":" + std::to_string(size) + ",\"reply_time_us\":" +
-                             std::to_string(Micros(answered_at - it->second.sent_at)) +
-                             ",\"reply_hex\":\"";
-  AppendHex(reply, size, &reply_fields);
-  reply_fields.push_back('"');
-  WriteLine(it->second, reply_fields);
+  std::string line = std::move(it->second.line_start);
+  const Clock::time_point sent_at = it->second.sent_at;
   pending_.erase(it);
+  line += "\"reply_size\":";
+  AppendNumber(size, &line);
+  line += ",\"reply_time_us\":";
+  AppendNumber(Micros(answered_at - sent_at), &line);
+  line += ",\"reply_hex\":\"";
+  AppendHex(reply, size, &line);
+  line.push_back('"');
+  WriteLine(std::move(line));
   if (first_reply_from_) {
     const Clock::time_point from = *first_reply_from_;
     first_reply_from_.reset();
@@ -153,11 +177,7 @@ std::string ChannelTrace::StartupStepLine(const char* step, Clock::time_point st
   return line;
 }
 
-void ChannelTrace::WriteLine(const Pending& pending, const std::string& reply_fields) {
-  std::string line;
-  line.reserve(pending.line_start.size() + reply_fields.size() + 2);
-  line += pending.line_start;
-  line += reply_fields;
+void ChannelTrace::WriteLine(std::string line) {
   line += "}\n";
   writer_(std::move(line));
 }

@@ -119,7 +119,11 @@ class ChannelTrace {
     std::string line_start;  // The object up to the reply fields.
   };
 
-  void WriteLine(const Pending& pending, const std::string& reply_fields) TAVROLIN_REQUIRES(mutex_);
+  // Room a line takes beyond its channel name and its bytes' hex.
+  static constexpr size_t kLineRoom = 200;
+
+  // Ends `line`, a message's line_start followed by its reply fields, and writes it.
+  void WriteLine(std::string line) TAVROLIN_REQUIRES(mutex_);
   std::string StartupStepLine(const char* step, Clock::time_point started_at,
                               Clock::duration duration) const;
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -23,6 +24,11 @@ void TraceOutput::Write(std::string line) {
     }
     queued_bytes_ += line.size();
     queue_.push_back(std::move(line));
+    const bool wake = writer_state_ == Writer::kWaitingForLines ||
+                      (writer_state_ == Writer::kGathering && queued_bytes_ >= kBatchBytes);
+    if (!wake) return;
+    // Woken once: later lines find it writing.
+    writer_state_ = Writer::kWriting;
   }
   changed_.NotifyAll();
 }
@@ -33,8 +39,13 @@ size_t TraceOutput::Flush(std::chrono::milliseconds wait) {
   {
     tavrolin::MutexLock lock(mutex_);
     const auto deadline = std::chrono::steady_clock::now() + wait;
-    while ((!queue_.empty() || writing_) && changed_.WaitUntil(mutex_, deadline)) {
+    ++flushes_waiting_;
+    // Ends the gathering of a batch.
+    if (writer_state_ == Writer::kGathering) changed_.NotifyAll();
+    while ((!queue_.empty() || writer_state_ == Writer::kWriting) &&
+           changed_.WaitUntil(mutex_, deadline)) {
     }
+    --flushes_waiting_;
     if (!queue_.empty()) CountLost(queue_.size(), Loss::kFellBehind);
     queue_.clear();
     queued_bytes_ = 0;
@@ -54,21 +65,42 @@ size_t TraceOutput::Flush(std::chrono::milliseconds wait) {
 }
 
 void TraceOutput::WriteQueuedLines() {
-  // Held from here on, except while a line is written: the thread never ends.
+  std::vector<std::string> lines;
+  std::vector<Loss> losses;
+  // Held from here on, except while lines are written: the thread never ends.
   mutex_.Lock();
   while (true) {
-    writing_ = false;
-    changed_.NotifyAll();
-    while (queue_.empty()) changed_.Wait(mutex_);
-    std::string line = std::move(queue_.front());
-    queue_.pop_front();
-    queued_bytes_ -= line.size();
-    writing_ = true;
+    if (queue_.empty()) {
+      writer_state_ = Writer::kWaitingForLines;
+      changed_.NotifyAll();
+      while (queue_.empty()) changed_.Wait(mutex_);
+      writer_state_ = Writer::kGathering;
+      const auto deadline = std::chrono::steady_clock::now() + kBatchDelay;
+      while (writer_state_ == Writer::kGathering && flushes_waiting_ == 0 &&
+             queued_bytes_ < kBatchBytes && changed_.WaitUntil(mutex_, deadline)) {
+      }
+      // A Flush that gave up meanwhile may have emptied the queue.
+      continue;
+    }
+    // A few lines at a time, so that the threads that trace seldom find the lock taken.
+    writer_state_ = Writer::kWriting;
+    size_t taken_bytes = 0;
+    while (!queue_.empty() && taken_bytes < kTakenBytes) {
+      taken_bytes += queue_.front().size();
+      lines.push_back(std::move(queue_.front()));
+      queue_.pop_front();
+    }
+    queued_bytes_ -= taken_bytes;
     mutex_.Unlock();
-    const TraceFile::WriteOutcome outcome = writer_(line);
+    for (const std::string& line : lines) {
+      const TraceFile::WriteOutcome outcome = writer_(line);
+      if (outcome == TraceFile::WriteOutcome::kReaderGone) losses.push_back(Loss::kReaderGone);
+      if (outcome == TraceFile::WriteOutcome::kFailed) losses.push_back(Loss::kWriteFailed);
+    }
+    lines.clear();
     mutex_.Lock();
-    if (outcome == TraceFile::WriteOutcome::kReaderGone) CountLost(1, Loss::kReaderGone);
-    if (outcome == TraceFile::WriteOutcome::kFailed) CountLost(1, Loss::kWriteFailed);
+    for (Loss why : losses) CountLost(1, why);
+    losses.clear();
   }
 }
 
