@@ -7,16 +7,16 @@
 cmake_minimum_required(VERSION 3.22)
 
 # The fixture's rows, top down: high/ uses mid/, mid/ uses low/; tests of high/ may also use
-# extra_testing; mid/inner/ sits in mid/; tools/ may use every row.
+# extra/'s two libraries; mid/inner/ sits in mid/; tools/ may use every row.
 set(table_head
     "| folder | libraries | holds | may use |"
     "|---|---|---|---|"
     "| `tools/` | `tool` | beside the layers | every row |"
-    "| `high/` | `high` | the top | `mid/` (the middle). Tests also: `extra_testing` |"
+    "| `high/` | `high` | the top | `mid/` (the middle). Tests also: `extra`, `extra_testing` |"
     "| `mid/` | `mid`, `mid_b` | the middle | `low/` |"
     "| `mid/inner/` | `inner` | a layer inside the middle | nothing |"
     "| `low/` | `low` | the bottom | nothing |"
-    "| `extra/` | `extra_testing` | a helper | nothing |")
+    "| `extra/` | `extra`, `extra_testing` | beside | nothing |")
 # The targets of each folder (and high_module, below); `glue` belongs to the project's own folder.
 set(folder_targets
     "tools|tool"
@@ -24,7 +24,7 @@ set(folder_targets
     "mid|mid mid_b mid_testing"
     "mid/inner|inner inner_test"
     "low|low low_testing"
-    "extra|extra_testing"
+    "extra|extra extra_testing"
     "stray|stray")
 
 # name | links (target:linked,...) | extra table row | expected: "passes" or the failure's text
@@ -36,19 +36,26 @@ set(cases
     "upward link two rows up|low:high||low -> high: low/ may not use high/"
     "upward link above a dependency|mid:low,low:high||low -> high: low/ may not use high/"
     "through a target of no row|low:glue,glue:high||low -> glue -> high: low/ may not use high/"
-    "product code linking a test helper|high:low_testing||high -> low_testing: product code of high/ links test code"
+    "product code linking a test helper|high:low_testing||\
+high -> low_testing: product code of high/ links test code"
     "test linking a test helper below|high_test:low_testing||passes"
     "module under testing/ linking one|high_module:low_testing||passes"
-    "test using its extra helper|high_test:extra_testing||passes"
-    "product code using a test-only use|high:extra_testing||high -> extra_testing: product code of high/ links test code"
+    "test helper linking a helper above|low_testing:extra_testing||\
+low_testing -> extra_testing: low/ may not use extra/"
+    "test using its test-only helper|high_test:extra_testing||passes"
+    "test using its test-only library|high_test:extra||passes"
+    "product code using a test-only library|high:extra||high -> extra: high/ may not use extra/"
     "test of an inner row using its outer row's helper|inner_test:mid_testing||passes"
     "inner row using its outer row|inner:mid||inner -> mid: mid/inner/ may not use mid/"
     "tool linking anything|tool:high,tool:low_testing||passes"
     "linking a tool|high:tool||high -> tool: high/ may not use tools/"
-    "folder without a row|stray:low||stray is defined in stray/, which no row of the table holds"
+    "folder without a row|stray:low||\
+stray is defined in stray/, which no row of the table holds"
     "rows in a cycle||`cyc/` \\| `cyc` \\| a cycle \\| `cyc/`|the row cyc/ may use itself"
-    "unreadable cell||`odd/` \\| `odd` \\| prose \\| all below but `low/`|the row odd/ may use \"all below but `low/`\", which names no row and no library"
-    "unknown row||`odd/` \\| `odd` \\| a typo \\| `lwo/`|the row odd/ may use lwo/, which is no row of the table")
+    "unreadable cell||`odd/` \\| `odd` \\| prose \\| all below but `low/`|\
+the row odd/ may use \"all below but `low/`\", which names no row and no library"
+    "unknown row||`odd/` \\| `odd` \\| a typo \\| `lwo/`|\
+the row odd/ may use lwo/, which is no row of the table")
 
 set(failures)
 set(index 0)
