@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/console_and_log_lines.h"
 #include "engine/trace_file.h"
 #include "engine/trace_output.h"
 
@@ -20,10 +21,11 @@ TraceOutput* OpenOutput(const std::string& path) {
   std::shared_ptr<TraceFile> file = TraceFile::Open(path, &failure);
   if (file == nullptr) {
     if (failure == TraceFile::OpenFailure::kPipeWithoutReader) {
-      std::fprintf(stderr, "The channel trace is off: %s is a pipe without a reader.\n",
-                   path.c_str());
+      WriteOutputLine(OutputStream::kStandardError,
+                      "The channel trace is off: " + path + " is a pipe without a reader.");
     } else {
-      std::fprintf(stderr, "Failed to open the channel trace file %s.\n", path.c_str());
+      WriteOutputLine(OutputStream::kStandardError,
+                      "Failed to open the channel trace file " + path + ".");
     }
     return nullptr;
   }
