@@ -7,48 +7,41 @@
 namespace tavrolin {
 namespace {
 
-TEST(WindowsCommandLineTest, QuotesAnArgumentOnlyWhereTheSplitRulesNeedIt) {
+TEST(WindowsCommandLineTest, QuotesOnlyWhereTheSplitRulesNeedIt) {
+  constexpr auto kArgument = &QuoteWindowsArgument;
+  constexpr auto kProgramName = &QuoteWindowsProgramName;
   const struct {
-    const wchar_t* argument;
+    std::wstring (*quote)(std::wstring_view);
+    const wchar_t* text;
     const wchar_t* quoted;
   } cases[] = {
-      {L"plain", L"plain"},
-      {L"", L"\"\""},
-      {L"with space", L"\"with space\""},
-      {L"tab\there", L"\"tab\there\""},
+      {kArgument, L"plain", L"plain"},
+      {kArgument, L"", L"\"\""},
+      {kArgument, L"with space", L"\"with space\""},
+      {kArgument, L"tab\there", L"\"tab\there\""},
       // Backslashes are literal before anything but a quote.
-      {L"C:\\dir\\file", L"C:\\dir\\file"},
-      {L"trailing\\", L"trailing\\"},
-      {L"quote\"inside", L"\"quote\\\"inside\""},
-      {L"\"", L"\"\\\"\""},
+      {kArgument, L"C:\\dir\\file", L"C:\\dir\\file"},
+      {kArgument, L"trailing\\", L"trailing\\"},
+      {kArgument, L"quote\"inside", L"\"quote\\\"inside\""},
+      {kArgument, L"\"", L"\"\\\"\""},
       // Before an escaped quote, n backslashes become 2n.
-      {L"a\\\"b", L"\"a\\\\\\\"b\""},
-      {L"a\\\\\"b", L"\"a\\\\\\\\\\\"b\""},
+      {kArgument, L"a\\\"b", L"\"a\\\\\\\"b\""},
+      {kArgument, L"a\\\\\"b", L"\"a\\\\\\\\\\\"b\""},
       // Before the closing quote too.
-      {L"dir with space\\", L"\"dir with space\\\\\""},
-      {L"x y\\\\", L"\"x y\\\\\\\\\""},
+      {kArgument, L"dir with space\\", L"\"dir with space\\\\\""},
+      {kArgument, L"x y\\\\", L"\"x y\\\\\\\\\""},
       // Inside, backslashes before other characters stay as they are.
-      {L"a b\\c", L"\"a b\\c\""},
-      {L"\u00e9 \u4e2d", L"\"\u00e9 \u4e2d\""},
+      {kArgument, L"a b\\c", L"\"a b\\c\""},
+      {kArgument, L"\u00e9 \u4e2d", L"\"\u00e9 \u4e2d\""},
+      // A program name ends at its closing quote whatever stands before it: nothing is escaped.
+      {kProgramName, L"app", L"app"},
+      {kProgramName, L"C:\\dir\\app.exe", L"C:\\dir\\app.exe"},
+      {kProgramName, L"", L"\"\""},
+      {kProgramName, L"C:\\Program Files\\app.exe", L"\"C:\\Program Files\\app.exe\""},
+      {kProgramName, L"tab\there\\", L"\"tab\there\\\""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(QuoteWindowsArgument(c.argument), c.quoted) << c.argument;
-  }
-}
-
-TEST(WindowsCommandLineTest, QuotesAProgramNameWithoutEscapes) {
-  const struct {
-    const wchar_t* name;
-    const wchar_t* quoted;
-  } cases[] = {
-      {L"app", L"app"},
-      {L"C:\\dir\\app.exe", L"C:\\dir\\app.exe"},
-      {L"", L"\"\""},
-      {L"C:\\Program Files\\app.exe", L"\"C:\\Program Files\\app.exe\""},
-      {L"tab\there\\", L"\"tab\there\\\""},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(QuoteWindowsProgramName(c.name), c.quoted) << c.name;
+    EXPECT_EQ(c.quote(c.text), c.quoted) << c.text;
   }
 }
 
