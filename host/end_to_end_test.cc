@@ -353,6 +353,15 @@ TEST_F(EndToEndTest, LogFileShowsTheApiKeyOnTheCommandLineMasked) {
                                       "ERROR: no reply: nothing handles nobody"}));
 }
 
+TEST_F(EndToEndTest, AJoinedApiKeyIsRefusedWithoutGivingTheKeyAway) {
+  const std::string key = "AIzaSyExample-NotARealKey-0123456789";
+  const RunResult run = Run({"--api-key=" + key});
+  EXPECT_EQ(run.exit_code, 2) << run.err;
+  EXPECT_THAT(run.err, HasSubstr("unknown argument --api-key=********6789"));
+  EXPECT_THAT(run.err + run.out, Not(HasSubstr(key)));
+  EXPECT_THAT(ReadFile(LogFile().u8string()), Not(HasSubstr(key)));
+}
+
 TEST_F(EndToEndTest, LogFileIsRotatedAtOneMebibyteKeepingThree) {
   fs::create_directories(LogFile().parent_path());
   fs::path first = LogFile();
