@@ -5,73 +5,54 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <thread>
 
+#include "base/testing/off_thread_death.h"
 #include "engine/testing/running_engine.h"
 
 namespace {
 
 using engine_testing::RunningEngine;
+using OffThreadCall = std::function<void()>;
 
 TEST(EngineThreadCheckTest, PlatformThreadCallsFromAnotherThreadStopADebugBuild) {
-#ifdef NDEBUG
-  GTEST_SKIP() << "release builds check no threads";
-#else
-  // The engine runs threads of its own: the child process starts afresh.
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  // Each case takes what it needs on the platform thread and gives the call to make off it.
-  using OffThreadCall = std::function<void()>;
-  struct Case {
-    const char* name;
-    OffThreadCall (*prepare)(const RunningEngine& running);
-  };
-  const Case cases[] = {
+  const tavrolin::OffThreadCase<RunningEngine> cases[] = {
       {"engine: registrar",
-       [](const RunningEngine& running) -> OffThreadCall {
+       [](RunningEngine& running) -> OffThreadCall {
          return [engine = running.engine()] {
            FlutterDesktopEngineGetPluginRegistrar(engine, "plugin");
          };
        }},
       {"engine: next-frame callback",
-       [](const RunningEngine& running) -> OffThreadCall {
+       [](RunningEngine& running) -> OffThreadCall {
          return [engine = running.engine()] {
            FlutterDesktopEngineSetNextFrameCallback(
                engine, [](void*) {}, nullptr);
          };
        }},
       {"engine: font reload",
-       [](const RunningEngine& running) -> OffThreadCall {
+       [](RunningEngine& running) -> OffThreadCall {
          return [engine = running.engine()] { FlutterDesktopEngineReloadSystemFonts(engine); };
        }},
       {"view controller: redraw",
-       [](const RunningEngine& running) -> OffThreadCall {
+       [](RunningEngine& running) -> OffThreadCall {
          return [controller = running.controller()] {
            FlutterDesktopViewControllerForceRedraw(controller);
          };
        }},
       {"view controller: destruction",
-       [](const RunningEngine& running) -> OffThreadCall {
+       [](RunningEngine& running) -> OffThreadCall {
          return [controller = running.controller()] {
            FlutterDesktopViewControllerDestroy(controller);
          };
        }},
       {"view: window",
-       [](const RunningEngine& running) -> OffThreadCall {
+       [](RunningEngine& running) -> OffThreadCall {
          return [view = FlutterDesktopViewControllerGetView(running.controller())] {
            FlutterDesktopViewGetHWND(view);
          };
        }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_DEATH(
-        {
-          const RunningEngine running;
-          std::thread(c.prepare(running)).join();
-        },
-        "ThreadChecker: called on a thread other than the one that owns the state");
-  }
-#endif
+  tavrolin::ExpectOffThreadCallsStop(cases);
 }
 
 }  // namespace

@@ -4,9 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
-#include <thread>
 
+#include "base/testing/off_thread_death.h"
 #include "client_wrapper/objects/plugin_registrar_manager.h"
 #include "client_wrapper/objects/testing/engine_test_support.h"
 
@@ -14,19 +13,10 @@ namespace flutter {
 namespace testing {
 namespace {
 
+using OffThreadCall = std::function<void()>;
+
 TEST(ClientThreadCheckTest, PlatformThreadCallsFromAnotherThreadStopADebugBuild) {
-#ifdef NDEBUG
-  GTEST_SKIP() << "release builds check no threads";
-#else
-  // The engine runs threads of its own: the child process starts afresh.
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  // Each case takes what it needs on the platform thread and gives the call to make off it.
-  using OffThreadCall = std::function<void()>;
-  struct Case {
-    const char* name;
-    OffThreadCall (*prepare)(RunningEngine& running);
-  };
-  const Case cases[] = {
+  const tavrolin::OffThreadCase<RunningEngine> cases[] = {
       {"messenger: handler",
        [](RunningEngine& running) -> OffThreadCall {
          return [messenger = &running.messenger()] {
@@ -62,16 +52,7 @@ TEST(ClientThreadCheckTest, PlatformThreadCallsFromAnotherThreadStopADebugBuild)
          return [registrar] { PluginRegistrarManager::GetInstance().GetRegistrar(registrar); };
        }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_DEATH(
-        {
-          RunningEngine running;
-          std::thread(c.prepare(running)).join();
-        },
-        "ThreadChecker: called on a thread other than the one that owns the state");
-  }
-#endif
+  tavrolin::ExpectOffThreadCallsStop(cases);
 }
 
 }  // namespace
