@@ -40,7 +40,9 @@ function(tavrolin_add_test name)
       set_tests_properties(${name} PROPERTIES ${properties})
     endif()
   else()
-    gtest_discover_tests(${name} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
+    # A parameterised case is named by its suite's name generator alone: the printed parameter
+    # is no part of its name (test_names_check).
+    gtest_discover_tests(${name} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
   endif()
 endfunction()
 
