@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tools/trace_stats.h"
+#include "tools/trace_inspector/trace_stats.h"
 
 namespace trace_inspector {
 

@@ -1,4 +1,4 @@
-#include "tools/json_text.h"
+#include "tools/trace_inspector/json_text.h"
 
 namespace trace_inspector {
 

@@ -1,4 +1,4 @@
-#include "tools/trace_line_scan.h"
+#include "tools/trace_inspector/trace_line_scan.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "tools/block_line_reader.h"
+#include "tools/trace_inspector/block_line_reader.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "tools/trace_command.h"
+#include "tools/trace_inspector/trace_command.h"
 
 #include <cstdio>
 #include <fstream>
@@ -8,11 +8,11 @@
 
 #include "codec_text/channel_trace_reader.h"
 #include "tools/line_follower.h"
-#include "tools/tool_error.h"
-#include "tools/trace_html.h"
-#include "tools/trace_listing.h"
-#include "tools/trace_stats.h"
-#include "tools/trace_stats_report.h"
+#include "tools/trace_inspector/tool_error.h"
+#include "tools/trace_inspector/trace_html.h"
+#include "tools/trace_inspector/trace_listing.h"
+#include "tools/trace_inspector/trace_stats.h"
+#include "tools/trace_inspector/trace_stats_report.h"
 
 namespace trace_inspector {
 namespace {

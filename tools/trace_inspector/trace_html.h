@@ -1,8 +1,8 @@
-// TracePage: one self-contained HTML page of a channel trace (tools/trace_page.html): a timeline
-// of every exchange per channel (error replies and unanswered messages in colours of their own),
-// each message and answer decoded on hover or click, the start-up steps, the statistics table
-// and the registrar events. The data is embedded as JSON that cannot end the
-// page's script element. Not thread-safe; one owner.
+// TracePage: one self-contained HTML page of a channel trace
+// (tools/trace_inspector/trace_page.html): a timeline of every exchange per channel (error replies
+// and unanswered messages in colours of their own), each message and answer decoded on hover or
+// click, the start-up steps, the statistics table and the registrar events. The data is embedded as
+// JSON that cannot end the page's script element. Not thread-safe; one owner.
 #ifndef TOOLS_TRACE_HTML_H_
 #define TOOLS_TRACE_HTML_H_
 

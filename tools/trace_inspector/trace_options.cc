@@ -1,4 +1,4 @@
-#include "tools/trace_options.h"
+#include "tools/trace_inspector/trace_options.h"
 
 #include <charconv>
 #include <system_error>

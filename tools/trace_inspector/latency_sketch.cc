@@ -1,4 +1,4 @@
-#include "tools/latency_sketch.h"
+#include "tools/trace_inspector/latency_sketch.h"
 
 #include <algorithm>
 

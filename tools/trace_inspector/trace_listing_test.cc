@@ -1,4 +1,4 @@
-#include "tools/trace_listing.h"
+#include "tools/trace_inspector/trace_listing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tools/trace_filter.h"
+#include "tools/trace_inspector/trace_filter.h"
 
 #include <gtest/gtest.h>
 

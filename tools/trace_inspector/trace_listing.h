@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "tools/trace_filter.h"
+#include "tools/trace_inspector/trace_filter.h"
 
 namespace trace_inspector {
 

@@ -1,8 +1,8 @@
-#include "tools/trace_html.h"
+#include "tools/trace_inspector/trace_html.h"
 
 #include "codec_text/message_text.h"
-#include "tools/error_envelope.h"
-#include "tools/json_text.h"
+#include "tools/trace_inspector/error_envelope.h"
+#include "tools/trace_inspector/json_text.h"
 
 namespace trace_inspector {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/trace_listing.h"
+#include "tools/trace_inspector/trace_listing.h"
 
 #include <iostream>
 #include <string>
@@ -6,7 +6,7 @@
 
 #include "codec_text/channel_trace_reader.h"
 #include "codec_text/message_text.h"
-#include "tools/tool_error.h"
+#include "tools/trace_inspector/tool_error.h"
 
 namespace trace_inspector {
 

@@ -1,4 +1,4 @@
-#include "tools/tool_error.h"
+#include "tools/trace_inspector/tool_error.h"
 
 #include <iostream>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/trace_filter.h"
+#include "tools/trace_inspector/trace_filter.h"
 
 namespace trace_inspector {
 

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "codec_text/channel_trace_reader.h"
-#include "tools/latency_sketch.h"
-#include "tools/trace_filter.h"
-#include "tools/trace_line_scan.h"
+#include "tools/trace_inspector/latency_sketch.h"
+#include "tools/trace_inspector/trace_filter.h"
+#include "tools/trace_inspector/trace_line_scan.h"
 
 namespace trace_inspector {
 

@@ -1,4 +1,4 @@
-#include "tools/trace_html.h"
+#include "tools/trace_inspector/trace_html.h"
 
 #include <gtest/gtest.h>
 

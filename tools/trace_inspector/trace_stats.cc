@@ -1,11 +1,11 @@
-#include "tools/trace_stats.h"
+#include "tools/trace_inspector/trace_stats.h"
 
 #include <algorithm>
 #include <variant>
 
 #include "codec_text/channel_trace_reader.h"
-#include "tools/block_line_reader.h"
-#include "tools/error_envelope.h"
+#include "tools/trace_inspector/block_line_reader.h"
+#include "tools/trace_inspector/error_envelope.h"
 
 namespace trace_inspector {
 namespace {

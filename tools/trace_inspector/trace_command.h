@@ -4,7 +4,7 @@
 #ifndef TOOLS_TRACE_COMMAND_H_
 #define TOOLS_TRACE_COMMAND_H_
 
-#include "tools/trace_options.h"
+#include "tools/trace_inspector/trace_options.h"
 
 namespace trace_inspector {
 

@@ -1,4 +1,4 @@
-#include "tools/trace_stats.h"
+#include "tools/trace_inspector/trace_stats.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "codec_text/channel_trace_reader.h"
-#include "tools/trace_stats_report.h"
+#include "tools/trace_inspector/trace_stats_report.h"
 
 namespace trace_inspector {
 namespace {

@@ -1,11 +1,11 @@
-#include "tools/trace_stats_report.h"
+#include "tools/trace_inspector/trace_stats_report.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <vector>
 
-#include "tools/json_text.h"
+#include "tools/trace_inspector/json_text.h"
 
 namespace trace_inspector {
 namespace {
