@@ -28,7 +28,8 @@ TEST(ErrorEnvelopeTest, EncodesAsAListOfCodeMessageAndDetails) {
 TEST(ErrorEnvelopeTest, ReadsBackWhatItEncodedAndRecognisesItsStart) {
   // A code longer than 253 bytes takes a three-byte size: the start is still the list's tag,
   // its size and the code's tag.
-  for (const std::string& code : {std::string(), std::string("unavailable"), std::string(300, 'x')}) {
+  for (const std::string& code :
+       {std::string(), std::string("unavailable"), std::string(300, 'x')}) {
     const std::vector<uint8_t> bytes =
         EncodeErrorEnvelope(code, "a message", EncodableValue(EncodableList{EncodableValue(1)}));
     EXPECT_TRUE(StartsAsErrorEnvelope(bytes)) << code.size();
