@@ -1,7 +1,7 @@
 #include "tools/trace_inspector/trace_html.h"
 
+#include "client_wrapper/codec/error_envelope.h"
 #include "codec_text/message_text.h"
-#include "tools/trace_inspector/error_envelope.h"
 #include "tools/trace_inspector/json_text.h"
 
 namespace trace_inspector {
@@ -40,7 +40,7 @@ void TracePage::AddMessage(const codec_text::TracedMessage& message) {
   } else {
     item += "null";
   }
-  item += answered && IsErrorEnvelope(*message.reply) ? ",1]" : ",0]";
+  item += answered && flutter::StartsAsErrorEnvelope(*message.reply) ? ",1]" : ",0]";
   AppendItem(item, &exchanges_json_);
 }
 

@@ -1,11 +1,14 @@
 #include "tools/trace_inspector/trace_stats.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <variant>
 
+#include "client_wrapper/codec/error_envelope.h"
 #include "codec_text/channel_trace_reader.h"
+#include "codec_text/hex_digits.h"
 #include "tools/trace_inspector/block_line_reader.h"
-#include "tools/trace_inspector/error_envelope.h"
 
 namespace trace_inspector {
 namespace {
@@ -26,6 +29,19 @@ bool ParseFully(std::string_view line, const codec_text::TraceLine** parsed,
 // them, and sees what else is wrong with the line.
 bool NeedsFullReading(std::string_view line, const codec_text::TraceLine* parsed) {
   return parsed != nullptr || line.find('\\') != std::string_view::npos;
+}
+
+// Whether a reply, in hex as its trace line holds it, starts as an error envelope; reads only the
+// digits of that start, since the statistics ask it of every answer.
+bool StartsAsErrorEnvelopeHex(std::string_view reply_hex) {
+  uint8_t start[std::size(flutter::kErrorEnvelopeStart)];
+  if (reply_hex.size() < 2 * std::size(start)) return false;
+  for (size_t i = 0; i < std::size(start); ++i) {
+    unsigned byte = 0;
+    if (!codec_text::ReadHexDigits(reply_hex.substr(2 * i), 2, &byte)) return false;
+    start[i] = static_cast<uint8_t>(byte);
+  }
+  return flutter::StartsAsErrorEnvelope(start, std::size(start));
 }
 
 }  // namespace
@@ -64,7 +80,7 @@ bool TraceStatsCollector::Count(std::string_view line, const codec_text::TraceLi
   stats.total_answer_us += scanned.reply_time_us;
   stats.answer_times.Add(scanned.reply_time_us);
   if (scanned.reply_hex.empty()) ++stats.empty_answers;
-  if (IsErrorEnvelopeHex(scanned.reply_hex)) ++stats.error_envelopes;
+  if (StartsAsErrorEnvelopeHex(scanned.reply_hex)) ++stats.error_envelopes;
   return true;
 }
 
