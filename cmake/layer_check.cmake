@@ -143,10 +143,14 @@ function(tavrolin_check_layer_links)
   get_property(problems GLOBAL PROPERTY TAVROLIN_LAYER_PROBLEMS)
 
   tavrolin_targets_below(${PROJECT_SOURCE_DIR} all_targets)
+  # The project's targets: those of folders added from outside the project (GoogleTest, built
+  # from its sources for Windows) are outside libraries, as found packages are.
   set(targets)
   foreach(target IN LISTS all_targets)
     get_target_property(type ${target} TYPE)
-    if(NOT type STREQUAL "UTILITY")
+    get_target_property(dir ${target} SOURCE_DIR)
+    file(RELATIVE_PATH dir ${PROJECT_SOURCE_DIR} ${dir})
+    if(NOT type STREQUAL "UTILITY" AND NOT dir MATCHES "^\\.\\./")
       list(APPEND targets ${target})
     endif()
   endforeach()

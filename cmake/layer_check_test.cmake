@@ -47,6 +47,7 @@ low_testing -> extra_testing: low/ may not use extra/"
     "product code using a test-only library|high:extra||high -> extra: high/ may not use extra/"
     "test of an inner row using its outer row's helper|inner_test:mid_testing||passes"
     "inner row using its outer row|inner:mid||inner -> mid: mid/inner/ may not use mid/"
+    "outside library|low:outside||passes"
     "tool linking anything|tool:high,tool:low_testing||passes"
     "linking a tool|high:tool||high -> tool: high/ may not use tools/"
     "folder without a row|stray:low||\
@@ -69,7 +70,7 @@ foreach(case IN LISTS cases)
   string(REPLACE "<bar>" "|" extra_row "${extra_row}")
   math(EXPR index "${index} + 1")
   set(root ${WORK}/${index})
-  file(REMOVE_RECURSE ${root})
+  file(REMOVE_RECURSE ${root} ${root}-outside)
 
   set(doc "# Layers\n\n")
   foreach(line IN LISTS table_head)
@@ -99,6 +100,9 @@ foreach(case IN LISTS cases)
   # A module the tests of high/ run: its one source sits in testing/.
   file(WRITE ${root}/high/testing/module.h "")
   file(APPEND ${root}/high/CMakeLists.txt "add_library(high_module INTERFACE testing/module.h)\n")
+  # A library of a folder from outside the project, as GoogleTest's sources are added for Windows.
+  file(WRITE ${root}-outside/CMakeLists.txt "add_library(outside INTERFACE)\n")
+  string(APPEND project "add_subdirectory(${root}-outside \${CMAKE_BINARY_DIR}/outside)\n")
   string(REPLACE "," ";" links "${links}")
   foreach(link IN LISTS links)
     string(REPLACE ":" " INTERFACE " link "${link}")
