@@ -5,7 +5,8 @@
 #
 # A layer table has the columns folder | librar... | holds | may use. Each row's "may use" cell is
 # a comma-separated list of entries, each one of
-#   `folder/`    every target of that row, and whatever that row may use in turn;
+#   `folder/`    every target of that row and of the rows inside its folder, and whatever those
+#                rows may use in turn;
 #   `library`    that one target, and whatever it links;
 #   every row    any target (the rows beside the layers: tools, benchmarks, fuzz targets);
 #   nothing      no other row;
@@ -171,7 +172,12 @@ macro(_tavrolin_expand_uses uses out)
       if(NOT use IN_LIST rows)
         list(APPEND problems "the row ${row} may use ${use}, which is no row of the table")
       endif()
-      list(APPEND ${out} ${members_${use}} "row:${use}")
+      foreach(named_row IN LISTS rows)
+        string(FIND "${named_row}" "${use}" at)
+        if(at EQUAL 0)
+          list(APPEND ${out} ${members_${named_row}} "row:${named_row}")
+        endif()
+      endforeach()
     elseif(TARGET ${use})
       list(APPEND ${out} ${use} ${closure_${use}})
     elseif(NOT WIN32 AND NOT (use MATCHES "_testing$" AND NOT TAVROLIN_BUILD_TESTS))
