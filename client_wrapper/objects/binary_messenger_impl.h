@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/thread_checker.h"
 #include "client_wrapper/objects/binary_messenger.h"
 
 namespace flutter {
@@ -24,8 +25,9 @@ void ReplyTakingBuffer(const BinaryReply& reply, std::vector<uint8_t> bytes);
 
 // The BinaryMessenger over an engine messenger.
 //
-// Platform thread only; no lock is taken. The replies handed to handlers may be called from any
-// thread and stay safe to call after the engine has gone (the answer is then dropped).
+// Platform thread only (the creating thread; debug builds stop on a call from another); no lock
+// is taken. The replies handed to handlers may be called from any thread and stay safe to call
+// after the engine has gone (the answer is then dropped).
 class BinaryMessengerImpl : public BinaryMessenger {
  public:
   // |messenger| is borrowed: it is neither owned nor reference-counted by this object, and must
@@ -54,10 +56,11 @@ class BinaryMessengerImpl : public BinaryMessenger {
  private:
   FlutterDesktopMessengerRef messenger_;
   SendResponseTakingBuffer send_taking_buffer_;
+  tavrolin::ThreadChecker platform_thread_;
 
   // Channel name to registration. A std::map keeps each registration at a fixed address while
   // its entry exists; that address is the engine callback's context.
-  std::map<std::string, Registration> handlers_;
+  std::map<std::string, Registration> handlers_ TAVROLIN_GUARDED_BY(platform_thread_);
 };
 
 }  // namespace flutter

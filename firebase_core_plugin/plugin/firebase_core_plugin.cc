@@ -38,6 +38,7 @@ void FirebaseCorePlugin::RegisterWithRegistrar(flutter::PluginRegistrarWindows* 
 void FirebaseCorePlugin::InitializeApp(
     std::string app_name, const CoreFirebaseOptions& initialize_app_request,
     std::function<void(ErrorOr<CoreInitializeResponse> reply)> result) {
+  platform_thread_.Check();
   firebase::OptionsCompletion completion;
   // A new app takes the name over: a large one is held once, by the app, from then on.
   firebase::App* app = firebase::App::Create(AppOptionsFromRecord(initialize_app_request),
@@ -53,6 +54,7 @@ void FirebaseCorePlugin::InitializeApp(
 
 void FirebaseCorePlugin::InitializeCore(
     std::function<void(ErrorOr<flutter::EncodableList> reply)> result) {
+  platform_thread_.Check();
   if (core_initialized_) {
     for (const auto& entry : FirebasePluginTable::GetInstance().plugins()) {
       entry.second->OnCoreReinitialized();
@@ -68,19 +70,25 @@ void FirebaseCorePlugin::InitializeCore(
 
 void FirebaseCorePlugin::OptionsFromResource(
     std::function<void(ErrorOr<CoreFirebaseOptions> reply)> result) {
+  platform_thread_.Check();
   result(OptionsResourceUnavailableError());
 }
 
 void FirebaseCorePlugin::SetAutomaticDataCollectionEnabled(const std::string&, bool,
                                                            Result result) {
+  platform_thread_.Check();
   result(std::nullopt);
 }
 
 void FirebaseCorePlugin::SetAutomaticResourceManagementEnabled(const std::string&, bool,
                                                                Result result) {
+  platform_thread_.Check();
   result(std::nullopt);
 }
 
-void FirebaseCorePlugin::Delete(const std::string&, Result result) { result(std::nullopt); }
+void FirebaseCorePlugin::Delete(const std::string&, Result result) {
+  platform_thread_.Check();
+  result(std::nullopt);
+}
 
 }  // namespace firebase_core_windows
