@@ -6,11 +6,11 @@
 #include <chrono>
 #include <cstdint>
 
+#include "engine/console_and_log_lines.h"
 #include "engine/engine.h"
 #include "engine/message_buffers.h"
 #include "engine/message_router.h"
 #include "engine/messenger.h"
-#include "engine/output.h"
 #include "engine/view_controller.h"
 
 int FlutterDesktopViewControllerDestroyAndGetExitCode(FlutterDesktopViewControllerRef controller) {
