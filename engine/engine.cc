@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/app_engine_api.h"
-#include "engine/output.h"
+#include "engine/console_and_log_lines.h"
 
 namespace {
 

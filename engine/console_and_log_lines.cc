@@ -1,4 +1,4 @@
-#include "engine/output.h"
+#include "engine/console_and_log_lines.h"
 
 #include <atomic>
 #include <cstdio>
@@ -14,10 +14,21 @@ std::atomic<LogFile*> g_log_file{nullptr};
 }  // namespace
 
 void WriteOutputLine(OutputStream stream, const std::string& text) {
+  WriteConsoleLine(stream, text);
+  AppendToLogFile((stream == OutputStream::kStandardError ? "ERROR: " : "INFO: ") + text);
+}
+
+void WriteConsoleLine(OutputStream stream, const std::string& text) {
   std::FILE* file = stream == OutputStream::kStandardError ? stderr : stdout;
   std::fprintf(file, "%s\n", text.c_str());
   std::fflush(file);
-  AppendToLogFile((stream == OutputStream::kStandardError ? "ERROR: " : "INFO: ") + text);
+}
+
+void FlushOutputStreams() {
+  // The engine writes through the C runtime's standard streams at every use, so once what they
+  // buffered is flushed, output follows wherever the process rebound them.
+  std::fflush(stdout);
+  std::fflush(stderr);
 }
 
 void OpenLogFile(const std::string& path) {
