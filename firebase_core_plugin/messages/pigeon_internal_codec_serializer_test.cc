@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,14 @@ TEST(PigeonInternalCodecSerializerTest, RoundTripsEveryField) {
   EXPECT_EQ(Encode(decoded), bytes);
 }
 
+TEST(PigeonInternalCodecSerializerTest, ABorrowedNameIsWrittenAsAnOwnedOne) {
+  const std::string name(300, 'b');  // Past the one-byte size prefix.
+  const EncodableMap constants{{EncodableValue("k"), 7}};
+  EXPECT_EQ(Encode(CustomEncodableValue(
+                CoreInitializeResponse::BorrowingName(name, FullOptions(), constants))),
+            Encode(CustomEncodableValue(CoreInitializeResponse(name, FullOptions(), constants))));
+}
+
 TEST(PigeonInternalCodecSerializerTest, CarriesRecordsAtAnyDepth) {
   CoreInitializeResponse response("deep", FullOptions(), EncodableMap());
   const EncodableValue nested(EncodableMap{
@@ -131,6 +140,9 @@ struct MalformedRecord {
   Bytes bytes;
   const char* text;
 };
+
+// A case prints as its name, as its test is named.
+void PrintTo(const MalformedRecord& c, std::ostream* out) { *out << c.name; }
 
 // The record tag `tag` followed by a list of `elements`, each already encoded.
 Bytes Record(uint8_t tag, std::initializer_list<Bytes> elements) {
