@@ -1,9 +1,11 @@
 #include "engine/channel_trace.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "base/environment.h"
 #include "engine/console_and_log_lines.h"
@@ -83,7 +85,7 @@ std::unique_ptr<ChannelTrace> ChannelTrace::FromEnvironment() {
   static const Clock::time_point opened_at = Clock::now();
   static TraceOutput* const output = OpenOutput(*path);
   if (output == nullptr) return nullptr;
-  return std::make_unique<ChannelTrace>([](std::string line) { output->Write(std::move(line)); },
+  return std::make_unique<ChannelTrace>([](const std::string& line) { output->Write(line); },
                                         opened_at, [] { output->Flush(kFlushWait); });
 }
 
@@ -91,24 +93,29 @@ ChannelTrace::ChannelTrace(LineWriter writer, Clock::time_point origin, std::fun
     : writer_(std::move(writer)), origin_(origin), flush_(std::move(flush)) {}
 
 ChannelTrace::~ChannelTrace() {
-  for (auto& entry : pending_) {
-    std::string& line = entry.second.line_start;
-    line += "\"reply_size\":null,\"reply_time_us\":null,\"reply_hex\":null";
-    WriteLine(std::move(line));
+  std::vector<Pending*> unanswered;
+  for (Pending& pending : pending_) {
+    if (pending.id != 0) unanswered.push_back(&pending);
+  }
+  // In the order they were sent.
+  std::sort(unanswered.begin(), unanswered.end(),
+            [](const Pending* a, const Pending* b) { return a->id < b->id; });
+  for (Pending* pending : unanswered) {
+    pending->line += "\"reply_size\":null,\"reply_time_us\":null,\"reply_hex\":null";
+    WriteLine(pending->line);
   }
   if (flush_) flush_();
 }
 
 uint64_t ChannelTrace::Begin(Direction direction, const char* channel, const uint8_t* message,
                              size_t size) {
-  Pending pending;
-  pending.sent_at = Clock::now();
-  std::string& line = pending.line_start;
+  const Clock::time_point sent_at = Clock::now();
+  std::string line;
   // Room for the whole line when the answer is no longer than the message: one allocation, made
   // on the thread that sends, for most lines.
   line.reserve(kLineRoom + std::strlen(channel) + 4 * size);
   line += "{\"time_us\":";
-  AppendNumber(Micros(pending.sent_at - origin_), &line);
+  AppendNumber(Micros(sent_at - origin_), &line);
   line += direction == Direction::kToPlatform ? ",\"direction\":\"to_platform\",\"channel\":"
                                               : ",\"direction\":\"to_app\",\"channel\":";
   AppendJsonString(channel, &line);
@@ -118,27 +125,41 @@ uint64_t ChannelTrace::Begin(Direction direction, const char* channel, const uin
   AppendHex(message, size, &line);
   line += "\",";
   tavrolin::MutexLock lock(mutex_);
-  const uint64_t id = next_id_++;
-  pending_.emplace(id, std::move(pending));
-  return id;
+  uint32_t slot;
+  if (free_slots_.empty()) {
+    slot = static_cast<uint32_t>(pending_.size());
+    pending_.emplace_back();
+  } else {
+    slot = free_slots_.back();
+    free_slots_.pop_back();
+  }
+  Pending& pending = pending_[slot];
+  pending.id = (++sent_ << 32) | (uint64_t{slot} + 1);
+  pending.sent_at = sent_at;
+  pending.line = std::move(line);
+  return pending.id;
 }
 
 void ChannelTrace::Answer(uint64_t id, const uint8_t* reply, size_t size) {
   const Clock::time_point answered_at = Clock::now();
   tavrolin::MutexLock lock(mutex_);
-  auto it = pending_.find(id);
-  if (it == pending_.end()) return;
-  std::string line = std::move(it->second.line_start);
-  const Clock::time_point sent_at = it->second.sent_at;
-  pending_.erase(it);
+  // Id 0 names no slot either.
+  const uint64_t slot = (id & 0xffffffff) - 1;
+  if (slot >= pending_.size() || pending_[slot].id != id) return;
+  Pending& pending = pending_[slot];
+  pending.id = 0;
+  free_slots_.push_back(static_cast<uint32_t>(slot));
+  std::string& line = pending.line;
   line += "\"reply_size\":";
   AppendNumber(size, &line);
   line += ",\"reply_time_us\":";
-  AppendNumber(Micros(answered_at - sent_at), &line);
+  AppendNumber(Micros(answered_at - pending.sent_at), &line);
   line += ",\"reply_hex\":\"";
   AppendHex(reply, size, &line);
   line.push_back('"');
-  WriteLine(std::move(line));
+  WriteLine(line);
+  // A long line's memory is not kept for the slot's next message.
+  if (line.capacity() > kLongestKeptLine) std::string().swap(line);
   if (first_reply_from_) {
     const Clock::time_point from = *first_reply_from_;
     first_reply_from_.reset();
@@ -179,9 +200,9 @@ std::string ChannelTrace::StartupStepLine(const char* step, Clock::time_point st
   return line;
 }
 
-void ChannelTrace::WriteLine(std::string line) {
+void ChannelTrace::WriteLine(std::string& line) {
   line += "}\n";
-  writer_(std::move(line));
+  writer_(line);
 }
 
 }  // namespace engine

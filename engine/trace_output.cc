@@ -16,7 +16,7 @@ TraceOutput::TraceOutput(LineWriter writer, std::string name)
   }).detach();
 }
 
-void TraceOutput::Write(std::string line) {
+void TraceOutput::Write(std::string_view line) {
   {
     tavrolin::MutexLock lock(mutex_);
     if (queued_bytes_ >= kMaxQueuedBytes) {
@@ -24,7 +24,8 @@ void TraceOutput::Write(std::string line) {
       return;
     }
     queued_bytes_ += line.size();
-    queue_.push_back(std::move(line));
+    queued_text_ += line;
+    queued_sizes_.push_back(line.size());
     const bool wake = writer_state_ == Writer::kWaitingForLines ||
                       (writer_state_ == Writer::kGathering && queued_bytes_ >= kBatchBytes);
     if (!wake) return;
@@ -43,13 +44,14 @@ size_t TraceOutput::Flush(std::chrono::milliseconds wait) {
     ++flushes_waiting_;
     // Ends the gathering of a batch.
     if (writer_state_ == Writer::kGathering) changed_.NotifyAll();
-    while ((!queue_.empty() || writer_state_ == Writer::kWriting) &&
+    while ((!queued_sizes_.empty() || writer_state_ == Writer::kWriting) &&
            changed_.WaitUntil(mutex_, deadline)) {
     }
     --flushes_waiting_;
-    if (!queue_.empty()) CountLost(queue_.size(), Loss::kFellBehind);
-    queue_.clear();
-    queued_bytes_ = 0;
+    if (!queued_sizes_.empty()) CountLost(queued_sizes_.size(), Loss::kFellBehind);
+    queued_bytes_ -= queued_text_.size();
+    queued_text_.clear();
+    queued_sizes_.clear();
     lost = lost_;
     why = first_loss_;
     lost_ = 0;
@@ -66,15 +68,18 @@ size_t TraceOutput::Flush(std::chrono::milliseconds wait) {
 }
 
 void TraceOutput::WriteQueuedLines() {
-  std::vector<std::string> lines;
+  // The lines taken from the queue, one after another, and their sizes; the line being written.
+  std::string text;
+  std::vector<size_t> sizes;
+  std::string line;
   std::vector<Loss> losses;
   // Held from here on, except while lines are written: the thread never ends.
   mutex_.Lock();
   while (true) {
-    if (queue_.empty()) {
+    if (queued_sizes_.empty()) {
       writer_state_ = Writer::kWaitingForLines;
       changed_.NotifyAll();
-      while (queue_.empty()) changed_.Wait(mutex_);
+      while (queued_sizes_.empty()) changed_.Wait(mutex_);
       writer_state_ = Writer::kGathering;
       const auto deadline = std::chrono::steady_clock::now() + kBatchDelay;
       while (writer_state_ == Writer::kGathering && flushes_waiting_ == 0 &&
@@ -83,25 +88,27 @@ void TraceOutput::WriteQueuedLines() {
       // A Flush that gave up meanwhile may have emptied the queue.
       continue;
     }
-    // A few lines at a time, so that the threads that trace seldom find the lock taken.
     writer_state_ = Writer::kWriting;
-    size_t taken_bytes = 0;
-    while (!queue_.empty() && taken_bytes < kTakenBytes) {
-      taken_bytes += queue_.front().size();
-      lines.push_back(std::move(queue_.front()));
-      queue_.pop_front();
-    }
-    queued_bytes_ -= taken_bytes;
+    text.swap(queued_text_);
+    sizes.swap(queued_sizes_);
     mutex_.Unlock();
-    for (const std::string& line : lines) {
+    size_t offset = 0;
+    for (size_t size : sizes) {
+      line.assign(text, offset, size);
+      offset += size;
       const TraceFile::WriteOutcome outcome = writer_(line);
       if (outcome == TraceFile::WriteOutcome::kReaderGone) losses.push_back(Loss::kReaderGone);
       if (outcome == TraceFile::WriteOutcome::kFailed) losses.push_back(Loss::kWriteFailed);
     }
-    lines.clear();
+    // The memory of a large batch or line is not kept for the next.
+    if (text.capacity() > kBatchBytes) std::string().swap(text);
+    if (line.capacity() > kBatchBytes) std::string().swap(line);
     mutex_.Lock();
+    queued_bytes_ -= offset;
     for (Loss why : losses) CountLost(1, why);
     losses.clear();
+    text.clear();
+    sizes.clear();
   }
 }
 

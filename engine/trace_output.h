@@ -2,15 +2,15 @@
 // that trace (the platform and UI threads, answering messages) never wait on the trace's file.
 //
 // Lines wait in a queue bounded by size: a line that comes while kMaxQueuedBytes or more are
-// queued is dropped (any one line fits in an emptier queue, however long). So a reader that keeps
-// up gets every line, and one that falls behind, or a pipe whose reader went away, loses lines,
-// never time. The writer thread writes the lines in order, one at a time, in batches: woken by
-// the first line after it ran out, it first gathers the lines of the next kBatchDelay (less when
-// kBatchBytes are queued, or a Flush waits), so that the threads that trace wake it once per
-// batch, not once per line, and a traced exchange of messages costs them no wake-up system calls.
-// Lost lines are counted: those dropped, those whose write failed, and those still queued when a
-// Flush gives up waiting; each Flush that finds lines lost since the last one says how many on the
-// standard error stream, in one line.
+// queued or being written is dropped (any one line fits in an emptier queue, however long). So a
+// reader that keeps up gets every line, and one that falls behind, or a pipe whose reader went
+// away, loses lines, never time. The writer thread writes the lines in order, one at a time, in
+// batches: woken by the first line after it ran out, it first gathers the lines of the next
+// kBatchDelay (less when kBatchBytes are queued, or a Flush waits), so that the threads that trace
+// wake it once per batch, not once per line, and a traced exchange of messages costs them no
+// wake-up system calls. Lost lines are counted: those dropped, those whose write failed, and those
+// still queued when a Flush gives up waiting; each Flush that finds lines lost since the last one
+// says how many on the standard error stream, in one line.
 //
 // Thread-safe. The writer thread runs until the process ends, so the object must never be
 // destroyed while it runs: the process's trace output is created once and never destroyed.
@@ -19,9 +19,10 @@
 
 #include <chrono>
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/mutex.h"
 #include "engine/trace_file.h"
@@ -46,10 +47,10 @@ class TraceOutput {
 
   // Queues `line` (its end of line included), or drops it when the queue is full. Never waits for
   // the file.
-  void Write(std::string line) TAVROLIN_EXCLUDES(mutex_);
+  void Write(std::string_view line) TAVROLIN_EXCLUDES(mutex_);
 
   // Waits until every queued line is written, at most `wait`, then drops what is still queued
-  // (not the few lines the writer thread has taken to write).
+  // (not the lines the writer thread has taken to write).
   // Reports the lines lost since the last Flush, if any, and returns their count.
   size_t Flush(std::chrono::milliseconds wait) TAVROLIN_EXCLUDES(mutex_);
 
@@ -70,7 +71,12 @@ class TraceOutput {
 
   tavrolin::Mutex mutex_;
   tavrolin::CondVar changed_;
-  std::deque<std::string> queue_ TAVROLIN_GUARDED_BY(mutex_);
+  // The lines queued, one after another, and their sizes. The writer thread takes them all at
+  // once, handing back its own emptied buffers, so that queuing a line allocates nothing once
+  // they have grown.
+  std::string queued_text_ TAVROLIN_GUARDED_BY(mutex_);
+  std::vector<size_t> queued_sizes_ TAVROLIN_GUARDED_BY(mutex_);
+  // The bytes of the lines queued and of those the writer thread has taken and not yet written.
   size_t queued_bytes_ TAVROLIN_GUARDED_BY(mutex_) = 0;
   Writer writer_state_ TAVROLIN_GUARDED_BY(mutex_) = Writer::kWaitingForLines;
   // The lines queued are to be written at once: a Flush waits for them.
