@@ -142,28 +142,37 @@ uint64_t ChannelTrace::Begin(Direction direction, const char* channel, const uin
 
 void ChannelTrace::Answer(uint64_t id, const uint8_t* reply, size_t size) {
   const Clock::time_point answered_at = Clock::now();
-  tavrolin::MutexLock lock(mutex_);
-  // Id 0 names no slot either.
-  const uint64_t slot = (id & 0xffffffff) - 1;
-  if (slot >= pending_.size() || pending_[slot].id != id) return;
-  Pending& pending = pending_[slot];
-  pending.id = 0;
-  free_slots_.push_back(static_cast<uint32_t>(slot));
-  std::string& line = pending.line;
+  // The line is finished and written outside the lock, so that a send on another thread seldom
+  // finds it taken. The thread's buffer trades places with the slot's line: the slot's next
+  // message hands that buffer back to the thread that sends it.
+  static thread_local std::string line;
+  Clock::time_point sent_at;
+  std::optional<Clock::time_point> first_reply_from;
+  {
+    tavrolin::MutexLock lock(mutex_);
+    // Id 0 names no slot either.
+    const uint64_t slot = (id & 0xffffffff) - 1;
+    if (slot >= pending_.size() || pending_[slot].id != id) return;
+    Pending& pending = pending_[slot];
+    pending.id = 0;
+    free_slots_.push_back(static_cast<uint32_t>(slot));
+    sent_at = pending.sent_at;
+    line.clear();
+    line.swap(pending.line);
+    first_reply_from.swap(first_reply_from_);
+  }
   line += "\"reply_size\":";
   AppendNumber(size, &line);
   line += ",\"reply_time_us\":";
-  AppendNumber(Micros(answered_at - pending.sent_at), &line);
+  AppendNumber(Micros(answered_at - sent_at), &line);
   line += ",\"reply_hex\":\"";
   AppendHex(reply, size, &line);
   line.push_back('"');
   WriteLine(line);
-  // A long line's memory is not kept for the slot's next message.
+  // A long line's memory is not kept for the next.
   if (line.capacity() > kLongestKeptLine) std::string().swap(line);
-  if (first_reply_from_) {
-    const Clock::time_point from = *first_reply_from_;
-    first_reply_from_.reset();
-    writer_(StartupStepLine("first_reply", from, answered_at - from));
+  if (first_reply_from) {
+    writer_(StartupStepLine("first_reply", *first_reply_from, answered_at - *first_reply_from));
   }
 }
 

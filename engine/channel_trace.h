@@ -83,7 +83,8 @@ class ChannelTrace {
   enum class Direction { kToPlatform, kToApp };
   enum class RegistrarEvent { kRequested, kDestroyed };
   using Clock = std::chrono::steady_clock;
-  // Writes one line, its end of line included. Called under the trace's lock.
+  // Writes one line, its end of line included. Called by the threads that trace, several at once:
+  // thread-safe.
   using LineWriter = std::function<void(const std::string& line)>;
   static constexpr std::chrono::milliseconds kFlushWait{2000};
 
@@ -127,7 +128,7 @@ class ChannelTrace {
   static constexpr size_t kLongestKeptLine = 4096;
 
   // Ends `line`, a message's line followed by its reply fields, and writes it.
-  void WriteLine(std::string& line) TAVROLIN_REQUIRES(mutex_);
+  void WriteLine(std::string& line);
   std::string StartupStepLine(const char* step, Clock::time_point started_at,
                               Clock::duration duration) const;
 
