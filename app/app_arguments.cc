@@ -5,6 +5,7 @@
 
 #include "client_wrapper/codec/encodable_value.h"
 #include "codec_text/hex_digits.h"
+#include "codec_text/masked_api_key.h"
 #include "codec_text/message_text.h"
 #include "firebase_core_plugin/messages/channel_names.h"
 #include "firebase_core_plugin/messages/core_firebase_options.h"
@@ -133,7 +134,7 @@ bool ParseAppArguments(const std::vector<std::string>& arguments, AppArguments* 
         if (argument == candidate.flag) text = &candidate;
       }
       if (option == nullptr && text == nullptr) {
-        *error = "unknown argument " + argument;
+        *error = "unknown argument " + codec_text::WithJoinedApiKeyMasked(argument);
         return false;
       }
       if (left < 1) {

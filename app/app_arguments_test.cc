@@ -130,6 +130,8 @@ TEST(AppArgumentsTest, UsageFitsEightyColumnsAndNamesEveryOption) {
 TEST(AppArgumentsTest, RejectsBadArguments) {
   const std::pair<std::vector<std::string>, const char*> cases[] = {
       {{"--bogus"}, "unknown argument --bogus"},
+      {{"--api-key=AIzaSyExample-NotARealKey-0123456789"},
+       "unknown argument --api-key=********6789"},
       {{"--api-key"}, "--api-key needs a value"},
       {{"--config-dir"}, "--config-dir needs a value"},
       {{"--send", "c"}, "--send needs a channel and a value"},

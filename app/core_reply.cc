@@ -2,7 +2,11 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <variant>
 
+#include "client_wrapper/codec/error_envelope.h"
 #include "firebase_core_plugin/messages/pigeon_internal_codec_serializer.h"
 
 namespace sample_app {
@@ -17,14 +21,12 @@ CoreReply FromEnvelope(const flutter::EncodableValue& value) {
     read.result = (*list)[0];
     return read;
   }
-  if (list->size() != 3) return read;
-  const auto* code = std::get_if<std::string>(&(*list)[0]);
-  const auto* message = std::get_if<std::string>(&(*list)[1]);
-  if (code == nullptr || message == nullptr) return read;
+  std::optional<flutter::ErrorEnvelope> error = flutter::ReadErrorEnvelope(value);
+  if (!error) return read;
   read.kind = CoreReply::Kind::kError;
-  read.code = *code;
-  read.message = *message;
-  read.details = (*list)[2];
+  read.code = std::move(error->code);
+  read.message = std::move(error->message);
+  read.details = std::move(error->details);
   return read;
 }
 

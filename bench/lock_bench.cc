@@ -11,10 +11,7 @@
 // again at once (and can keep the other out for ever). That is the price of never passing a
 // waiter over; the app core's locks guard bookkeeping and callbacks, and are seldom contended.
 //
-// Measured on 15 processors shared with other builds (load 15-40), per acquire and release:
-// one thread: std::mutex 3.4 ns; before the hand-over the Mutex took 25 ns (both modes) and the
-// Semaphore 50 ns, now 12 ns and 11 ns. Two threads: std::mutex 20-40 ns; before 60-170 ns;
-// now 40 ns to 25 us, depending on whether the two threads end up queueing behind each other.
+// Recorded figures: bench/README.md.
 
 #include <benchmark/benchmark.h>
 

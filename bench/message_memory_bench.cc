@@ -15,42 +15,7 @@
 //
 // MESSAGE_MEMORY_BENCH_MIB=<n> adds a run of <n> MiB on each channel.
 //
-// Figures (release build, 2 shared cores under load), peak_over_size at 1 / 16 / 64 MiB:
-//   core channel     13.9 / 14.0 / 13.0 before the reply stopped copying its record and name;
-//                    8.0 / 8.0 / 8.0 after, of which the app core's App::Create alone takes 7.0
-//                    (the name it is given included): the rest of the path adds the engine's
-//                    copy of the message, held while the handler runs.
-//                    5.0 / 5.0-6.0 / 4.0 once the app core stopped copying the name for its
-//                    registry key, its log lines and its heartbeat file name (refused when too
-//                    long for a file name), with App::Create alone at 2.9 / 3.0 / 3.0 (7.0 before;
-//                    1.5-3.1 s at 64 MiB, 6.9 s before): the name it is given,
-//                    the app's own copy and the app identifier (package, ".", name) that the
-//                    heartbeat storage is made from.
-//                    4.0-5.0 / 4.0-5.0 / 4.0 (256 MiB: 4.0) once the heartbeat storage read the
-//                    app identifier in its parts instead of a joined copy (15 processors, load
-//                    30-39), with App::Create alone at 2.0 at every size (3.0 before): the name it
-//                    is given and the app's own copy. Where the 4 are, read from the resident size
-//                    at each step of the 64 MiB round trip: while App::Create runs, 3 (the
-//                    engine's copy of the message, the decoded name, the app's name); while the
-//                    reply is encoded, 4 (the decoded name, which goes on into the reply, and the
-//                    encoded reply beside the first and the third); while the engine copies the
-//                    reply, 4 (the engine's copy of the message, the app's name, the encoded reply
-//                    and the engine's copy of it). The last is the floor of this engine interface:
-//                    the message's bytes stay valid until its delivery callback returns, and the
-//                    engine copies an answer before FlutterDesktopMessengerSendResponse returns.
-//                    At 1 and 16 MiB the allocator's heap, which keeps freed blocks of up to 32
-//                    MiB for reuse, adds up to 1 more in some runs.
-//   plugin channel   2.1 / 2.0 / 2.0 before and after: the module's message and the engine's copy.
-// App::Create time of a name of 1 / 16 / 64 / 256 MiB over one copy of it (create_over_copy):
-// 2.1-6.6 (0.09-0.17 s at 64 MiB, 15 processors, load 33-39), once the storage's checks looked
-// bytes up in a table and its too-long log line read no more of the name than it shows; before,
-// 0.53 s at 64 MiB (1.2 s on an earlier run), in callgrind at 1 MiB 118 instructions per byte of
-// the name: 44 % the UTF-8 check (a memchr per byte for the characters left out), 30 % vsnprintf
-// reading the whole identifier into a log line cut at 510 characters, 20 % the file name's
-// length (a memchr per byte); after, 21 per byte, two thirds the UTF-8 check.
-// Round trip of 256 MiB on the core channel: 48 s and 13.0 before, 34 s and 8.0 after, of which
-// App::Create alone takes 24 s; at 64 MiB 13.7 s before, 9.5 s after. The time is first-touch
-// page faults and copies, in proportion to the copies: no step is quadratic.
+// Recorded figures: bench/README.md.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/wait.h>

@@ -11,41 +11,10 @@
 // untraced one.
 //
 // Where the scheduler puts the floor's two threads decides its figures: on two processors both
-// spin and hand over in 0.5 to 1.8 us a round trip (it varies with where the host runs this VM's
-// two processors); on one, each hand-over waits for the other thread's yield, about 4.4 us. Each
-// iteration starts a new thread, so the unpinned floor's p50 falls anywhere between the two from
-// run to run. The floor is also measured with its threads pinned to two processors and to one, so
-// that both are known in every run.
-//
-// Figures: release preset, the 2-processor VM otherwise idle, five runs of the binary, each
-// figure given as min..max over the runs. "Before" is the engine before the task runner's spin
-// (every waiting thread went to sleep at once), built with this benchmark, its runs interleaved
-// with these.
-//   round trip p50     3.26..3.53 us (before 24.7..27.9); outbound leg 1.67..1.81 (12.5..13.6)
-//   round trip p99     10.7..16.2 us (before 47.6..57.3)
-//   CPU per round trip 7.3..8.2 us, both threads (before 25.1..27.9: sleeping and being woken
-//                      cost more processor time than the spin)
-//   atomic-wait floor  p50 1.76..4.43, p99 4.6..7.2, CPU 3.4..4.2; pinned to two processors
-//                      p50 0.76..1.76, to one 4.34..4.58
-//   ratios             p50 0.77..1.85 of the floor's (4 of the 5 runs under 1.5: those where
-//                      the floor's threads shared a processor), 1.9..4.6 of the floor pinned
-//                      to two processors; p99 1.6..3.0; CPU 1.7..2.3 (before: p50 5.7..11.4,
-//                      p99 7.3..10.4, CPU 6.2..7.1)
-// Where the time goes. Before, every hop put the waiting thread to sleep: 2 context switches
-// a round trip (perf stat), and perf sched showed 9.6 us on average from each wake-up to the
-// woken thread running (the wake-up of an idle virtual processor), which is most of each 12.5 us
-// hop. After, the waiting thread is still spinning when the task is posted: about 1 switch in
-// 100 round trips remains (spins that ran out). CPU samples of a run (perf record -e cpu-clock):
-// 43% the spin itself, 17% the engine's own code (router, task runner, buffers), 10% locks,
-// 8.5% the allocator, 17% the kernel, 2% the client layer and the module, 1% the Win32 layer. The
-// hop is now the path's own bookkeeping (a handle, a buffer and a task made by one thread and
-// taken by the other, under locks), whose cache lines move between the processors; the same
-// path on one processor, each hop a plain switch, took 0.8 us a round trip in runs where the
-// scheduler put both threads there. Under load (one or two busy loops on the two processors, as
-// information): p50 3.5..3.7 us and p99 7..30, before 6.0..29.6 and 32..62. Bulk round trips,
-// one run each: 64 KiB p50 8.4 us (before 32.3), CPU 9.5x the copy floor's (before 15.6x);
-// 1 MiB and 8 MiB unchanged (228 us and 1.71 ms, before 220 us and 1.69 ms): the copies
-// dominate.
+// spin and hand over; on one, each hand-over waits for the other thread's yield, several times
+// slower. Each iteration starts a new thread, so the unpinned floor's p50 falls anywhere between
+// the two from run to run. The floor is also measured with its threads pinned to two processors
+// and to one, so that both are known in every run.
 //
 // Bulk round trips: messages of 64 KiB, 1 MiB and 8 MiB from the module, echoed by the handler.
 // Their floor is the copies the path cannot avoid: the module's buffer and the handler's answer
@@ -56,6 +25,8 @@
 // spent on the messenger's batches to that on the floor's. A second floor makes the same two
 // copies on two threads that hand the round trip to each other: the ratio to it is the path's
 // cost beyond the copies and thread changes that any two-thread path has.
+//
+// Recorded figures: bench/README.md.
 
 #include <benchmark/benchmark.h>
 #include <linux/futex.h>

@@ -22,57 +22,10 @@
 //   BM_IdleWakeups            window open (--stay), no traffic, for 10 s: wake-ups (voluntary
 //                             context switches), other switches and CPU per second, all threads
 // Spawn-to-something benchmarks report their p50 and p90 in microseconds, the floors' p50 and
-// their p50 as a ratio of each; BM_ExitFirstOfDay reports its p50, p90 and maximum.
+// their p50 as a ratio of each; BM_ExitFirstOfDay reports its p50, p90 and maximum. Goals:
+// BM_FirstReply under 2x the exit floor, BM_ExitFirstOfDay under 5 ms.
 //
-// Figures: release preset, a 2-core VM shared with other builds; five runs of the binary, each
-// benchmark's p50, given as min..max over the runs. "Before" is the program before the changes
-// listed below, its runs interleaved with these.
-//   BM_FirstReply       1.16..1.20x the exit floor (2.5..3.4 ms; floor 2.1..2.8 ms); before
-//                       1.20..1.23x. Goal: under 2x. While other builds load the machine both
-//                       rise (up to 1.71x; before, up to 2.11x): every thread hop then waits.
-//   BM_ExitFirstOfDay   p50 0.95..1.17 ms, p90 1.4..3.8 ms, maximum 4.9..13 ms (a slow flush);
-//                       before p50 1.15..1.29 ms. Goal: under 5 ms.
-//   BM_DefaultRun       1.73..1.84x the exit floor (before 1.65..2.03x; the floor is faster too).
-//
-// Where the time goes. CPU of 200 default runs (perf record -e cpu-clock -g), by kind, before ->
-// after; samples per run -13%, the floor's -19%:
-//   kernel: exec, mappings, page faults, threads, exit     41% -> 42%   (floor 48% -> 41%)
-//   dynamic loader: symbol lookup and relocation           24% -> 19%   (floor 25% -> 20%)
-//   loader's and libgcc's CPU feature probing (cpuid,
-//   which traps to the hypervisor on this VM)              18% -> 20%   (floor 20% -> 30%)
-//   libc and libstdc++                                      8% ->  8%
-//   the program's own code (executable, engine, Win32
-//   layer, plugins, module)                                 6% ->  7%
-// Wall time after, p50 from uprobes on a quiet machine (perf makes thread starts slower): exec
-// to wWinMain 3.0 ms, about the floor's whole run; wWinMain to the view controller 0.12 ms, to
-// plugin registration 0.77 (view, UI thread start, module load), to the module's first send
-// 0.12, to its reply 0.22 (two thread hops). Exit, first run of a day: the loop's end to the
-// process's end 0.59 ms (p25..p75 0.48..0.71; in 91 of 98 runs the flush was still under way
-// when the loop ended), of which the rest of the flush 0.24 and, after it, the file's rename and
-// the worker's end 0.17, the join's wake-up and the exit handlers 0.10, the libraries'
-// finalisers 0.07.
-// Changes behind the figures:
-//   - The engine starts its UI thread before it creates the view and loads the module, and
-//     waits for it only when it posts the module's entry: a new thread on a busy machine first
-//     runs after the threads already runnable, and the platform thread used to wait idle.
-//   - The bundle's files carry the run path $ORIGIN alone: the loader searched three build-tree
-//     folders, each with its hardware-capability subfolders (some 150 failed stat and open
-//     calls), for every system library. The floor loads the bundle's files the same way.
-//   - The executable (and the floor) names the C and C++ runtimes first among its libraries
-//     (cmake/library_lookup_order.cmake): lookups no longer pass the eleven plugin libraries,
-//     the engine and the Win32 layer first; the loader's lookup samples fell by a third.
-// Left: the loader's CPU feature probing and exec itself (the floor's cost too), and the flush
-// already under way at exit, which exit waits for by design (firebase_app/app/app.h).
-//
-// With the task runner's spin after each batch (engine/task_runner.h), on a slower day of the
-// same VM (exit floor 5.5..10 ms), three runs (BM_ExitFirstOfDay seven) interleaved with the
-// program before it:
-//   BM_IdleWakeups      0 wake-ups, 0 other switches, 0 us CPU per second, 3 threads (before
-//                       the same).
-//   BM_FirstReply       1.32..1.33x the exit floor (before 1.27..1.32x); BM_DefaultRun
-//                       1.68..1.74x (before 1.69..1.86x).
-//   BM_ExitFirstOfDay   p50 1.28..1.93 ms (before 1.50..1.81 ms), p90 1.6..2.4 ms (before
-//                       2.0..2.5 ms): the same within the runs' spread.
+// Recorded figures, where the time goes and the changes behind them: bench/README.md.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/block_line_reader.h"
-#include "tools/trace_stats.h"
+#include "tools/trace_inspector/block_line_reader.h"
+#include "tools/trace_inspector/trace_stats.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 //
 // Google Benchmark is not built for Windows here; this prints its figures in Google Benchmark's
 // console shape: per benchmark the wall and process CPU time per iteration, the iteration count
-// and the counters. Run: scripts/windows-bench.sh (bench/README.md).
+// and the counters. Run: scripts/windows-bench.sh; bench/README.md keeps the figures.
 
 #include <windows.h>
 

@@ -1,18 +1,7 @@
 # include_check: every project header a source includes belongs to its own target or to a
 # library in the target's link closure. Writes each target's folder, sources and link libraries
 # to include_check_targets.json for scripts/check-includes.py, which the test runs (Linux only:
-# the Windows build's target set is a subset).
-
-# The targets defined in `dir` and below it, into `out`.
-function(tavrolin_targets_below dir out)
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(subdir IN LISTS subdirs)
-    tavrolin_targets_below(${subdir} below)
-    list(APPEND targets ${below})
-  endforeach()
-  set(${out} ${targets} PARENT_SCOPE)
-endfunction()
+# the Windows build's target set is a subset). tavrolin_targets_below is layer_check.cmake's.
 
 # The project targets among `names`, as a JSON list's elements, into `out`.
 function(tavrolin_json_targets out names)

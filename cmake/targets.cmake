@@ -29,18 +29,25 @@ function(tavrolin_add_test name)
     endif()
     target_precompile_headers(${name} REUSE_FROM tavrolin_test_headers)
   endif()
-  # Only properties with values: an empty one would swallow the next property's name.
-  set(properties)
-  if(ARG_LABELS)
-    list(APPEND properties LABELS "${ARG_LABELS}")
-  endif()
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-    if(properties)
-      set_tests_properties(${name} PROPERTIES ${properties})
+    if(ARG_LABELS)
+      set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
     endif()
   else()
-    gtest_discover_tests(${name} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
+    # A parameterised case is named by its suite's name generator alone: the printed parameter
+    # is no part of its name (test_names_check).
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES TEST_LIST ${name}_TESTS)
+    if(ARG_LABELS)
+      # The labels go on the discovered cases once CTest has read them: a list of labels passed
+      # through the discovery script would reach it as separate arguments.
+      set(labels_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+      file(WRITE ${labels_script}
+           "if(${name}_TESTS)\n"
+           "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\")\n"
+           "endif()\n")
+      set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_script})
+    endif()
   endif()
 endfunction()
 

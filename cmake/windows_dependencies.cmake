@@ -62,7 +62,7 @@ if(TAVROLIN_BUILD_TESTS)
   # them.
   set(TAVROLIN_TESTS_NOT_FOR_THIS_PLATFORM
     firebase_app_encodings_interop_test  # Python's base64/gzip/json and the gzip tool
-    heartbeat_interop_test               # flatc and Python
+    firebase_app_heartbeat_interop_test  # flatc and Python
   )
 endif()
 

@@ -12,6 +12,12 @@ namespace codec_text {
 // empty. Counts bytes: a key is ASCII.
 std::string MaskedApiKey(const std::string& key);
 
+// A command-line argument as it may be shown: "--api-key=<key>" with the key masked as above,
+// any other argument as it is. The program takes the key as the argument after "--api-key" and
+// refuses the joined form, but its error message and the logged command line must not give the
+// key away either.
+std::string WithJoinedApiKeyMasked(const std::string& argument);
+
 }  // namespace codec_text
 
 #endif  // CODEC_TEXT_MASKED_API_KEY_H_

@@ -19,5 +19,17 @@ TEST(MaskedApiKeyTest, HidesTheKeyAndItsLength) {
   for (const auto& [key, masked] : cases) EXPECT_EQ(MaskedApiKey(key), masked) << key;
 }
 
+TEST(MaskedApiKeyTest, AJoinedKeyArgumentIsMaskedAndAnyOtherKept) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"--api-key=AIzaSyExample-NotARealKey-0123456789", "--api-key=********6789"},
+      {"--api-key=", "--api-key=(none)"},
+      {"--api-key", "--api-key"},
+      {"--app-id=1:2:3", "--app-id=1:2:3"},
+      {"x--api-key=secret-key-1234", "x--api-key=secret-key-1234"},
+  };
+  for (const auto& [argument, shown] : cases)
+    EXPECT_EQ(WithJoinedApiKeyMasked(argument), shown) << argument;
+}
+
 }  // namespace
 }  // namespace codec_text

@@ -1,6 +1,6 @@
 // TextCursor: a reading position in a text, for the hand-written parsers of the text forms
-// (codec_text.cc, channel_trace_reader.cc). It keeps the first failure and reports it with the
-// offset where reading stopped, so every parser words its errors the same way. One cursor per
+// (codec_text_parse.cc, channel_trace_reader.cc). It keeps the first failure and reports it with
+// the offset where reading stopped, so every parser words its errors the same way. One cursor per
 // parse; the text is borrowed and must outlive it.
 #ifndef CODEC_TEXT_TEXT_CURSOR_H_
 #define CODEC_TEXT_TEXT_CURSOR_H_

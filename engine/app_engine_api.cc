@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "engine/app_frame.h"
+#include "engine/console_and_log_lines.h"
 #include "engine/engine.h"
-#include "engine/output.h"
 
 namespace engine {
 namespace {

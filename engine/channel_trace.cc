@@ -1,9 +1,10 @@
 #include "engine/channel_trace.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 
+#include "base/environment.h"
+#include "engine/console_and_log_lines.h"
 #include "engine/trace_file.h"
 #include "engine/trace_output.h"
 
@@ -20,10 +21,11 @@ TraceOutput* OpenOutput(const std::string& path) {
   std::shared_ptr<TraceFile> file = TraceFile::Open(path, &failure);
   if (file == nullptr) {
     if (failure == TraceFile::OpenFailure::kPipeWithoutReader) {
-      std::fprintf(stderr, "The channel trace is off: %s is a pipe without a reader.\n",
-                   path.c_str());
+      WriteOutputLine(OutputStream::kStandardError,
+                      "The channel trace is off: " + path + " is a pipe without a reader.");
     } else {
-      std::fprintf(stderr, "Failed to open the channel trace file %s.\n", path.c_str());
+      WriteOutputLine(OutputStream::kStandardError,
+                      "Failed to open the channel trace file " + path + ".");
     }
     return nullptr;
   }
@@ -65,10 +67,10 @@ int64_t Micros(ChannelTrace::Clock::duration duration) {
 }  // namespace
 
 std::unique_ptr<ChannelTrace> ChannelTrace::FromEnvironment() {
-  const char* path = std::getenv(kVariable);
-  if (path == nullptr || *path == '\0') return nullptr;
+  const std::optional<std::string> path = tavrolin::EnvironmentValue(kVariable);
+  if (!path || path->empty()) return nullptr;
   static const Clock::time_point opened_at = Clock::now();
-  static TraceOutput* const output = OpenOutput(path);
+  static TraceOutput* const output = OpenOutput(*path);
   if (output == nullptr) return nullptr;
   return std::make_unique<ChannelTrace>([](std::string line) { output->Write(std::move(line)); },
                                         opened_at, [] { output->Flush(kFlushWait); });

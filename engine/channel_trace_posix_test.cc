@@ -1,9 +1,11 @@
 // The channel trace on files that cannot take its lines: a FIFO without a reader, with a reader
 // that never reads or that goes away, and a full device. The trace must neither hold up a channel
 // nor end the program, and must say what it lost. Each case runs an engine in a child process with
-// a time limit, its standard error stream going to a file.
+// a time limit, its standard error stream going to a file and its log file open: each report
+// must reach both.
 #include <fcntl.h>
 #include <flutter_windows.h>
+#include <flutter_windows_extensions.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -60,21 +62,35 @@ int ExchangeLargeMessages(Reader reader, int reader_fd) {
 struct TraceRun {
   int status;
   std::string err;
+  std::string log;  // The log file's text.
+
+  // Whether the line of the standard error stream that holds `part` is in the log file too, as an
+  // error line.
+  bool LoggedAsError(const std::string& part) const {
+    const size_t at = err.find(part);
+    if (at == std::string::npos) return false;
+    const size_t line_end_before = err.rfind('\n', at);
+    const size_t start = line_end_before == std::string::npos ? 0 : line_end_before + 1;
+    const size_t end = err.find('\n', at);
+    return log.find("ERROR: " + err.substr(start, end - start) + "\n") != std::string::npos;
+  }
 };
 
 // Runs an engine whose trace goes to `path`, with the reader given of a FIFO there.
 TraceRun RunTracedEngine(const std::string& path, Reader reader,
                          const firebase::TempFolder& folder) {
   const std::string err_path = folder.File("stderr.txt");
+  const std::string log_path = folder.File("tavrolin.log");
   firebase::ChildProcess child([&] {
     const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (err < 0 || dup2(err, STDERR_FILENO) < 0) return 2;
+    FlutterDesktopOpenLogFile(log_path.c_str());
     const int reader_fd = reader == Reader::kNone ? -1 : open(path.c_str(), O_RDONLY | O_NONBLOCK);
     const tavrolin::ScopedEnvironment trace("TAVROLIN_TRACE_CHANNELS", path);
     return ExchangeLargeMessages(reader, reader_fd);
   });
   const int status = child.Wait(std::chrono::seconds(30));
-  return {status, firebase::ReadTextFile(err_path)};
+  return {status, firebase::ReadTextFile(err_path), firebase::ReadTextFile(log_path)};
 }
 
 TEST(ChannelTracePosixTest, FifoReadersThatCannotTakeTheTraceHoldNothingUp) {
@@ -97,6 +113,7 @@ TEST(ChannelTracePosixTest, FifoReadersThatCannotTakeTheTraceHoldNothingUp) {
     std::string report = c.report;
     report.replace(report.find("FIFO"), 4, fifo);
     EXPECT_THAT(run.err, HasSubstr(report)) << c.name;
+    EXPECT_TRUE(run.LoggedAsError(report)) << c.name;
   }
 }
 
@@ -106,6 +123,7 @@ TEST(ChannelTracePosixTest, FailedWritesAreReportedOnceWithTheirCount) {
   EXPECT_EQ(run.status, kAnswered) << run.err;
   EXPECT_THAT(run.err, ContainsRegex("The channel trace lost [1-9][0-9]* lines on /dev/full: "
                                      "writing failed\\."));
+  EXPECT_TRUE(run.LoggedAsError("The channel trace lost"));
   size_t reports = 0;
   for (size_t at = 0; (at = run.err.find("The channel trace lost", at)) != std::string::npos;
        ++at) {

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/app_engine_api.h"
-#include "engine/output.h"
+#include "engine/console_and_log_lines.h"
 
 namespace {
 
@@ -34,11 +34,14 @@ FlutterDesktopEngine::FlutterDesktopEngine(std::unique_ptr<engine::TaskRunner> p
       messenger_(new FlutterDesktopMessenger(&router_)),
       router_(messenger_, platform_runner_.get(), channel_trace_.get()),
       texture_registrar_(std::make_unique<FlutterDesktopTextureRegistrar>(platform_runner_.get())),
-      created_at_(created_at) {}
+      created_at_(created_at) {
+  ui_thread_checker_.Detach();
+}
 
 FlutterDesktopEngine::~FlutterDesktopEngine() { ShutDown(); }
 
 void FlutterDesktopEngine::ShutDown() {
+  platform_thread_checker_.Check();
   if (shut_down_) return;
   shut_down_ = true;
   messenger_->Detach();
@@ -46,6 +49,7 @@ void FlutterDesktopEngine::ShutDown() {
   running_ = false;
   if (ui_thread_ != nullptr) {
     ui_thread_->Stop([this] {
+      ui_thread_checker_.Check();
       router_.ShutDownUiSide();
       SendAppEvent(kTavrolinAppEventShutdown);
     });
@@ -76,6 +80,7 @@ void FlutterDesktopEngine::ShutDown() {
 }
 
 bool FlutterDesktopEngine::Run(int width, int height) {
+  platform_thread_checker_.Check();
   if (running_) return false;
   // Started first: the thread's start overlaps the view's creation and the module's load. On any
   // failure below it is stopped again before it ran a task.
@@ -123,6 +128,7 @@ void FlutterDesktopEngine::RecordStartupStep(const char* step,
 }
 
 FlutterDesktopPluginRegistrarRef FlutterDesktopEngine::GetRegistrar(const char* plugin_name) {
+  platform_thread_checker_.Check();
   if (channel_trace_ != nullptr) {
     channel_trace_->RecordRegistrar(engine::ChannelTrace::RegistrarEvent::kRequested, plugin_name);
   }
@@ -136,17 +142,23 @@ FlutterDesktopPluginRegistrarRef FlutterDesktopEngine::GetRegistrar(const char* 
 }
 
 void FlutterDesktopEngine::ReloadSystemFonts() {
+  platform_thread_checker_.Check();
   if (!running_) return;
-  ui_thread_->task_runner().PostTask([this] { SendAppEvent(kTavrolinAppEventFontsChanged); });
+  ui_thread_->task_runner().PostTask([this] {
+    ui_thread_checker_.Check();
+    SendAppEvent(kTavrolinAppEventFontsChanged);
+  });
 }
 
 void FlutterDesktopEngine::SetNextFrameCallback(void (*callback)(void*), void* user_data) {
+  platform_thread_checker_.Check();
   next_frame_callback_ = callback;
   next_frame_user_data_ = user_data;
   next_frame_callback_after_ = frames_drawn_;
 }
 
 void FlutterDesktopEngine::ForceRedraw() {
+  platform_thread_checker_.Check();
   if (module_has_drawn_) DrawFrame();
 }
 
@@ -162,6 +174,7 @@ void FlutterDesktopEngine::DrawFrame() {
     RecordStartupStep("first_frame", started_at_, engine::ChannelTrace::Clock::now() - started_at_);
   }
   platform_runner_->PostTask([this, frame] {
+    platform_thread_checker_.Check();
     // A callback set after this frame was drawn waits for a later one.
     if (!running_ || next_frame_callback_ == nullptr || next_frame_callback_after_ >= frame) {
       return;
@@ -178,6 +191,7 @@ bool FlutterDesktopEngine::IsUiThread() const {
 
 void FlutterDesktopEngine::RequestFrame() {
   platform_runner_->PostTask([this] {
+    platform_thread_checker_.Check();
     module_has_drawn_ = true;
     DrawFrame();
   });
@@ -185,6 +199,7 @@ void FlutterDesktopEngine::RequestFrame() {
 
 void FlutterDesktopEngine::SubmitFrame(engine::AppFrame frame) {
   platform_runner_->PostTask([this, frame = std::move(frame)]() mutable {
+    platform_thread_checker_.Check();
     if (!running_) return;
     view_->SetFrame(std::move(frame));
     module_has_drawn_ = true;
@@ -194,6 +209,7 @@ void FlutterDesktopEngine::SubmitFrame(engine::AppFrame frame) {
 
 void FlutterDesktopEngine::CloseTopLevelWindow(std::optional<int> exit_code) {
   platform_runner_->PostTask([this, exit_code] {
+    platform_thread_checker_.Check();
     // Kept also while shutting down: the window is closing then, and the code still counts.
     if (exit_code) exit_code_ = *exit_code;
     if (!running_) return;
@@ -203,6 +219,7 @@ void FlutterDesktopEngine::CloseTopLevelWindow(std::optional<int> exit_code) {
 }
 
 void FlutterDesktopEngine::SetAppEventHandler(TavrolinAppEventHandler handler, void* user_data) {
+  ui_thread_checker_.Check();
   app_event_handler_ = handler;
   app_event_user_data_ = user_data;
 }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/thread_checker.h"
 #include "engine/app_frame.h"
 #include "engine/channel_trace.h"
 #include "engine/loaded_app_module.h"
@@ -28,8 +29,9 @@ struct FlutterDesktopPluginRegistrar {
   FlutterDesktopOnPluginRegistrarDestroyed destruction_handler = nullptr;
 };
 
-// The object behind FlutterDesktopEngineRef. Created, run and destroyed on the platform thread;
-// the members marked UI thread are for the module's calls.
+// The object behind FlutterDesktopEngineRef. Created, run and destroyed on the platform thread
+// (the creating thread); the members marked UI thread are for the module's calls. Debug builds
+// stop on a call from another thread (base/thread_checker.h).
 struct FlutterDesktopEngine {
  public:
   // Copies what it needs from `properties`. None when the platform thread's task runner cannot
@@ -56,7 +58,10 @@ struct FlutterDesktopEngine {
   FlutterDesktopMessengerRef messenger() { return messenger_; }
   FlutterDesktopTextureRegistrarRef texture_registrar() { return texture_registrar_.get(); }
   // None until Run succeeded.
-  FlutterDesktopView* view() { return view_.get(); }
+  FlutterDesktopView* view() {
+    platform_thread_checker_.Check();
+    return view_.get();
+  }
   // The registrar for `plugin_name`, made on first request.
   FlutterDesktopPluginRegistrarRef GetRegistrar(const char* plugin_name);
 
@@ -84,7 +89,10 @@ struct FlutterDesktopEngine {
   void CloseTopLevelWindow(std::optional<int> exit_code);
   // The exit code of the module's last close request that gave one; 0 before. Platform thread;
   // final once ShutDown has returned.
-  int exit_code() const { return exit_code_; }
+  int exit_code() const {
+    platform_thread_checker_.Check();
+    return exit_code_;
+  }
   // UI thread.
   void SetAppEventHandler(TavrolinAppEventHandler handler, void* user_data);
 
@@ -95,8 +103,9 @@ struct FlutterDesktopEngine {
 
   // Draws a frame now, then queues the next-frame callback if it was set before this frame.
   // Platform thread.
-  void DrawFrame();
-  void SendAppEvent(TavrolinAppEvent event);
+  void DrawFrame() TAVROLIN_REQUIRES(platform_thread_checker_);
+  // UI thread.
+  void SendAppEvent(TavrolinAppEvent event) TAVROLIN_REQUIRES(ui_thread_checker_);
 
   // Constant after Create.
   std::wstring aot_library_path_;
@@ -115,30 +124,34 @@ struct FlutterDesktopEngine {
 
   std::atomic<DWORD> ui_thread_id_{0};  // Set by Run.
 
-  // Platform thread only.
-  bool running_ = false;
-  bool shut_down_ = false;
-  std::unique_ptr<FlutterDesktopView> view_;
-  std::unique_ptr<engine::LoadedAppModule> module_;
-  std::unique_ptr<engine::UiThread> ui_thread_;
-  std::vector<std::pair<std::string, std::unique_ptr<FlutterDesktopPluginRegistrar>>> registrars_;
-  void (*next_frame_callback_)(void*) = nullptr;
-  void* next_frame_user_data_ = nullptr;
+  // Platform thread only: the thread that created the engine.
+  tavrolin::ThreadChecker platform_thread_checker_;
+  bool running_ TAVROLIN_GUARDED_BY(platform_thread_checker_) = false;
+  bool shut_down_ TAVROLIN_GUARDED_BY(platform_thread_checker_) = false;
+  std::unique_ptr<FlutterDesktopView> view_ TAVROLIN_GUARDED_BY(platform_thread_checker_);
+  std::unique_ptr<engine::LoadedAppModule> module_ TAVROLIN_GUARDED_BY(platform_thread_checker_);
+  std::unique_ptr<engine::UiThread> ui_thread_ TAVROLIN_GUARDED_BY(platform_thread_checker_);
+  std::vector<std::pair<std::string, std::unique_ptr<FlutterDesktopPluginRegistrar>>> registrars_
+      TAVROLIN_GUARDED_BY(platform_thread_checker_);
+  void (*next_frame_callback_)(void*) TAVROLIN_GUARDED_BY(platform_thread_checker_) = nullptr;
+  void* next_frame_user_data_ TAVROLIN_GUARDED_BY(platform_thread_checker_) = nullptr;
   // Frames drawn so far, and how many had been drawn when the pending callback was set: it runs
   // after a later frame only.
-  uint64_t frames_drawn_ = 0;
+  uint64_t frames_drawn_ TAVROLIN_GUARDED_BY(platform_thread_checker_) = 0;
   // When Run succeeded: the start of the steps "first_frame" and "first_reply".
-  engine::ChannelTrace::Clock::time_point started_at_;
-  uint64_t next_frame_callback_after_ = 0;
+  engine::ChannelTrace::Clock::time_point started_at_ TAVROLIN_GUARDED_BY(platform_thread_checker_);
+  uint64_t next_frame_callback_after_ TAVROLIN_GUARDED_BY(platform_thread_checker_) = 0;
   // Whether the module has submitted or requested a frame.
-  bool module_has_drawn_ = false;
-  int exit_code_ = 0;
+  bool module_has_drawn_ TAVROLIN_GUARDED_BY(platform_thread_checker_) = false;
+  int exit_code_ TAVROLIN_GUARDED_BY(platform_thread_checker_) = 0;
 
   TavrolinAppEngineApi app_api_{};  // Constant after Run; passed to the module.
 
-  // UI thread only.
-  TavrolinAppEventHandler app_event_handler_ = nullptr;
-  void* app_event_user_data_ = nullptr;
+  // UI thread only: the first thread that calls a function of the module side (detached at
+  // construction, as the UI thread starts with Run).
+  tavrolin::ThreadChecker ui_thread_checker_;
+  TavrolinAppEventHandler app_event_handler_ TAVROLIN_GUARDED_BY(ui_thread_checker_) = nullptr;
+  void* app_event_user_data_ TAVROLIN_GUARDED_BY(ui_thread_checker_) = nullptr;
 };
 
 #endif  // ENGINE_ENGINE_H_

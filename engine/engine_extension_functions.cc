@@ -6,8 +6,8 @@
 #include <chrono>
 #include <cstdint>
 
+#include "engine/console_and_log_lines.h"
 #include "engine/engine.h"
-#include "engine/output.h"
 #include "engine/view_controller.h"
 
 int FlutterDesktopViewControllerDestroyAndGetExitCode(FlutterDesktopViewControllerRef controller) {

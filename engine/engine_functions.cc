@@ -5,9 +5,9 @@
 #include <shellscalingapi.h>
 #include <windows.h>
 
-#include <cstdio>
 #include <memory>
 
+#include "engine/console_and_log_lines.h"
 #include "engine/engine.h"
 #include "engine/view_controller.h"
 
@@ -119,9 +119,4 @@ UINT FlutterDesktopGetDpiForMonitor(HMONITOR monitor) {
   return dpi_x;
 }
 
-void FlutterDesktopResyncOutputStreams(void) {
-  // The engine writes through the C runtime's standard streams at every use, so once what it
-  // buffered is flushed, output follows wherever the process rebound them.
-  std::fflush(stdout);
-  std::fflush(stderr);
-}
+void FlutterDesktopResyncOutputStreams(void) { engine::FlushOutputStreams(); }

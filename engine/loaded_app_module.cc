@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "base/utf8.h"
+#include "engine/console_and_log_lines.h"
 #include "engine/module_load_error.h"
-#include "engine/output.h"
 
 namespace engine {
 namespace {

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/console_and_log_lines.h"
+
 namespace engine {
 namespace {
 
@@ -145,11 +147,10 @@ LogFile::Hold LogFile::HoldLocked(std::chrono::steady_clock::time_point give_up)
       lock_held_up_ = true;
       if (!hold_up_reported_) {
         hold_up_reported_ = true;
-        std::fprintf(stderr,
-                     "The log file \"%s\" stays locked by another program: lines go on into it "
-                     "without the lock, and it is not rotated while that lasts.\n",
-                     path_.c_str());
-        std::fflush(stderr);
+        WriteConsoleLine(OutputStream::kStandardError,
+                         "The log file \"" + path_ +
+                             "\" stays locked by another program: lines go on into it without "
+                             "the lock, and it is not rotated while that lasts.");
       }
     }
   }
@@ -211,8 +212,7 @@ bool LogFile::GivenUp() {
 void LogFile::FailLocked(const std::string& what) {
   failed_ = true;
   file_.reset();
-  std::fprintf(stderr, "%s; its lines are dropped from now on.\n", what.c_str());
-  std::fflush(stderr);
+  WriteConsoleLine(OutputStream::kStandardError, what + "; its lines are dropped from now on.");
 }
 
 }  // namespace engine

@@ -74,6 +74,7 @@ bool FlutterDesktopTextureRegistrar::MarkFrameAvailable(int64_t texture_id) {
 }
 
 void FlutterDesktopTextureRegistrar::FetchNewFrames(size_t width, size_t height) {
+  platform_thread_.Check();
   std::vector<FlutterDesktopTextureInfo> updated;
   {
     tavrolin::MutexLock lock(mutex_);

@@ -7,10 +7,12 @@
 #include <map>
 
 #include "base/mutex.h"
+#include "base/thread_checker.h"
 #include "engine/task_runner.h"
 
 // The object behind FlutterDesktopTextureRegistrarRef: the engine's external textures. One per
-// engine, shared by every plugin registrar. Thread-safe.
+// engine, shared by every plugin registrar. Thread-safe, but for the draw's fetch, which belongs
+// to the platform thread (the creating thread).
 struct FlutterDesktopTextureRegistrar {
  public:
   // Unregistration callbacks run on `platform_runner`, which must outlive this object.
@@ -30,7 +32,8 @@ struct FlutterDesktopTextureRegistrar {
   bool MarkFrameAvailable(int64_t texture_id) TAVROLIN_EXCLUDES(mutex_);
 
   // Fetches and releases the new frame of every texture marked available, for a target of
-  // width by height. Platform thread.
+  // width by height. Platform thread: the owners' frame callbacks run there, and a texture
+  // unregistered meanwhile stays safe to call only because its callback runs there later.
   void FetchNewFrames(size_t width, size_t height) TAVROLIN_EXCLUDES(mutex_);
 
  private:
@@ -40,6 +43,7 @@ struct FlutterDesktopTextureRegistrar {
   };
 
   engine::TaskRunner* const platform_runner_;
+  tavrolin::ThreadChecker platform_thread_;
   tavrolin::Mutex mutex_;
   std::map<int64_t, Texture> textures_ TAVROLIN_GUARDED_BY(mutex_);
   int64_t next_id_ TAVROLIN_GUARDED_BY(mutex_) = 1;

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "base/thread_checker.h"
+
 namespace engine {
 
 class TraceFile {
@@ -32,7 +34,8 @@ class TraceFile {
   TraceFile& operator=(const TraceFile&) = delete;
 
   // Writes all `size` bytes at `data`, waiting as long as a pipe's reader takes to read them.
-  // Writer thread only.
+  // Writer thread only: the first thread that writes (the file is opened on another); debug
+  // builds stop on a write from any other.
   WriteOutcome Write(const char* data, size_t size);
 
  private:
@@ -40,6 +43,7 @@ class TraceFile {
   explicit TraceFile(std::unique_ptr<Handle> handle);
 
   const std::unique_ptr<Handle> handle_;
+  tavrolin::ThreadChecker writer_thread_;
 };
 
 }  // namespace engine

@@ -37,7 +37,9 @@ void TraceFile::PrepareWriterThread() {
   pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
 }
 
-TraceFile::TraceFile(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
+TraceFile::TraceFile(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {
+  writer_thread_.Detach();
+}
 
 TraceFile::~TraceFile() {
   if (handle_->owned) close(handle_->fd);
@@ -65,6 +67,7 @@ void ConsumePipeSignal() {
 }  // namespace
 
 TraceFile::WriteOutcome TraceFile::Write(const char* data, size_t size) {
+  writer_thread_.Check();
   while (size > 0) {
     // A SIGPIPE already pending is someone else's: it is left alone.
     const bool signal_was_pending = PipeSignalPending();

@@ -26,13 +26,16 @@ std::unique_ptr<TraceFile> TraceFile::Open(const std::string& path, OpenFailure*
 
 void TraceFile::PrepareWriterThread() {}
 
-TraceFile::TraceFile(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
+TraceFile::TraceFile(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {
+  writer_thread_.Detach();
+}
 
 TraceFile::~TraceFile() {
   if (handle_->owned) std::fclose(handle_->file);
 }
 
 TraceFile::WriteOutcome TraceFile::Write(const char* data, size_t size) {
+  writer_thread_.Check();
   const bool written =
       std::fwrite(data, 1, size, handle_->file) == size && std::fflush(handle_->file) == 0;
   return written ? WriteOutcome::kWritten : WriteOutcome::kFailed;

@@ -1,8 +1,9 @@
 #include "engine/trace_output.h"
 
-#include <cstdio>
 #include <thread>
 #include <utility>
+
+#include "engine/console_and_log_lines.h"
 
 namespace engine {
 
@@ -47,8 +48,8 @@ size_t TraceOutput::Flush(std::chrono::milliseconds wait) {
     const char* reason = why == Loss::kFellBehind   ? "lines came faster than they were written"
                          : why == Loss::kReaderGone ? "its reader went away"
                                                     : "writing failed";
-    std::fprintf(stderr, "The channel trace lost %zu lines on %s: %s.\n", lost, name_.c_str(),
-                 reason);
+    WriteOutputLine(OutputStream::kStandardError, "The channel trace lost " + std::to_string(lost) +
+                                                      " lines on " + name_ + ": " + reason + ".");
   }
   return lost;
 }

@@ -39,15 +39,20 @@ LRESULT CALLBACK FlutterDesktopView::WindowProc(HWND window, UINT message, WPARA
   const auto* view =
       reinterpret_cast<const FlutterDesktopView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (message == WM_PAINT && view != nullptr) {
+    view->platform_thread_.Check();
     engine::PaintFrame(window, view->frame_);
     return 0;
   }
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
-void FlutterDesktopView::Redraw() { InvalidateRect(window_, nullptr, FALSE); }
+void FlutterDesktopView::Redraw() {
+  platform_thread_.Check();
+  InvalidateRect(window_, nullptr, FALSE);
+}
 
 void FlutterDesktopView::GetSize(size_t* width, size_t* height) const {
+  platform_thread_.Check();
   RECT client{};
   GetClientRect(window_, &client);
   *width = static_cast<size_t>(client.right - client.left);
@@ -55,6 +60,7 @@ void FlutterDesktopView::GetSize(size_t* width, size_t* height) const {
 }
 
 HWND FlutterDesktopView::TopLevelWindow() const {
+  platform_thread_.Check();
   HWND top = nullptr;
   for (HWND parent = GetParent(window_); parent != nullptr; parent = GetParent(parent)) {
     top = parent;

@@ -7,11 +7,13 @@
 #include <memory>
 #include <utility>
 
+#include "base/thread_checker.h"
 #include "engine/app_frame.h"
 
 // The object behind FlutterDesktopViewRef: the engine's view, a child window that the host
 // embeds in its top-level window. It keeps the frame it shows and paints it on WM_PAINT
-// (engine/frame_painter.h). Platform thread only.
+// (engine/frame_painter.h). Platform thread only: the thread that created it, which owns its
+// window; debug builds stop on a call from another.
 struct FlutterDesktopView {
  public:
   // Creates the view window, width by height physical pixels, not yet embedded anywhere
@@ -24,7 +26,10 @@ struct FlutterDesktopView {
   FlutterDesktopView(const FlutterDesktopView&) = delete;
   FlutterDesktopView& operator=(const FlutterDesktopView&) = delete;
 
-  HWND window() const { return window_; }
+  HWND window() const {
+    platform_thread_.Check();
+    return window_;
+  }
 
   // The current client size; 0 by 0 once the window is gone.
   void GetSize(size_t* width, size_t* height) const;
@@ -33,7 +38,10 @@ struct FlutterDesktopView {
   HWND TopLevelWindow() const;
 
   // Makes `frame` the content; shown by the next Redraw.
-  void SetFrame(engine::AppFrame frame) { frame_ = std::move(frame); }
+  void SetFrame(engine::AppFrame frame) {
+    platform_thread_.Check();
+    frame_ = std::move(frame);
+  }
   // Marks the whole view for painting: the window system sends WM_PAINT once the view can be
   // seen and no posted message is waiting.
   void Redraw();
@@ -44,7 +52,8 @@ struct FlutterDesktopView {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
   const HWND window_;
-  engine::AppFrame frame_;
+  tavrolin::ThreadChecker platform_thread_;
+  engine::AppFrame frame_ TAVROLIN_GUARDED_BY(platform_thread_);
 };
 
 #endif  // ENGINE_VIEW_H_

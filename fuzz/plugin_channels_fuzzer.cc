@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client_wrapper/codec/encodable_value.h"
+#include "client_wrapper/codec/error_envelope.h"
 #include "firebase_core_plugin/channels/firebase_app_host_api.h"
 #include "firebase_core_plugin/channels/firebase_core_host_api.h"
 #include "firebase_core_plugin/channels/testing/capturing_binary_messenger.h"
@@ -44,11 +45,13 @@ void CheckCodec(const uint8_t* data, size_t size) {
   PluginChannelCodec().EncodeMessage(*decoded);
 }
 
-// The reply must be an envelope: a list of one element (success) or three (error).
+// The reply must be an envelope: a list of one element (success), or an error envelope whose
+// bytes also start as one, as the trace tools recognise it.
 bool IsEnvelope(const std::vector<uint8_t>& reply) {
   const auto decoded = PluginChannelCodec().DecodeMessage(reply);
   const auto* list = std::get_if<flutter::EncodableList>(decoded.get());
-  return list && (list->size() == 1 || list->size() == 3);
+  if (list && list->size() == 1) return true;
+  return flutter::ReadErrorEnvelope(*decoded).has_value() && flutter::StartsAsErrorEnvelope(reply);
 }
 
 void CheckChannels(const uint8_t* data, size_t size) {

@@ -85,7 +85,13 @@ std::string WithApiKeysMasked(const std::string& command_line) {
     if (key_follows && !argument.empty()) {
       masked += codec_text::MaskedApiKey(argument);
     } else {
-      masked.append(command_line, start, at - start);
+      // Kept as written (quotes and all) unless it carries a key of its own.
+      const std::string shown = codec_text::WithJoinedApiKeyMasked(argument);
+      if (shown == argument) {
+        masked.append(command_line, start, at - start);
+      } else {
+        masked += shown;
+      }
     }
     key_follows = argument == "--api-key";
   }

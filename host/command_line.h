@@ -14,8 +14,9 @@
 std::vector<std::string> ReadCommandLineArguments();
 
 // `command_line` (UTF-8, as GetCommandLineW gives it) with the argument after each "--api-key"
-// masked (codec_text::MaskedApiKey), for a log: split by the Windows rules, as above; all else
-// as it was, quotes and blanks included. An empty key stays as it was: nothing to hide.
+// and of each "--api-key=<key>" masked (codec_text::MaskedApiKey), for a log: split by the
+// Windows rules, as above; all else as it was, quotes and blanks included. An empty key after
+// "--api-key" stays as it was: nothing to hide.
 std::string WithApiKeysMasked(const std::string& command_line);
 
 // The UTF-8 form of a NUL-terminated UTF-16 string (UTF-32 where wchar_t is 32 bits). None,

@@ -46,6 +46,9 @@ TEST(WithApiKeysMaskedTest, MasksTheArgumentAfterEachApiKeyFlagOnly) {
       // An escaped quote and the backslashes before it belong to the key.
       {"app --api-key \"escaped\\\\\\\"quote-9876\" --stay", "app --api-key ********9876 --stay"},
       {"app --api-key \"\" --stay", "app --api-key \"\" --stay"},
+      // The joined form is refused by the program, but its key is masked all the same.
+      {"app \"--api-key=joined key 4321\" --api-key=short --app-id=x",
+       "app --api-key=********4321 --api-key=******** --app-id=x"},
       {"app --send channel --api-key", "app --send channel --api-key"},
       {"--api-key looks-like-a-flag", "--api-key looks-like-a-flag"},
       {"", ""},

@@ -21,6 +21,7 @@
 
 #include "host/testing/end_to_end_fixture.h"
 #include "host/testing/executable_run.h"
+#include "plugins/substitute_plugin_list.h"
 
 namespace {
 
@@ -89,21 +90,16 @@ std::vector<std::string> LinesOfTheRun(const std::vector<std::string>& logged,
   return std::vector<std::string>(logged.begin() + 1, logged.end() - 1);
 }
 
-// The plugins in the order the host registers them.
-const std::vector<std::string> kRegistrarNames = {
-    "AudioplayersWindowsPlugin",
-    "FileSelectorWindows",
-    "FirebaseCorePluginCApi",
-    "FlutterInappwebviewWindowsPluginCApi",
-    "FlutterSecureStorageWindowsPlugin",
-    "GalPluginCApi",
-    "PermissionHandlerWindowsPlugin",
-    "PrintBluetoothThermalPluginCApi",
-    "PrintingPlugin",
-    "SharePlusWindowsPluginCApi",
-    "UrlLauncherWindows",
-    "WindowsPrinterPluginCApi",
-};
+// The plugins in the order the host registers them: by registrar name, bytewise, the Firebase
+// core plugin among the substitutes.
+const std::vector<std::string> kRegistrarNames = [] {
+#define SUBSTITUTE_REGISTRAR_NAME(registrar_name, library) #registrar_name,
+  std::vector<std::string> names = {
+      TAVROLIN_FOR_EACH_SUBSTITUTE_PLUGIN(SUBSTITUTE_REGISTRAR_NAME) "FirebaseCorePluginCApi"};
+#undef SUBSTITUTE_REGISTRAR_NAME
+  std::sort(names.begin(), names.end());
+  return names;
+}();
 
 // The trace's lines for registrars, in order: "<name> <event>".
 std::vector<std::string> RegistrarEvents(const std::string& trace) {
@@ -157,7 +153,7 @@ TEST_F(EndToEndTest, WithoutConfigurationOrOptionsTheAppIsNotCreated) {
   EXPECT_THAT(DataFiles(), IsEmpty());
 }
 
-TEST_F(EndToEndTest, TwelvePluginsRegisterInOrderAnswerAndAreDestroyed) {
+TEST_F(EndToEndTest, EveryPluginRegistersInOrderAnswersAndIsDestroyed) {
   const std::string trace = (root_ / "trace.jsonl").u8string();
   std::vector<std::string> arguments;
   for (const std::string& name : kRegistrarNames) {
@@ -351,6 +347,15 @@ TEST_F(EndToEndTest, LogFileShowsTheApiKeyOnTheCommandLineMasked) {
                           {"--api-key", "********6789", "--send", "nobody", "null"}, work_, 3),
             (std::vector<std::string>{"INFO: send nobody: null",
                                       "ERROR: no reply: nothing handles nobody"}));
+}
+
+TEST_F(EndToEndTest, AJoinedApiKeyIsRefusedWithoutGivingTheKeyAway) {
+  const std::string key = "AIzaSyExample-NotARealKey-0123456789";
+  const RunResult run = Run({"--api-key=" + key});
+  EXPECT_EQ(run.exit_code, 2) << run.err;
+  EXPECT_THAT(run.err, HasSubstr("unknown argument --api-key=********6789"));
+  EXPECT_THAT(run.err + run.out, Not(HasSubstr(key)));
+  EXPECT_THAT(ReadFile(LogFile().u8string()), Not(HasSubstr(key)));
 }
 
 TEST_F(EndToEndTest, LogFileIsRotatedAtOneMebibyteKeepingThree) {

@@ -9,9 +9,13 @@ FlutterWindow::FlutterWindow(const flutter::ProjectDescription& project,
                              std::chrono::steady_clock::time_point started_at)
     : project_(project), started_at_(started_at) {}
 
-FlutterWindow::~FlutterWindow() { DestroyController(); }
+FlutterWindow::~FlutterWindow() {
+  platform_thread_.Check();
+  DestroyController();
+}
 
 bool FlutterWindow::OnCreate() {
+  platform_thread_.Check();
   if (!Win32Window::OnCreate()) return false;
 
   const auto window_created = std::chrono::steady_clock::now();
@@ -39,6 +43,7 @@ bool FlutterWindow::OnCreate() {
 }
 
 void FlutterWindow::OnDestroy() {
+  platform_thread_.Check();
   DestroyController();
   Win32Window::OnDestroy();
 }
@@ -51,6 +56,7 @@ void FlutterWindow::DestroyController() {
 
 LRESULT FlutterWindow::HandleWindowMessage(HWND window, UINT message, WPARAM wparam,
                                            LPARAM lparam) noexcept {
+  platform_thread_.Check();
   if (flutter_controller_ != nullptr) {
     const std::optional<LRESULT> result =
         flutter_controller_->HandleTopLevelWindowProc(window, message, wparam, lparam);

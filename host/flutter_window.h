@@ -16,7 +16,8 @@
 // Every window message is offered to the engine first. Destroying the window shuts the engine
 // down, with every plugin registrar.
 //
-// Owns its view controller (and through it the engine). Platform thread only. A view controller
+// Owns its view controller (and through it the engine). Platform thread only: the window's own
+// (Win32Window), which guards its state here too. A view controller
 // that cannot be created makes Create fail; the controller has written its error line.
 namespace host_testing {
 class FlutterWindowTestPeer;
@@ -34,7 +35,10 @@ class FlutterWindow : public Win32Window {
 
   // The exit code the application gave with its last close request, one given while the engine
   // shut down with the window included; 0 before, and when it gave none.
-  int exit_code() const { return exit_code_; }
+  int exit_code() const {
+    platform_thread_.Check();
+    return exit_code_;
+  }
 
  protected:
   LRESULT HandleWindowMessage(HWND window, UINT message, WPARAM wparam,
@@ -48,13 +52,14 @@ class FlutterWindow : public Win32Window {
   // Takes the controller out of flutter_controller_ before destroying it, so that a message
   // reaching the window while the engine shuts down (a plugin's registrar destruction handler
   // may send one) finds no controller rather than one being deleted. Keeps its exit code.
-  void DestroyController();
+  void DestroyController() TAVROLIN_REQUIRES(platform_thread_);
 
   flutter::ProjectDescription project_;
   const std::chrono::steady_clock::time_point started_at_;
   // None until OnCreate, and again after OnDestroy.
-  std::unique_ptr<flutter::FlutterViewController> flutter_controller_;
-  int exit_code_ = 0;
+  std::unique_ptr<flutter::FlutterViewController> flutter_controller_
+      TAVROLIN_GUARDED_BY(platform_thread_);
+  int exit_code_ TAVROLIN_GUARDED_BY(platform_thread_) = 0;
 };
 
 #endif  // HOST_FLUTTER_WINDOW_H_

@@ -3,36 +3,20 @@
 #include <tavrolin_version.h>
 #include <windows.h>
 
-#include <cstdlib>
-#include <cwchar>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
+#include "base/environment.h"
 #include "base/utf8.h"
 #include "client_wrapper/objects/engine_extensions.h"
 #include "firebase_app/base/log.h"
 #include "firebase_app/files/app_data_dir.h"
-#include "firebase_app/files/text_conversion.h"
 #include "host/command_line.h"
 
 namespace {
 
 constexpr char kLogFileVariable[] = "TAVROLIN_LOG_FILE";
-
-// The variable's value in UTF-8; none when it is not set.
-std::optional<std::string> EnvironmentValue(const char* name) {
-#ifdef _WIN32
-  const std::wstring wide_name(name, name + std::char_traits<char>::length(name));
-  const wchar_t* value = _wgetenv(wide_name.c_str());
-  if (value == nullptr) return std::nullopt;
-  return firebase::NativeToUtf8(value, static_cast<int32_t>(std::wcslen(value)));
-#else
-  const char* value = std::getenv(name);
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
-#endif
-}
 
 // The app core's sink: the log file gets each line with its level, then the default sink writes
 // it as always (and ends the process on an assertion).
@@ -55,7 +39,8 @@ std::string FirstLine() {
 
 // The log file's path in UTF-8; empty: none.
 std::string LogFilePath() {
-  if (std::optional<std::string> chosen = EnvironmentValue(kLogFileVariable)) return *chosen;
+  if (std::optional<std::string> chosen = tavrolin::EnvironmentValue(kLogFileVariable))
+    return *chosen;
   const std::string folder = firebase::AppDataDir("Tavrolin/logs", /*should_create=*/false);
   return folder.empty() ? std::string() : folder + "/tavrolin.log";
 }

@@ -25,9 +25,6 @@ constexpr wchar_t kColorSetChange[] = L"ImmersiveColorSet";
 // DWMWA_USE_IMMERSIVE_DARK_MODE; older SDK headers (mingw-w64's among them) do not name it.
 constexpr DWORD kUseImmersiveDarkMode = 20;
 
-// Win32Window objects alive in the process; the class stays registered while there are any.
-int active_window_count = 0;
-
 // Whether a WM_SETTINGCHANGE long parameter, a setting's name or none, names the colour set.
 bool IsColorSetChange(LPARAM lparam) {
   const auto* setting = reinterpret_cast<const wchar_t*>(lparam);
@@ -67,8 +64,9 @@ RECT FitIntoWorkArea(const RECT& frame, HMONITOR monitor) {
 
 }  // namespace
 
-// Registers the window class on first use and unregisters it when asked. Made on first use and
-// never freed.
+// Counts the Win32Window objects alive in the process, registers the window class on first use
+// and unregisters it once no window objects remain. Made on first use and never freed; belongs to
+// the thread of that use.
 class WindowClassRegistrar {
  public:
   static WindowClassRegistrar& GetInstance() {
@@ -76,9 +74,19 @@ class WindowClassRegistrar {
     return *instance;
   }
 
+  void AddWindow() {
+    platform_thread_.Check();
+    ++window_count_;
+  }
+  void RemoveWindow() {
+    platform_thread_.Check();
+    --window_count_;
+  }
+
   // The class name, registering the class first when it is not registered. The registration
   // result is not checked: a failed registration shows as a failed creation.
   const wchar_t* GetWindowClass() {
+    platform_thread_.Check();
     if (!class_registered_) {
       WNDCLASSW window_class{};
       window_class.style = CS_HREDRAW | CS_VREDRAW;
@@ -97,7 +105,10 @@ class WindowClassRegistrar {
     return kWindowClassName;
   }
 
-  void UnregisterWindowClass() {
+  // Unregisters the class when no window objects remain.
+  void UnregisterIfUnused() {
+    platform_thread_.Check();
+    if (window_count_ != 0) return;
     UnregisterClassW(kWindowClassName, nullptr);
     class_registered_ = false;
   }
@@ -105,17 +116,20 @@ class WindowClassRegistrar {
  private:
   WindowClassRegistrar() = default;
 
-  bool class_registered_ = false;
+  tavrolin::ThreadChecker platform_thread_;
+  bool class_registered_ TAVROLIN_GUARDED_BY(platform_thread_) = false;
+  int window_count_ TAVROLIN_GUARDED_BY(platform_thread_) = 0;
 };
 
-Win32Window::Win32Window() { ++active_window_count; }
+Win32Window::Win32Window() { WindowClassRegistrar::GetInstance().AddWindow(); }
 
 Win32Window::~Win32Window() {
-  --active_window_count;
+  WindowClassRegistrar::GetInstance().RemoveWindow();
   Destroy();
 }
 
 bool Win32Window::Create(const wchar_t* title, const Point& origin, const Size& size) {
+  platform_thread_.Check();
   Destroy();
   const wchar_t* window_class = WindowClassRegistrar::GetInstance().GetWindowClass();
 
@@ -138,18 +152,23 @@ bool Win32Window::Create(const wchar_t* title, const Point& origin, const Size& 
   return OnCreate();
 }
 
-bool Win32Window::Show() { return ShowWindow(window_handle_, SW_SHOWNORMAL); }
+bool Win32Window::Show() {
+  platform_thread_.Check();
+  return ShowWindow(window_handle_, SW_SHOWNORMAL);
+}
 
 void Win32Window::Destroy() {
+  platform_thread_.Check();
   OnDestroy();
   if (window_handle_ != nullptr) {
     DestroyWindow(window_handle_);
     window_handle_ = nullptr;
   }
-  if (active_window_count == 0) WindowClassRegistrar::GetInstance().UnregisterWindowClass();
+  WindowClassRegistrar::GetInstance().UnregisterIfUnused();
 }
 
 void Win32Window::SetChildContent(HWND content) {
+  platform_thread_.Check();
   child_content_ = content;
   SetParent(content, window_handle_);
   const RECT frame = GetClientArea();
@@ -159,6 +178,7 @@ void Win32Window::SetChildContent(HWND content) {
 }
 
 RECT Win32Window::GetClientArea() const {
+  platform_thread_.Check();
   RECT frame{};
   GetClientRect(window_handle_, &frame);
   return frame;
@@ -180,7 +200,9 @@ LRESULT CALLBACK Win32Window::WndProc(HWND window, UINT message, WPARAM wparam,
     auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     EnableFullDpiSupportIfAvailable(window);
-    static_cast<Win32Window*>(create->lpCreateParams)->window_handle_ = window;
+    auto* that = static_cast<Win32Window*>(create->lpCreateParams);
+    that->platform_thread_.Check();
+    that->window_handle_ = window;
     return DefWindowProcW(window, message, wparam, lparam);
   }
   if (Win32Window* that = GetThisFromHandle(window)) {
@@ -195,6 +217,7 @@ Win32Window* Win32Window::GetThisFromHandle(HWND window) noexcept {
 
 LRESULT Win32Window::HandleWindowMessage(HWND window, UINT message, WPARAM wparam,
                                          LPARAM lparam) noexcept {
+  platform_thread_.Check();
   switch (message) {
     case WM_DESTROY:
       window_handle_ = nullptr;

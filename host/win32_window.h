@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "base/thread_checker.h"
+
 // The base class of the program's top-level window. It registers the window class once per
 // process, creates the window at a position and size given in logical pixels, scaled to the DPI
 // of the monitor it appears on and fitted to that monitor's work area, routes the window's
@@ -16,9 +18,10 @@
 // The object owns its native window. The window class stays registered while any Win32Window
 // object exists and is unregistered when the last one is destroyed, not at WM_DESTROY.
 //
-// Platform thread only (the thread that runs the message loop); the process-wide window count
-// and class registration are not locked. Failures are results: Create returns false, without a
-// message, when the window cannot be created or OnCreate refuses it.
+// Platform thread only (the thread that runs the message loop and made the object; debug builds
+// stop on a call from another); the process-wide window count and class registration are not
+// locked, and belong to the thread of the first window. Failures are results: Create returns false,
+// without a message, when the window cannot be created or OnCreate refuses it.
 class Win32Window {
  public:
   // In logical pixels (96 DPI units).
@@ -59,10 +62,16 @@ class Win32Window {
   void SetChildContent(HWND content);
 
   // The native window; none before Create and after the window is destroyed.
-  HWND GetHandle() const { return window_handle_; }
+  HWND GetHandle() const {
+    platform_thread_.Check();
+    return window_handle_;
+  }
 
   // When set, destroying the window posts the quit message (code 0), ending the message loop.
-  void SetQuitOnClose(bool quit_on_close) { quit_on_close_ = quit_on_close; }
+  void SetQuitOnClose(bool quit_on_close) {
+    platform_thread_.Check();
+    quit_on_close_ = quit_on_close;
+  }
 
   // The client rectangle of the window.
   RECT GetClientArea() const;
@@ -83,6 +92,9 @@ class Win32Window {
   // Called when the window is being destroyed. The base does nothing.
   virtual void OnDestroy();
 
+  // The thread that made the object; subclasses guard their own thread-owned state with it.
+  tavrolin::ThreadChecker platform_thread_;
+
  private:
   friend class WindowClassRegistrar;
 
@@ -93,9 +105,9 @@ class Win32Window {
   // The object bound to `window`, or none.
   static Win32Window* GetThisFromHandle(HWND window) noexcept;
 
-  bool quit_on_close_ = false;
-  HWND window_handle_ = nullptr;
-  HWND child_content_ = nullptr;
+  bool quit_on_close_ TAVROLIN_GUARDED_BY(platform_thread_) = false;
+  HWND window_handle_ TAVROLIN_GUARDED_BY(platform_thread_) = nullptr;
+  HWND child_content_ TAVROLIN_GUARDED_BY(platform_thread_) = nullptr;
 };
 
 #endif  // HOST_WIN32_WINDOW_H_

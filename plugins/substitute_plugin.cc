@@ -2,8 +2,7 @@
 
 #include <memory>
 
-#include "client_wrapper/codec/encodable_value.h"
-#include "client_wrapper/codec/standard_message_codec.h"
+#include "client_wrapper/codec/error_envelope.h"
 #include "client_wrapper/objects/plugin_registrar_manager.h"
 
 namespace plugins {
@@ -15,12 +14,8 @@ std::string SubstituteChannelName(const std::string& registrar_name) {
 }
 
 std::vector<uint8_t> SubstituteReply(const std::string& registrar_name) {
-  // The standard error envelope: [code, message, details].
-  const flutter::EncodableValue envelope(flutter::EncodableList{
-      flutter::EncodableValue("unavailable"),
-      flutter::EncodableValue(registrar_name + " is not available in this build"),
-      flutter::EncodableValue()});
-  return *flutter::StandardMessageCodec::GetInstance().EncodeMessage(envelope);
+  return flutter::EncodeErrorEnvelope("unavailable",
+                                      registrar_name + " is not available in this build");
 }
 
 SubstitutePlugin::SubstitutePlugin(flutter::BinaryMessenger* messenger,

@@ -1,4 +1,4 @@
-// The eleven plugin libraries as the host sees them: linked at load time, each entered only
+// The substitute plugin libraries as the host sees them: linked at load time, each entered only
 // through its one exported registration function.
 #include "plugins/substitute_plugin_libraries_test.h"
 

@@ -1,4 +1,4 @@
-// What the plugin libraries' tests share: the eleven substitute plugin libraries, each with its
+// What the plugin libraries' tests share: every substitute plugin library, each with its
 // registration function and the file name the application's plugin table gives it.
 #ifndef PLUGINS_SUBSTITUTE_PLUGIN_LIBRARIES_TEST_H_
 #define PLUGINS_SUBSTITUTE_PLUGIN_LIBRARIES_TEST_H_
@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "plugins/substitute_plugin_list.h"
 #include "plugins/substitute_plugins.h"
 #include "plugins/testing/library_exports.h"
 
@@ -21,21 +22,10 @@ struct PluginLibrary {
 };
 
 #define PLUGIN_LIBRARY(name, file) \
-  PluginLibrary { #name, #name "RegisterWithRegistrar", name##RegisterWithRegistrar, file }
+  PluginLibrary{#name, #name "RegisterWithRegistrar", name##RegisterWithRegistrar, file},
 
 inline const PluginLibrary kPluginLibraries[] = {
-    PLUGIN_LIBRARY(AudioplayersWindowsPlugin, "audioplayers_windows_plugin"),
-    PLUGIN_LIBRARY(FileSelectorWindows, "file_selector_windows_plugin"),
-    PLUGIN_LIBRARY(FlutterInappwebviewWindowsPluginCApi, "flutter_inappwebview_windows_plugin"),
-    PLUGIN_LIBRARY(FlutterSecureStorageWindowsPlugin, "flutter_secure_storage_windows_plugin"),
-    PLUGIN_LIBRARY(GalPluginCApi, "gal_plugin"),
-    PLUGIN_LIBRARY(PermissionHandlerWindowsPlugin, "permission_handler_windows_plugin"),
-    PLUGIN_LIBRARY(PrintBluetoothThermalPluginCApi, "print_bluetooth_thermal_plugin"),
-    PLUGIN_LIBRARY(PrintingPlugin, "printing_plugin"),
-    PLUGIN_LIBRARY(SharePlusWindowsPluginCApi, "share_plus_plugin"),
-    PLUGIN_LIBRARY(UrlLauncherWindows, "url_launcher_windows_plugin"),
-    PLUGIN_LIBRARY(WindowsPrinterPluginCApi, "windows_printer_plugin"),
-};
+    TAVROLIN_FOR_EACH_SUBSTITUTE_PLUGIN(PLUGIN_LIBRARY)};
 
 #undef PLUGIN_LIBRARY
 

@@ -1,5 +1,6 @@
-// The registration functions of the eleven plugin libraries the host links against, one function
-// per library (libaudioplayers_windows_plugin.so / audioplayers_windows_plugin.dll, ...).
+// The registration functions of the substitute plugin libraries the host links against, one
+// function per library (libaudioplayers_windows_plugin.so / audioplayers_windows_plugin.dll, ...):
+// <registrar name>RegisterWithRegistrar for each entry of "plugins/substitute_plugin_list.h".
 //
 // Each takes the engine registrar the host obtained for the plugin's name and sets the plugin up
 // on that registrar; the registrar owns the plugin until the engine destroys it. Call on the
@@ -10,33 +11,17 @@
 #include <flutter_plugin_registrar.h>
 
 #include "plugins/substitute_plugin_export.h"
+#include "plugins/substitute_plugin_list.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-SUBSTITUTE_PLUGIN_EXPORT void AudioplayersWindowsPluginRegisterWithRegistrar(
-    FlutterDesktopPluginRegistrarRef registrar);
-SUBSTITUTE_PLUGIN_EXPORT void FileSelectorWindowsRegisterWithRegistrar(
-    FlutterDesktopPluginRegistrarRef registrar);
-SUBSTITUTE_PLUGIN_EXPORT void FlutterInappwebviewWindowsPluginCApiRegisterWithRegistrar(
-    FlutterDesktopPluginRegistrarRef registrar);
-SUBSTITUTE_PLUGIN_EXPORT void FlutterSecureStorageWindowsPluginRegisterWithRegistrar(
-    FlutterDesktopPluginRegistrarRef registrar);
-SUBSTITUTE_PLUGIN_EXPORT void GalPluginCApiRegisterWithRegistrar(
-    FlutterDesktopPluginRegistrarRef registrar);
-SUBSTITUTE_PLUGIN_EXPORT void PermissionHandlerWindowsPluginRegisterWithRegistrar(
-    FlutterDesktopPluginRegistrarRef registrar);
-SUBSTITUTE_PLUGIN_EXPORT void PrintBluetoothThermalPluginCApiRegisterWithRegistrar(
-    FlutterDesktopPluginRegistrarRef registrar);
-SUBSTITUTE_PLUGIN_EXPORT void PrintingPluginRegisterWithRegistrar(
-    FlutterDesktopPluginRegistrarRef registrar);
-SUBSTITUTE_PLUGIN_EXPORT void SharePlusWindowsPluginCApiRegisterWithRegistrar(
-    FlutterDesktopPluginRegistrarRef registrar);
-SUBSTITUTE_PLUGIN_EXPORT void UrlLauncherWindowsRegisterWithRegistrar(
-    FlutterDesktopPluginRegistrarRef registrar);
-SUBSTITUTE_PLUGIN_EXPORT void WindowsPrinterPluginCApiRegisterWithRegistrar(
-    FlutterDesktopPluginRegistrarRef registrar);
+#define SUBSTITUTE_PLUGIN_DECLARATION(registrar_name, library)         \
+  SUBSTITUTE_PLUGIN_EXPORT void registrar_name##RegisterWithRegistrar( \
+      FlutterDesktopPluginRegistrarRef registrar);
+TAVROLIN_FOR_EACH_SUBSTITUTE_PLUGIN(SUBSTITUTE_PLUGIN_DECLARATION)
+#undef SUBSTITUTE_PLUGIN_DECLARATION
 
 #ifdef __cplusplus
 }  // extern "C"

@@ -1,8 +1,8 @@
 // codec_tool: decodes a channel message given as hex into the readable text form of
 // codec_text/codec_text.h, encodes that text form back to hex, and prints a channel trace with
 // every message decoded, also live while it is written, its statistics, or a timeline page
-// (tools/trace_command.h). The Firebase core plugin's records read and print by name. See the
-// README.
+// (tools/trace_inspector/trace_command.h). The Firebase core plugin's records read and print by
+// name. See the README.
 #include <cctype>
 #include <cstdint>
 #include <iostream>
@@ -12,9 +12,9 @@
 
 #include "codec_text/hex_digits.h"
 #include "codec_text/message_text.h"
-#include "tools/tool_error.h"
-#include "tools/trace_command.h"
-#include "tools/trace_options.h"
+#include "tools/trace_inspector/tool_error.h"
+#include "tools/trace_inspector/trace_command.h"
+#include "tools/trace_inspector/trace_options.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 
 #include "base/mutex.h"
 #include "base/utf8.h"
+#include "base/windows_command_line.h"
 #include "win32/headless_settings.h"
 #include "win32/process_arguments.h"
 
@@ -69,10 +70,8 @@ const wchar_t* ReadProgramName(const wchar_t* p, std::wstring* name) {
   return p;
 }
 
-// One argument after the program name: blanks end it outside quotes; 2n backslashes before a
-// quote give n backslashes and the quote opens or closes a quoted part; 2n+1 give n backslashes
-// and a literal quote; backslashes before anything else are literal. Inside a quoted part, two
-// quotes give one literal quote and end the quoted part.
+// One argument after the program name, by the rules base/windows_command_line.h quotes for; and
+// inside a quoted part, two quotes give one literal quote and end the quoted part.
 const wchar_t* ReadArgument(const wchar_t* p, std::wstring* argument) {
   bool quoted = false;
   while (*p != 0 && (quoted || !IsBlank(*p))) {
@@ -111,32 +110,6 @@ std::vector<std::wstring> SplitCommandLine(const wchar_t* p) {
   }
 }
 
-// The inverse of ReadArgument: quotes an argument that is empty or holds blanks or quotes.
-std::wstring QuoteArgument(const std::wstring& argument) {
-  if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) return argument;
-  std::wstring quoted = L"\"";
-  size_t backslashes = 0;
-  for (wchar_t c : argument) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    // Backslashes before a quote are doubled, and the quote escaped.
-    quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
-    backslashes = 0;
-    quoted.push_back(c);
-  }
-  // The closing quote follows: backslashes before it are doubled.
-  quoted.append(2 * backslashes, L'\\');
-  quoted.push_back(L'"');
-  return quoted;
-}
-
-std::wstring QuoteProgramName(const std::wstring& name) {
-  return name.empty() || name.find_first_of(L" \t") != std::wstring::npos ? L"\"" + name + L"\""
-                                                                          : name;
-}
-
 std::wstring ExecutablePath() {
   std::wstring path(32768, L'\0');
   path.resize(GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size())));
@@ -156,10 +129,10 @@ LPWSTR SetProcessArguments(int argc, const char* const* argv) {
     const std::wstring argument =
         *tavrolin::Utf8ToWide(argv[i], tavrolin::Utf8Policy::kEscapeEachByte);
     if (i == 0) {
-      command_line = QuoteProgramName(argument);
+      command_line = tavrolin::QuoteWindowsProgramName(argument);
       program_name_length = command_line.size();
     } else {
-      command_line += L' ' + QuoteArgument(argument);
+      command_line += L' ' + tavrolin::QuoteWindowsArgument(argument);
     }
   }
   LPWSTR stored = CommandLineState::Instance().Set(command_line.c_str(), /*process_own=*/true);

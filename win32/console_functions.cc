@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "base/environment.h"
 #include "base/mutex.h"
 #include "win32/environment.h"
 #include "win32/headless_inspection.h"
@@ -65,7 +66,8 @@ class ConsoleState {
   }
 
   const std::string& OutputPath() TAVROLIN_REQUIRES(mutex) {
-    if (!output_path) output_path = EnvironmentText("TAVROLIN_CONSOLE_OUTPUT").value_or("/dev/tty");
+    if (!output_path)
+      output_path = tavrolin::EnvironmentValue("TAVROLIN_CONSOLE_OUTPUT").value_or("/dev/tty");
     return *output_path;
   }
 

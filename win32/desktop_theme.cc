@@ -1,9 +1,10 @@
 #include "win32/desktop_theme.h"
 
 #include <fstream>
+#include <optional>
 #include <string>
 
-#include "win32/environment.h"
+#include "base/environment.h"
 
 namespace win32 {
 namespace {
@@ -19,10 +20,10 @@ std::string Trimmed(const std::string& text) {
 }
 
 std::optional<std::string> GtkSettingsPath() {
-  if (std::optional<std::string> config = EnvironmentText("XDG_CONFIG_HOME")) {
+  if (std::optional<std::string> config = tavrolin::EnvironmentValue("XDG_CONFIG_HOME")) {
     if (!config->empty()) return *config + "/gtk-3.0/settings.ini";
   }
-  std::optional<std::string> home = EnvironmentText("HOME");
+  std::optional<std::string> home = tavrolin::EnvironmentValue("HOME");
   if (!home || home->empty()) return std::nullopt;
   return *home + "/.config/gtk-3.0/settings.ini";
 }
@@ -56,7 +57,7 @@ std::optional<bool> GtkPrefersDark() {
 }  // namespace
 
 std::optional<bool> DesktopPrefersDark() {
-  if (std::optional<std::string> theme = EnvironmentText("GTK_THEME")) {
+  if (std::optional<std::string> theme = tavrolin::EnvironmentValue("GTK_THEME")) {
     if (EndsWith(*theme, ":dark")) return true;
   }
   return GtkPrefersDark();

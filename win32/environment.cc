@@ -1,17 +1,13 @@
 #include "win32/environment.h"
 
-#include <cstdlib>
+#include <string>
+
+#include "base/environment.h"
 
 namespace win32 {
 
-std::optional<std::string> EnvironmentText(const char* name) {
-  const char* text = std::getenv(name);
-  if (text == nullptr) return std::nullopt;
-  return std::string(text);
-}
-
 std::optional<bool> EnvironmentFlag(const char* name) {
-  const std::optional<std::string> text = EnvironmentText(name);
+  const std::optional<std::string> text = tavrolin::EnvironmentValue(name);
   if (text == "1") return true;
   if (text == "0") return false;
   return std::nullopt;

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "base/environment.h"
 #include "base/mutex.h"
-#include "win32/environment.h"
 #include "win32/geometry_text.h"
 #include "win32/headless_backend.h"
 #include "win32/headless_inspection.h"
@@ -24,11 +24,11 @@ constexpr RECT kDefaultWorkArea{0, 0, 1920, 1080};
 const HMONITOR kMonitor = reinterpret_cast<HMONITOR>(static_cast<uintptr_t>(0x4D30));
 
 UINT DpiFromEnvironment() {
-  const char* text = std::getenv("TAVROLIN_MONITOR_DPI");
-  if (text == nullptr) return 96;
+  const std::optional<std::string> text = tavrolin::EnvironmentValue("TAVROLIN_MONITOR_DPI");
+  if (!text) return 96;
   char* end = nullptr;
-  const long dpi = std::strtol(text, &end, 10);
-  return (*text != 0 && *end == 0 && dpi >= 48 && dpi <= 960) ? static_cast<UINT>(dpi) : 96;
+  const long dpi = std::strtol(text->c_str(), &end, 10);
+  return (!text->empty() && *end == 0 && dpi >= 48 && dpi <= 960) ? static_cast<UINT>(dpi) : 96;
 }
 
 std::atomic<UINT>& Dpi() {
@@ -37,7 +37,7 @@ std::atomic<UINT>& Dpi() {
 }
 
 RECT WorkAreaFromEnvironment() {
-  const std::optional<std::string> text = EnvironmentText("TAVROLIN_MONITOR_WORK_AREA");
+  const std::optional<std::string> text = tavrolin::EnvironmentValue("TAVROLIN_MONITOR_WORK_AREA");
   const std::optional<Geometry> geometry = text ? ParseGeometry(*text) : std::nullopt;
   if (!geometry) return kDefaultWorkArea;
   return RECT{geometry->left, geometry->top, geometry->left + geometry->width,

@@ -8,10 +8,10 @@
 #include <string>
 #include <utility>
 
+#include "base/environment.h"
 #include "base/mutex.h"
 #include "base/utf8.h"
 #include "win32/desktop_theme.h"
-#include "win32/environment.h"
 #include "win32/headless_settings.h"
 #include "win32/text_case.h"
 
@@ -41,7 +41,8 @@ struct Value {
 
 // The value as the environment or the desktop gives it at start.
 Value InitialThemeValue() {
-  if (std::optional<std::string> text = EnvironmentText("TAVROLIN_APPS_USE_LIGHT_THEME")) {
+  if (std::optional<std::string> text =
+          tavrolin::EnvironmentValue("TAVROLIN_APPS_USE_LIGHT_THEME")) {
     if (text->empty()) return Value();
     char* end = nullptr;
     const unsigned long number = std::strtoul(text->c_str(), &end, 10);

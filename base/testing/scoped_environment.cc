@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/environment.h"
 #include "base/testing/environment_variable.h"
 
 namespace tavrolin {

@@ -6,13 +6,15 @@
 #include <map>
 #include <string>
 
+#include "base/thread_checker.h"
 #include "client_wrapper/objects/binary_messenger.h"
 
 namespace flutter {
 
 // The BinaryMessenger over an engine messenger.
 //
-// Platform thread only; no lock is taken. The replies handed to handlers may be called from any
+// Platform thread only (the creating thread; debug builds stop on a call from another); no lock
+// is taken. The replies handed to handlers may be called from any
 // thread and stay safe to call after the engine has gone (the answer is then dropped).
 class BinaryMessengerImpl : public BinaryMessenger {
  public:
@@ -30,10 +32,11 @@ class BinaryMessengerImpl : public BinaryMessenger {
 
  private:
   FlutterDesktopMessengerRef messenger_;
+  tavrolin::ThreadChecker platform_thread_;
 
   // Channel name to handler. A std::map keeps each handler at a fixed address while its entry
   // exists; that address is the engine callback's context.
-  std::map<std::string, BinaryMessageHandler> handlers_;
+  std::map<std::string, BinaryMessageHandler> handlers_ TAVROLIN_GUARDED_BY(platform_thread_);
 };
 
 }  // namespace flutter

@@ -32,6 +32,7 @@ FlutterEngine::FlutterEngine(const ProjectDescription& project) {
 }
 
 FlutterEngine::~FlutterEngine() {
+  platform_thread_.Check();
   if (engine_ != nullptr && owns_engine_) FlutterDesktopEngineDestroy(engine_);
   engine_ = nullptr;
   next_frame_callback_ = nullptr;
@@ -39,6 +40,7 @@ FlutterEngine::~FlutterEngine() {
 }
 
 FlutterDesktopPluginRegistrarRef FlutterEngine::GetPluginRegistrar(const std::string& plugin_name) {
+  platform_thread_.Check();
   if (engine_ == nullptr) {
     std::cerr << "Cannot get plugin registrar on an engine that isn't running; call Run first."
               << std::endl;
@@ -47,25 +49,32 @@ FlutterDesktopPluginRegistrarRef FlutterEngine::GetPluginRegistrar(const std::st
   return FlutterDesktopEngineGetPluginRegistrar(engine_, plugin_name.c_str());
 }
 
-void FlutterEngine::ReloadSystemFonts() { FlutterDesktopEngineReloadSystemFonts(engine_); }
+void FlutterEngine::ReloadSystemFonts() {
+  platform_thread_.Check();
+  FlutterDesktopEngineReloadSystemFonts(engine_);
+}
 
 void FlutterEngine::RecordStartupStep(const char* step,
                                       std::chrono::steady_clock::time_point started_at,
                                       std::chrono::steady_clock::time_point ended_at) {
+  platform_thread_.Check();
   RecordEngineStartupStep(engine_, step, started_at, ended_at);
 }
 
 void FlutterEngine::SetNextFrameCallback(std::function<void()> callback) {
+  platform_thread_.Check();
   next_frame_callback_ = std::move(callback);
   FlutterDesktopEngineSetNextFrameCallback(engine_, RunNextFrameCallback, this);
 }
 
 FlutterDesktopEngineRef FlutterEngine::ReleaseEngineOwnership() {
+  platform_thread_.Check();
   owns_engine_ = false;
   return engine_;
 }
 
 void FlutterEngine::ForgetReleasedEngine() {
+  platform_thread_.Check();
   engine_ = nullptr;
   next_frame_callback_ = nullptr;
   messenger_ = std::make_unique<BinaryMessengerImpl>(nullptr);
@@ -73,6 +82,7 @@ void FlutterEngine::ForgetReleasedEngine() {
 
 void FlutterEngine::RunNextFrameCallback(void* user_data) {
   auto* self = static_cast<FlutterEngine*>(user_data);
+  self->platform_thread_.Check();
   // Taken out before the call, so a callback may register the next one.
   std::function<void()> callback = std::move(self->next_frame_callback_);
   self->next_frame_callback_ = nullptr;

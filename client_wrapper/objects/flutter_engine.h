@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/thread_checker.h"
 #include "client_wrapper/objects/binary_messenger_impl.h"
 #include "client_wrapper/objects/plugin_registry.h"
 #include "client_wrapper/objects/project_description.h"
@@ -17,7 +18,8 @@ namespace flutter {
 // Creates an engine and owns it until ReleaseEngineOwnership hands it to a view controller; owns
 // the engine's messenger object and hands out plugin registrars.
 //
-// Platform thread only; no lock is taken. Failed engine calls are not reported here: the handle
+// Platform thread only (the creating thread; debug builds stop on a call from another); no lock
+// is taken. Failed engine calls are not reported here: the handle
 // goes on, unchecked, to whoever takes the engine over.
 class FlutterEngine : public PluginRegistry {
  public:
@@ -30,7 +32,10 @@ class FlutterEngine : public PluginRegistry {
   FlutterDesktopPluginRegistrarRef GetPluginRegistrar(const std::string& plugin_name) override;
 
   // The engine's messenger object, owned by this engine wrapper.
-  BinaryMessenger* GetMessenger() { return messenger_.get(); }
+  BinaryMessenger* GetMessenger() {
+    platform_thread_.Check();
+    return messenger_.get();
+  }
 
   // Makes the engine reread the installed fonts.
   void ReloadSystemFonts();
@@ -56,10 +61,11 @@ class FlutterEngine : public PluginRegistry {
 
   static void RunNextFrameCallback(void* user_data);
 
-  FlutterDesktopEngineRef engine_ = nullptr;
-  std::unique_ptr<BinaryMessengerImpl> messenger_;
-  bool owns_engine_ = true;
-  std::function<void()> next_frame_callback_;
+  tavrolin::ThreadChecker platform_thread_;
+  FlutterDesktopEngineRef engine_ TAVROLIN_GUARDED_BY(platform_thread_) = nullptr;
+  std::unique_ptr<BinaryMessengerImpl> messenger_ TAVROLIN_GUARDED_BY(platform_thread_);
+  bool owns_engine_ TAVROLIN_GUARDED_BY(platform_thread_) = true;
+  std::function<void()> next_frame_callback_ TAVROLIN_GUARDED_BY(platform_thread_);
 };
 
 }  // namespace flutter

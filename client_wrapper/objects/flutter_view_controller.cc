@@ -27,6 +27,7 @@ FlutterViewController::FlutterViewController(int32_t width, int32_t height,
 FlutterViewController::~FlutterViewController() { ShutDown(); }
 
 int FlutterViewController::ShutDown() {
+  platform_thread_.Check();
   const int exit_code = controller_ == nullptr
                             ? 0
                             : DestroyViewControllerForExitCode(std::exchange(controller_, nullptr));
@@ -35,11 +36,15 @@ int FlutterViewController::ShutDown() {
   return exit_code;
 }
 
-void FlutterViewController::ForceRedraw() { FlutterDesktopViewControllerForceRedraw(controller_); }
+void FlutterViewController::ForceRedraw() {
+  platform_thread_.Check();
+  FlutterDesktopViewControllerForceRedraw(controller_);
+}
 
 std::optional<LRESULT> FlutterViewController::HandleTopLevelWindowProc(HWND hwnd, UINT message,
                                                                        WPARAM wparam,
                                                                        LPARAM lparam) {
+  platform_thread_.Check();
   LRESULT result = 0;
   if (FlutterDesktopViewControllerHandleTopLevelWindowProc(controller_, hwnd, message, wparam,
                                                            lparam, &result)) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "base/thread_checker.h"
 #include "client_wrapper/objects/flutter_engine.h"
 #include "client_wrapper/objects/flutter_view.h"
 #include "client_wrapper/objects/project_description.h"
@@ -17,7 +18,8 @@ namespace flutter {
 // forwards top-level window messages to it. Destroying this object shuts the engine down, with
 // every plugin registrar it handed out.
 //
-// Platform thread only; no lock is taken.
+// Platform thread only (the creating thread; debug builds stop on a call from another); no lock
+// is taken.
 class FlutterViewController {
  public:
   // |width| and |height| are the client area's size in physical pixels. On failure one error
@@ -30,9 +32,15 @@ class FlutterViewController {
   FlutterViewController& operator=(const FlutterViewController&) = delete;
 
   // Borrowed; valid while this controller lives, until ShutDown.
-  FlutterEngine* GetEngine() { return engine_.get(); }
+  FlutterEngine* GetEngine() {
+    platform_thread_.Check();
+    return engine_.get();
+  }
   // Borrowed; none when creation failed.
-  FlutterView* GetView() { return view_.get(); }
+  FlutterView* GetView() {
+    platform_thread_.Check();
+    return view_.get();
+  }
 
   // Shuts the engine down now, as destroying this object does, and returns the exit code the
   // application gave with its last close request, one given while the engine shut down included;
@@ -51,10 +59,11 @@ class FlutterViewController {
                                                   LPARAM lparam);
 
  private:
-  std::shared_ptr<FlutterEngine> engine_;
-  FlutterDesktopViewControllerRef controller_ = nullptr;
+  tavrolin::ThreadChecker platform_thread_;
+  std::shared_ptr<FlutterEngine> engine_ TAVROLIN_GUARDED_BY(platform_thread_);
+  FlutterDesktopViewControllerRef controller_ TAVROLIN_GUARDED_BY(platform_thread_) = nullptr;
   // Present only when controller_ is.
-  std::unique_ptr<FlutterView> view_;
+  std::unique_ptr<FlutterView> view_ TAVROLIN_GUARDED_BY(platform_thread_);
 };
 
 }  // namespace flutter

@@ -16,14 +16,18 @@ PluginRegistrar::PluginRegistrar(FlutterDesktopPluginRegistrarRef registrar)
 }
 
 PluginRegistrar::~PluginRegistrar() {
-  ClearPlugins();
+  ClearPlugins();  // Checks the thread.
   messenger_.reset();
 }
 
 void PluginRegistrar::AddPlugin(std::unique_ptr<Plugin> plugin) {
+  platform_thread_.Check();
   plugins_.insert(std::move(plugin));
 }
 
-void PluginRegistrar::ClearPlugins() { plugins_.clear(); }
+void PluginRegistrar::ClearPlugins() {
+  platform_thread_.Check();
+  plugins_.clear();
+}
 
 }  // namespace flutter

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 
+#include "base/thread_checker.h"
 #include "client_wrapper/objects/binary_messenger.h"
 #include "client_wrapper/objects/texture_registrar.h"
 
@@ -25,7 +26,8 @@ class Plugin {
 // What a plugin registers with: the messenger for its channels, a texture registrar, and
 // ownership of the plugin objects.
 //
-// Platform thread only; no lock is taken. The engine registrar reference is borrowed.
+// Platform thread only (the creating thread; debug builds stop on a call from another); no lock
+// is taken. The engine registrar reference is borrowed.
 class PluginRegistrar {
  public:
   explicit PluginRegistrar(FlutterDesktopPluginRegistrarRef registrar);
@@ -37,8 +39,14 @@ class PluginRegistrar {
   PluginRegistrar& operator=(const PluginRegistrar&) = delete;
 
   // Owned by this registrar.
-  BinaryMessenger* GetMessenger() const { return messenger_.get(); }
-  TextureRegistrar* GetTextureRegistrar() const { return texture_registrar_.get(); }
+  BinaryMessenger* GetMessenger() const {
+    platform_thread_.Check();
+    return messenger_.get();
+  }
+  TextureRegistrar* GetTextureRegistrar() const {
+    platform_thread_.Check();
+    return texture_registrar_.get();
+  }
 
   // Takes ownership of |plugin| for the registrar's lifetime.
   void AddPlugin(std::unique_ptr<Plugin> plugin);
@@ -49,10 +57,11 @@ class PluginRegistrar {
 
  private:
   FlutterDesktopPluginRegistrarRef registrar_;
-  std::unique_ptr<BinaryMessenger> messenger_;
-  std::unique_ptr<TextureRegistrar> texture_registrar_;
+  tavrolin::ThreadChecker platform_thread_;
+  std::unique_ptr<BinaryMessenger> messenger_ TAVROLIN_GUARDED_BY(platform_thread_);
+  std::unique_ptr<TextureRegistrar> texture_registrar_ TAVROLIN_GUARDED_BY(platform_thread_);
   // Ordered by object address.
-  std::set<std::unique_ptr<Plugin>> plugins_;
+  std::set<std::unique_ptr<Plugin>> plugins_ TAVROLIN_GUARDED_BY(platform_thread_);
 };
 
 }  // namespace flutter

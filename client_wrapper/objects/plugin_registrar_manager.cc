@@ -11,6 +11,7 @@ PluginRegistrarManager& PluginRegistrarManager::GetInstance() {
 
 PluginRegistrarWindows* PluginRegistrarManager::GetRegistrar(
     FlutterDesktopPluginRegistrarRef registrar) {
+  platform_thread_.Check();
   // Built before the lookup: a duplicate request queries the engine again and is then dropped.
   auto candidate = std::make_unique<PluginRegistrarWindows>(registrar);
   auto inserted = registrars_.emplace(registrar, std::move(candidate));
@@ -19,8 +20,10 @@ PluginRegistrarWindows* PluginRegistrarManager::GetRegistrar(
 }
 
 void PluginRegistrarManager::OnRegistrarDestroyed(FlutterDesktopPluginRegistrarRef registrar) {
+  PluginRegistrarManager& manager = GetInstance();
+  manager.platform_thread_.Check();
   // Taken out of the table before it is destroyed, so plugin destructors see a consistent table.
-  auto entry = GetInstance().registrars_.extract(registrar);
+  auto entry = manager.registrars_.extract(registrar);
 }
 
 }  // namespace flutter

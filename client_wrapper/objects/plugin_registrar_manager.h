@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "base/thread_checker.h"
 #include "client_wrapper/objects/plugin_registrar_windows.h"
 
 namespace flutter {
@@ -14,7 +15,7 @@ namespace flutter {
 // when the engine destroys the registrar.
 //
 // One process-wide instance, made on first use and never destroyed. Platform thread only: the
-// table takes no lock.
+// thread of the first use, as the table takes no lock; debug builds stop on a call from another.
 class PluginRegistrarManager {
  public:
   static PluginRegistrarManager& GetInstance();
@@ -32,7 +33,9 @@ class PluginRegistrarManager {
   // The engine's destruction callback.
   static void OnRegistrarDestroyed(FlutterDesktopPluginRegistrarRef registrar);
 
-  std::map<FlutterDesktopPluginRegistrarRef, std::unique_ptr<PluginRegistrarWindows>> registrars_;
+  tavrolin::ThreadChecker platform_thread_;
+  std::map<FlutterDesktopPluginRegistrarRef, std::unique_ptr<PluginRegistrarWindows>> registrars_
+      TAVROLIN_GUARDED_BY(platform_thread_);
 };
 
 }  // namespace flutter

@@ -9,6 +9,7 @@ PluginRegistrarWindows::PluginRegistrarWindows(FlutterDesktopPluginRegistrarRef 
 }
 
 PluginRegistrarWindows::~PluginRegistrarWindows() {
+  platform_thread_.Check();
   ClearPlugins();
   view_.reset();
 }

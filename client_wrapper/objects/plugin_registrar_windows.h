@@ -5,13 +5,15 @@
 
 #include <memory>
 
+#include "base/thread_checker.h"
 #include "client_wrapper/objects/flutter_view.h"
 #include "client_wrapper/objects/plugin_registrar.h"
 
 namespace flutter {
 
 // A plugin registrar that also gives access to the engine's view.
-// Platform thread only; no lock is taken.
+// Platform thread only (the creating thread; debug builds stop on a call from another); no lock
+// is taken.
 class PluginRegistrarWindows : public PluginRegistrar {
  public:
   explicit PluginRegistrarWindows(FlutterDesktopPluginRegistrarRef registrar);
@@ -20,10 +22,14 @@ class PluginRegistrarWindows : public PluginRegistrar {
   ~PluginRegistrarWindows() override;
 
   // Borrowed; none when the engine has no view.
-  FlutterView* GetView() const { return view_.get(); }
+  FlutterView* GetView() const {
+    platform_thread_.Check();
+    return view_.get();
+  }
 
  private:
-  std::unique_ptr<FlutterView> view_;
+  tavrolin::ThreadChecker platform_thread_;
+  std::unique_ptr<FlutterView> view_ TAVROLIN_GUARDED_BY(platform_thread_);
 };
 
 }  // namespace flutter

@@ -25,6 +25,7 @@ void RunUnregisteredCallback(void* user_data) {
 }  // namespace
 
 int64_t TextureRegistrarImpl::RegisterTexture(TextureVariant* texture) {
+  platform_thread_.Check();
   FlutterDesktopTextureInfo info = {};
   if (auto* pixel_buffer = texture ? std::get_if<PixelBufferTexture>(texture) : nullptr) {
     info.type = kFlutterDesktopPixelBufferTexture;
@@ -44,6 +45,7 @@ int64_t TextureRegistrarImpl::RegisterTexture(TextureVariant* texture) {
 }
 
 bool TextureRegistrarImpl::MarkTextureFrameAvailable(int64_t texture_id) {
+  platform_thread_.Check();
   return FlutterDesktopTextureRegistrarMarkExternalTextureFrameAvailable(texture_registrar_,
                                                                          texture_id);
 }
@@ -54,6 +56,7 @@ bool TextureRegistrarImpl::UnregisterTexture(int64_t texture_id) {
 }
 
 void TextureRegistrarImpl::UnregisterTexture(int64_t texture_id, std::function<void()> callback) {
+  platform_thread_.Check();
   if (!callback) {
     FlutterDesktopTextureRegistrarUnregisterExternalTexture(texture_registrar_, texture_id, nullptr,
                                                             nullptr);

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <functional>
 
+#include "base/thread_checker.h"
 #include "client_wrapper/objects/texture_registrar.h"
 
 namespace flutter {
 
-// The TextureRegistrar over the engine's texture registrar, which is borrowed.
+// The TextureRegistrar over the engine's texture registrar, which is borrowed. Platform thread
+// only: the creating thread; debug builds stop on a call from another.
 class TextureRegistrarImpl : public TextureRegistrar {
  public:
   explicit TextureRegistrarImpl(FlutterDesktopTextureRegistrarRef texture_registrar)
@@ -24,6 +26,7 @@ class TextureRegistrarImpl : public TextureRegistrar {
 
  private:
   FlutterDesktopTextureRegistrarRef texture_registrar_;
+  tavrolin::ThreadChecker platform_thread_;
 };
 
 }  // namespace flutter

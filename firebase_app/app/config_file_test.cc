@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,9 @@ struct ParseCase {
   std::vector<std::string> errors;    // exact error messages, in order
   std::vector<std::string> warnings;  // exact warning messages, in order
 };
+
+// A case prints as its name, as its test is named.
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.name; }
 
 const ParseCase kParseCases[] = {
     {"FullConfig", kFullConfig, true, kFullFields, {}, {}},

@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "base/environment.h"
 #include "firebase_app/files/app_data_dir_platform.h"
 #include "firebase_app/files/text_conversion.h"
 
@@ -14,12 +16,15 @@ namespace detail {
 namespace {
 
 bool IsAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
+bool IsAbsolute(const std::optional<std::string>& path) {
+  return path && IsAbsolute(path->c_str());
+}
 
 // The home folder from $HOME, or from the password database when HOME is unset or not absolute.
 // Empty if neither has one.
 std::string HomeFolder() {
-  const char* home = std::getenv("HOME");
-  if (IsAbsolute(home)) return home;
+  std::optional<std::string> home = tavrolin::EnvironmentValue("HOME");
+  if (IsAbsolute(home)) return *home;
 
   std::vector<char> buffer(16384);
   passwd entry;
@@ -37,10 +42,10 @@ std::string HomeFolder() {
 
 // The XDG local data folder: $XDG_DATA_HOME when absolute, else <home>/.local/share.
 int32_t LocalAppDataFolder(std::wstring* folder) {
-  const char* data_home = std::getenv("XDG_DATA_HOME");
+  const std::optional<std::string> data_home = tavrolin::EnvironmentValue("XDG_DATA_HOME");
   std::string path;
   if (IsAbsolute(data_home)) {
-    path = data_home;
+    path = *data_home;
   } else {
     path = HomeFolder();
     if (path.empty()) return -ENOENT;

@@ -13,7 +13,9 @@ namespace heartbeat {
 HeartbeatController::HeartbeatController(const AppIdentifier& app_id, const Logger& logger,
                                          const DateProvider& date_provider,
                                          std::function<std::string()> user_agent)
-    : storage_(app_id, logger), date_provider_(date_provider), user_agent_(std::move(user_agent)) {}
+    : storage_(app_id, logger), date_provider_(date_provider), user_agent_(std::move(user_agent)) {
+  worker_thread_.Detach();
+}
 
 HeartbeatController::~HeartbeatController() { StopWorker(); }
 
@@ -63,9 +65,11 @@ std::string HeartbeatController::RunOnWorkerAndWait(std::function<void(std::stri
 }
 
 void HeartbeatController::RecordOnWorker(const std::string& agent) {
+  worker_thread_.Check();
   const std::string today = date_provider_.CurrentDate();
   if (!last_recorded_date_.empty() && last_recorded_date_ >= today) return;
   const bool recorded = storage_.Update([&](StoredHeartbeats* record) {
+    worker_thread_.Check();  // Update runs this on the calling thread.
     if (!record->last_recorded_date.empty() && record->last_recorded_date >= today) {
       last_recorded_date_ = record->last_recorded_date;
       return false;
@@ -80,6 +84,7 @@ void HeartbeatController::RecordOnWorker(const std::string& agent) {
 }
 
 void HeartbeatController::TakePayloadOnWorker(std::string* result) {
+  worker_thread_.Check();
   const std::string today = date_provider_.CurrentDate();
   if (today == last_flushed_date_) return;
   StoredHeartbeats taken;
@@ -96,6 +101,7 @@ void HeartbeatController::TakePayloadOnWorker(std::string* result) {
 }
 
 void HeartbeatController::TakeAgentOnWorker(std::string* result) {
+  worker_thread_.Check();
   const std::string today = date_provider_.CurrentDate();
   if (today == last_flushed_date_ || today == last_agent_flushed_date_) return;
   std::string taken_agent;

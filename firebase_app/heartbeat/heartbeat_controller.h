@@ -3,7 +3,8 @@
 //
 // One controller per app, shared-owned by the app. Apart from the constructor (which creates the
 // storage file), every storage access runs on the controller's own scheduler worker, one
-// operation at a time; the date caches are touched only there and need no lock.
+// operation at a time; the date caches are touched only there and need no lock (debug builds stop
+// on a touch from another thread).
 //
 // Thread-safety: `RecordHeartbeat` may be called from any thread. The two hand-out operations
 // block their caller for at most 300 ms; concurrent callers of the same hand-out operation on
@@ -16,6 +17,7 @@
 #include <functional>
 #include <string>
 
+#include "base/thread_checker.h"
 #include "firebase_app/async/scheduler.h"
 #include "firebase_app/base/logger.h"
 #include "firebase_app/heartbeat/app_identifier.h"
@@ -80,7 +82,7 @@ class HeartbeatController {
   // worker does not finish within kHandOutWaitMs.
   std::string RunOnWorkerAndWait(std::function<void(std::string* result)> work);
 
-  // Scheduled work, run on the worker only.
+  // Scheduled work, run on the worker only; each checks that first.
   void RecordOnWorker(const std::string& agent);
   void TakePayloadOnWorker(std::string* result);
   void TakeAgentOnWorker(std::string* result);
@@ -89,12 +91,15 @@ class HeartbeatController {
   scheduler::Scheduler scheduler_;
   const DateProvider& date_provider_;
   const std::function<std::string()> user_agent_;
-  std::time_t last_payload_time_ = 0;  // Caller's thread only.
-  std::time_t last_agent_time_ = 0;    // Caller's thread only.
-  // Worker only.
-  std::string last_recorded_date_;
-  std::string last_flushed_date_;
-  std::string last_agent_flushed_date_;
+  // Read and written by the hand-out's caller, whichever thread that is, without a lock: one
+  // hand-out of a kind at a time (see above).
+  std::time_t last_payload_time_ = 0;
+  std::time_t last_agent_time_ = 0;
+  // The scheduler's worker thread: detached at construction, bound by the first scheduled work.
+  tavrolin::ThreadChecker worker_thread_;
+  std::string last_recorded_date_ TAVROLIN_GUARDED_BY(worker_thread_);
+  std::string last_flushed_date_ TAVROLIN_GUARDED_BY(worker_thread_);
+  std::string last_agent_flushed_date_ TAVROLIN_GUARDED_BY(worker_thread_);
 };
 
 }  // namespace heartbeat

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -93,6 +94,9 @@ struct BadRequest {
   EncodableValue request;
   const char* text;
 };
+
+// A case prints as its name, as its test is named.
+void PrintTo(const BadRequest& c, std::ostream* out) { *out << c.name; }
 
 class AppBadRequestTest : public FirebaseAppHostApiTest,
                           public ::testing::WithParamInterface<BadRequest> {};

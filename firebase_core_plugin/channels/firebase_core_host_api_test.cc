@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -133,6 +134,9 @@ struct BadRequest {
   EncodableValue request;
   const char* text;
 };
+
+// A case prints as its name, as its test is named.
+void PrintTo(const BadRequest& c, std::ostream* out) { *out << c.name; }
 
 class InitializeAppBadRequestTest : public FirebaseCoreHostApiTest,
                                     public ::testing::WithParamInterface<BadRequest> {};

@@ -4,6 +4,7 @@
 #include <utility>
 #include <variant>
 
+#include "client_wrapper/codec/error_envelope.h"
 #include "firebase_core_plugin/messages/checked_access.h"
 
 namespace firebase_core_windows {
@@ -15,9 +16,7 @@ flutter::EncodableValue SuccessReply(flutter::EncodableValue result) {
 }
 
 flutter::EncodableValue ErrorReply(const FlutterError& error) {
-  return flutter::EncodableValue(flutter::EncodableList{flutter::EncodableValue(error.code()),
-                                                        flutter::EncodableValue(error.message()),
-                                                        error.details()});
+  return flutter::ErrorEnvelopeValue(error.code(), error.message(), error.details());
 }
 
 flutter::EncodableValue ErrorReply(const std::string& text) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,9 @@ struct MalformedRecord {
   Bytes bytes;
   const char* text;
 };
+
+// A case prints as its name, as its test is named.
+void PrintTo(const MalformedRecord& c, std::ostream* out) { *out << c.name; }
 
 // The record tag `tag` followed by a list of `elements`, each already encoded.
 Bytes Record(uint8_t tag, std::initializer_list<Bytes> elements) {

@@ -37,6 +37,7 @@ void FirebaseCorePlugin::RegisterWithRegistrar(flutter::PluginRegistrarWindows* 
 void FirebaseCorePlugin::InitializeApp(
     std::string app_name, const CoreFirebaseOptions& initialize_app_request,
     std::function<void(ErrorOr<CoreInitializeResponse> reply)> result) {
+  platform_thread_.Check();
   firebase::OptionsCompletion completion;
   firebase::App* app = firebase::App::Create(AppOptionsFromRecord(initialize_app_request),
                                              app_name.c_str(), &completion);
@@ -52,6 +53,7 @@ void FirebaseCorePlugin::InitializeApp(
 
 void FirebaseCorePlugin::InitializeCore(
     std::function<void(ErrorOr<flutter::EncodableList> reply)> result) {
+  platform_thread_.Check();
   if (core_initialized_) {
     for (const auto& entry : FirebasePluginTable::GetInstance().plugins()) {
       entry.second->OnCoreReinitialized();
@@ -67,19 +69,25 @@ void FirebaseCorePlugin::InitializeCore(
 
 void FirebaseCorePlugin::OptionsFromResource(
     std::function<void(ErrorOr<CoreFirebaseOptions> reply)> result) {
+  platform_thread_.Check();
   result(OptionsResourceUnavailableError());
 }
 
 void FirebaseCorePlugin::SetAutomaticDataCollectionEnabled(const std::string&, bool,
                                                            Result result) {
+  platform_thread_.Check();
   result(std::nullopt);
 }
 
 void FirebaseCorePlugin::SetAutomaticResourceManagementEnabled(const std::string&, bool,
                                                                Result result) {
+  platform_thread_.Check();
   result(std::nullopt);
 }
 
-void FirebaseCorePlugin::Delete(const std::string&, Result result) { result(std::nullopt); }
+void FirebaseCorePlugin::Delete(const std::string&, Result result) {
+  platform_thread_.Check();
+  result(std::nullopt);
+}
 
 }  // namespace firebase_core_windows

@@ -3,17 +3,18 @@
 // code sends, lists the apps that exist, and adds the constants of the plugins registered in
 // FirebasePluginTable to every app it reports.
 //
-// Owned by its plugin registrar from RegisterWithRegistrar on. Platform thread only; no lock of
-// its own (the app core locks inside its calls). Every operation calls its result callback before
-// it returns; failures are error replies (codes "invalid-options" and
-// "options-resource-unavailable", plugin_errors.h), and a standard exception from the app core
-// becomes an error reply through the host interfaces.
+// Owned by its plugin registrar from RegisterWithRegistrar on. Platform thread only (the creating
+// thread; debug builds stop on a call from another); no lock of its own (the app core locks inside
+// its calls). Every operation calls its result callback before it returns; failures are error
+// replies (codes "invalid-options" and "options-resource-unavailable", plugin_errors.h), and a
+// standard exception from the app core becomes an error reply through the host interfaces.
 #ifndef FIREBASE_CORE_PLUGIN_PLUGIN_FIREBASE_CORE_PLUGIN_H_
 #define FIREBASE_CORE_PLUGIN_PLUGIN_FIREBASE_CORE_PLUGIN_H_
 
 #include <functional>
 #include <string>
 
+#include "base/thread_checker.h"
 #include "client_wrapper/codec/encodable_value.h"
 #include "client_wrapper/objects/plugin_registrar.h"
 #include "client_wrapper/objects/plugin_registrar_windows.h"
@@ -58,10 +59,14 @@ class FirebaseCorePlugin : public flutter::Plugin,
   void Delete(const std::string& app_name, Result result) override;
 
   // False until the first initializeCore.
-  bool core_initialized() const { return core_initialized_; }
+  bool core_initialized() const {
+    platform_thread_.Check();
+    return core_initialized_;
+  }
 
  private:
-  bool core_initialized_ = false;
+  tavrolin::ThreadChecker platform_thread_;
+  bool core_initialized_ TAVROLIN_GUARDED_BY(platform_thread_) = false;
 };
 
 }  // namespace firebase_core_windows

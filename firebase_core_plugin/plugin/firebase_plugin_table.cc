@@ -8,6 +8,7 @@ FirebasePluginTable& FirebasePluginTable::GetInstance() {
 }
 
 void FirebasePluginTable::Register(const std::string& plugin_name, FlutterFirebasePlugin* plugin) {
+  platform_thread_.Check();
   if (plugin) plugins_[plugin_name] = plugin;
 }
 

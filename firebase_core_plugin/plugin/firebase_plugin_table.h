@@ -3,13 +3,15 @@
 //
 // Created empty on first use (thread-safe) and destroyed at process exit. Entries are never
 // removed; a later registration under a name replaces the earlier one. The plugins are borrowed.
-// The table takes no lock: it is read and written on the platform thread only.
+// The table takes no lock: it is read and written on the platform thread only, the thread of its
+// first use; debug builds stop on a call from another.
 #ifndef FIREBASE_CORE_PLUGIN_PLUGIN_FIREBASE_PLUGIN_TABLE_H_
 #define FIREBASE_CORE_PLUGIN_PLUGIN_FIREBASE_PLUGIN_TABLE_H_
 
 #include <string>
 #include <unordered_map>
 
+#include "base/thread_checker.h"
 #include "firebase_core_plugin/plugin/flutter_firebase_plugin.h"
 
 namespace firebase_core_windows {
@@ -28,14 +30,18 @@ class FirebasePluginTable {
   void Register(const std::string& plugin_name, FlutterFirebasePlugin* plugin);
 
   // Every registered plugin by name, in the table's own iteration order.
-  const Plugins& plugins() const { return plugins_; }
+  const Plugins& plugins() const {
+    platform_thread_.Check();
+    return plugins_;
+  }
 
  private:
   friend class FirebasePluginTableTestPeer;
 
   FirebasePluginTable() = default;
 
-  Plugins plugins_;
+  tavrolin::ThreadChecker platform_thread_;
+  Plugins plugins_ TAVROLIN_GUARDED_BY(platform_thread_);
 };
 
 }  // namespace firebase_core_windows

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "base/utf8.h"
+#include "base/windows_command_line.h"
 #include "host/testing/executable_run.h"
 
 namespace host_testing {
@@ -17,24 +18,6 @@ namespace {
 // malformed input becomes U+FFFD.
 std::wstring Widen(const std::string& utf8) {
   return *tavrolin::Utf8ToWide(utf8, tavrolin::Utf8Policy::kKeepSurrogates);
-}
-
-// One argument quoted so that CommandLineToArgvW gives it back unchanged: backslashes double
-// only before a quote or the closing quote.
-std::wstring Quote(const std::wstring& argument) {
-  std::wstring quoted = L"\"";
-  size_t backslashes = 0;
-  for (wchar_t c : argument) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    quoted += c;
-  }
-  quoted.append(backslashes * 2, L'\\');
-  return quoted + L"\"";
 }
 
 // The process's environment block with `overrides` applied (names compared without case, as
@@ -116,8 +99,10 @@ RunResult RunExecutable(const std::string& executable, const std::vector<std::st
   Pipe err;
   if (!out.Open() || !err.Open()) return run;
 
-  std::wstring command_line = Quote(Widen(executable));
-  for (const std::string& argument : arguments) command_line += L" " + Quote(Widen(argument));
+  std::wstring command_line = tavrolin::QuoteWindowsProgramName(Widen(executable));
+  for (const std::string& argument : arguments) {
+    command_line += L" " + tavrolin::QuoteWindowsArgument(Widen(argument));
+  }
   std::wstring environment_block = EnvironmentBlock(environment);
   const std::wstring directory = Widen(working_directory);
 

@@ -37,6 +37,7 @@ struct EngineShutdownRecord {
 class FlutterWindowTestPeer {
  public:
   static bool HasController(const FlutterWindow& window) {
+    window.platform_thread_.Check();
     return window.flutter_controller_ != nullptr;
   }
 };

@@ -2,6 +2,10 @@
 
 namespace firebase_core_windows {
 
-void FirebasePluginTableTestPeer::Clear() { FirebasePluginTable::GetInstance().plugins_.clear(); }
+void FirebasePluginTableTestPeer::Clear() {
+  FirebasePluginTable& table = FirebasePluginTable::GetInstance();
+  table.platform_thread_.Check();
+  table.plugins_.clear();
+}
 
 }  // namespace firebase_core_windows

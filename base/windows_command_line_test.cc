@@ -1,0 +1,49 @@
+#include "base/windows_command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tavrolin {
+namespace {
+
+TEST(WindowsCommandLineTest, QuotesOnlyWhereTheSplitRulesNeedIt) {
+  constexpr auto kArgument = &QuoteWindowsArgument;
+  constexpr auto kProgramName = &QuoteWindowsProgramName;
+  const struct {
+    std::wstring (*quote)(std::wstring_view);
+    const wchar_t* text;
+    const wchar_t* quoted;
+  } cases[] = {
+      {kArgument, L"plain", L"plain"},
+      {kArgument, L"", L"\"\""},
+      {kArgument, L"with space", L"\"with space\""},
+      {kArgument, L"tab\there", L"\"tab\there\""},
+      // Backslashes are literal before anything but a quote.
+      {kArgument, L"C:\\dir\\file", L"C:\\dir\\file"},
+      {kArgument, L"trailing\\", L"trailing\\"},
+      {kArgument, L"quote\"inside", L"\"quote\\\"inside\""},
+      {kArgument, L"\"", L"\"\\\"\""},
+      // Before an escaped quote, n backslashes become 2n.
+      {kArgument, L"a\\\"b", L"\"a\\\\\\\"b\""},
+      {kArgument, L"a\\\\\"b", L"\"a\\\\\\\\\\\"b\""},
+      // Before the closing quote too.
+      {kArgument, L"dir with space\\", L"\"dir with space\\\\\""},
+      {kArgument, L"x y\\\\", L"\"x y\\\\\\\\\""},
+      // Inside, backslashes before other characters stay as they are.
+      {kArgument, L"a b\\c", L"\"a b\\c\""},
+      {kArgument, L"\u00e9 \u4e2d", L"\"\u00e9 \u4e2d\""},
+      // A program name ends at its closing quote whatever stands before it: nothing is escaped.
+      {kProgramName, L"app", L"app"},
+      {kProgramName, L"C:\\dir\\app.exe", L"C:\\dir\\app.exe"},
+      {kProgramName, L"", L"\"\""},
+      {kProgramName, L"C:\\Program Files\\app.exe", L"\"C:\\Program Files\\app.exe\""},
+      {kProgramName, L"tab\there\\", L"\"tab\there\\\""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.quote(c.text), c.quoted) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace tavrolin
