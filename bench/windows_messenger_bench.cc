@@ -9,14 +9,14 @@
 //                          next message to the other's window (PostMessageW): what the engine's
 //                          task runner does for every hop that finds its thread asleep
 //   BM_EventFloor          two auto-reset events, each thread waiting on one
-//                          (WaitForSingleObject) and setting the other (SetEvent): how the
-//                          runtime's locks put a waiting thread to sleep and wake it
+//                          (WaitForSingleObject) and setting the other (SetEvent): a sleep and
+//                          a wake-up on a kernel object, without a message queue
 //   BM_MessengerRoundTrip  the module's send to its reply callback (bench/messenger_round_trips.h)
 //
-// Each reports the p50 and p99 round trip in microseconds, round trips per second and the CPU time
-// all the process's threads spent per round trip; the messenger adds its p50, p99 and CPU time as
-// ratios of the posted-message floor's, its p50 as a ratio of the event floor's, and the p50 of
-// the outbound leg alone.
+// A batch of each is measured in turn per iteration. Each reports the p50 and p99 round trip in
+// microseconds, round trips per second and the CPU time all the process's threads spent per round
+// trip; the messenger adds its p50, p99 and CPU time as ratios of the posted-message floor's, its
+// p50 as a ratio of the event floor's, and the p50 of the outbound leg alone.
 //
 // Then a line of the log file (engine/log_file.h: the log a program without a console keeps,
 // which gets every line the application module logs), against the floor of the line's write
@@ -269,38 +269,39 @@ RoundTrips MeasureEvents(uint32_t count) {
   return round_trips;
 }
 
-// Runs `measure` kIterations times; reports the figures, or an error when a run had no samples.
-Figures RunFloor(const char* name, RoundTrips (*measure)(uint32_t)) {
-  Result result;
-  result.name = name;
-  RoundTrips all;
-  for (int i = 0; i < kIterations; ++i) {
-    const RoundTrips batch = measure(kRoundTripsPerIteration);
-    if (batch.samples_ns.size() != kRoundTripsPerIteration) {
-      result.error = "the threads' windows or events could not be made";
-      Print(result);
-      return Figures();
-    }
-    all.Add(batch);
-  }
-  const Figures figures = Report(result, all);
-  Print(result);
-  return figures;
-}
-
-void RunMessenger(const Figures& posted_message_floor, const Figures& event_floor) {
+// The floors and the messenger, a batch of each in turn per iteration, so that all three see the
+// same load on a shared machine.
+void RunRoundTrips() {
+  Result posted_result;
+  posted_result.name = "BM_PostedMessageFloor";
+  Result event_result;
+  event_result.name = "BM_EventFloor";
   Result result;
   result.name = "BM_MessengerRoundTrip";
   bench::EchoingEngine engine;
-  if (!engine.running()) {
-    result.error = "the engine did not start";
-    Print(result);
-    return;
-  }
+  if (!engine.running()) result.error = "the engine did not start";
+  RoundTrips posted_messages;
+  RoundTrips events;
   RoundTrips all;
-  for (int i = 0; i < kIterations; ++i) all.Add(engine.Measure(kRoundTripsPerIteration, 0));
-  if (all.samples_ns.size() != size_t{kIterations} * kRoundTripsPerIteration) {
+  for (int i = 0; i < kIterations && result.error.empty(); ++i) {
+    posted_messages.Add(MeasurePostedMessages(kRoundTripsPerIteration));
+    events.Add(MeasureEvents(kRoundTripsPerIteration));
+    all.Add(engine.Measure(kRoundTripsPerIteration, 0));
+  }
+  const size_t expected = size_t{kIterations} * kRoundTripsPerIteration;
+  if (posted_messages.samples_ns.size() != expected) {
+    posted_result.error = "the threads' windows could not be made";
+  }
+  if (events.samples_ns.size() != expected) event_result.error = "the events could not be made";
+  if (result.error.empty() && all.samples_ns.size() != expected) {
     result.error = "round trips went missing";
+  }
+  const Figures posted_message_floor =
+      posted_result.error.empty() ? Report(posted_result, posted_messages) : Figures();
+  const Figures event_floor = event_result.error.empty() ? Report(event_result, events) : Figures();
+  Print(posted_result);
+  Print(event_result);
+  if (!result.error.empty()) {
     Print(result);
     return;
   }
@@ -423,9 +424,7 @@ void RunLogFile() {
 
 int main() {
   PrintHeader();
-  const Figures posted_message_floor = RunFloor("BM_PostedMessageFloor", &MeasurePostedMessages);
-  const Figures event_floor = RunFloor("BM_EventFloor", &MeasureEvents);
-  RunMessenger(posted_message_floor, event_floor);
+  RunRoundTrips();
   RunLogFile();
   return 0;
 }
