@@ -80,7 +80,7 @@ void AppStatus::AddReply(const std::string& channel, const uint8_t* reply, size_
     if (auto responses = ResponsesIn(read.result)) {
       apps_.clear();
       for (const CoreInitializeResponse* response : *responses) {
-        apps_.push_back(App{response->name(), response->options().project_id(),
+        apps_.push_back(App{std::string(response->name()), response->options().project_id(),
                             OptionsText(response->options())});
       }
     }

@@ -13,7 +13,9 @@
 // time of that App::Create over the time of one copy of the name into new memory, each the
 // fastest of three processes of the same run.
 //
-// MESSAGE_MEMORY_BENCH_MIB=<n> adds a run of <n> MiB on each channel.
+// MESSAGE_MEMORY_BENCH_MIB=<n> adds a run of <n> MiB on each channel. With
+// MESSAGE_MEMORY_BENCH_IN_PROCESS set, every measurement runs in the benchmark's own process, for a
+// heap profiler (heaptrack follows no child); its figures then include what earlier runs left.
 //
 // Recorded figures: bench/README.md.
 #include <benchmark/benchmark.h>
@@ -164,8 +166,13 @@ Measurement MeasureNameCopyHere(uint32_t name_size) {
   return measurement;
 }
 
-// Runs `body` in a child process, so that every measurement starts from a fresh heap.
+// Runs `body` in a child process, so that every measurement starts from a fresh heap; in this
+// process when MESSAGE_MEMORY_BENCH_IN_PROCESS is set, for a heap profiler that follows no child.
 bool Measure(const std::function<Measurement()>& body, Measurement* measurement) {
+  if (std::getenv("MESSAGE_MEMORY_BENCH_IN_PROCESS") != nullptr) {
+    *measurement = body();
+    return measurement->reply_bytes > 0;
+  }
   int pipe_ends[2];
   if (pipe(pipe_ends) != 0) return false;
   const pid_t child = fork();

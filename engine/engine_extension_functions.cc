@@ -8,6 +8,9 @@
 
 #include "engine/console_and_log_lines.h"
 #include "engine/engine.h"
+#include "engine/message_buffers.h"
+#include "engine/message_router.h"
+#include "engine/messenger.h"
 #include "engine/view_controller.h"
 
 int FlutterDesktopViewControllerDestroyAndGetExitCode(FlutterDesktopViewControllerRef controller) {
@@ -34,4 +37,20 @@ void FlutterDesktopEngineRecordStartupStep(FlutterDesktopEngineRef engine, const
   const auto now = engine::ChannelTrace::Clock::now();
   engine->RecordStartupStep(step, now - std::chrono::microseconds(started_us_ago),
                             std::chrono::microseconds(duration_us));
+}
+
+void FlutterDesktopMessengerSendResponseTakingBuffer(
+    FlutterDesktopMessengerRef messenger, const FlutterDesktopMessageResponseHandle* handle,
+    const uint8_t* data, size_t data_length, FlutterDesktopReleaseBuffer release,
+    void* release_data) {
+  if (release == nullptr) {
+    FlutterDesktopMessengerSendResponse(messenger, handle, data, data_length);
+    return;
+  }
+  // Released by its last owner: the reply task once the reply callback returns, or this call.
+  engine::MessageBytes reply =
+      engine::MessageBytes::Adopt(data, data_length, release, release_data);
+  if (messenger == nullptr || handle == nullptr) return;
+  messenger->WithRouter(
+      [&](engine::MessageRouter& router) { router.RespondToApp(handle, std::move(reply)); });
 }

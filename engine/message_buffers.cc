@@ -4,8 +4,36 @@
 
 namespace engine {
 
+MessageBytes::MessageBytes(MessageBytes&& other) noexcept
+    : bytes_(std::move(other.bytes_)),
+      keeper_(std::move(other.keeper_)),
+      adopted_(std::exchange(other.adopted_, nullptr)),
+      adopted_size_(std::exchange(other.adopted_size_, 0)),
+      release_(std::exchange(other.release_, nullptr)),
+      release_data_(std::exchange(other.release_data_, nullptr)) {}
+
 MessageBytes::~MessageBytes() {
+  if (release_ != nullptr) release_(release_data_);
   if (keeper_ != nullptr) keeper_->GiveBack(std::move(bytes_));
+}
+
+MessageBytes MessageBytes::Adopt(const uint8_t* data, size_t size, Release release,
+                                 void* release_data) {
+  MessageBytes bytes;
+  if (data == nullptr || size == 0) {
+    if (release != nullptr) release(release_data);
+    return bytes;
+  }
+  bytes.adopted_ = data;
+  bytes.adopted_size_ = size;
+  bytes.release_ = release;
+  bytes.release_data_ = release_data;
+  return bytes;
+}
+
+const uint8_t* MessageBytes::data() const {
+  if (adopted_ != nullptr) return adopted_;
+  return bytes_.empty() ? nullptr : bytes_.data();
 }
 
 std::shared_ptr<MessageBuffers> MessageBuffers::Create() {

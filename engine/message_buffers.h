@@ -9,6 +9,9 @@
 // of kMinKeptCapacity to kMaxKeptCapacity bytes are kept, so the memory held between messages
 // stays bounded. Small messages take ordinary allocations.
 //
+// An answer may also be adopted instead of copied (MessageBytes::Adopt): its sender's buffer is
+// carried as it is and handed back through the sender's release function once delivered.
+//
 // Ownership: a MessageBytes shares its MessageBuffers, so it may outlive the engine (a task
 // dropped at shut-down). Thread-safe: buffers are taken on one thread and given back on another;
 // a MessageBytes itself is used by one thread at a time.
@@ -30,17 +33,25 @@ class MessageBuffers;
 // not kept.
 class MessageBytes {
  public:
+  // Hands an adopted buffer back to its sender.
+  using Release = void (*)(void* release_data);
+
   MessageBytes() = default;
-  MessageBytes(const MessageBytes& other) : bytes_(other.bytes_) {}
-  MessageBytes(MessageBytes&& other) = default;
+  MessageBytes(const MessageBytes& other) : bytes_(other.data(), other.data() + other.size()) {}
+  MessageBytes(MessageBytes&& other) noexcept;
   MessageBytes& operator=(const MessageBytes&) = delete;
   MessageBytes& operator=(MessageBytes&&) = delete;
-  // Gives a buffer worth keeping back to its MessageBuffers.
+  // Gives a buffer worth keeping back to its MessageBuffers, an adopted one to its sender.
   ~MessageBytes();
 
+  // The `size` bytes at `data`, not copied: they stay valid until `release(release_data)`,
+  // which the destructor of this object (or of what it is moved into) calls exactly once. An
+  // empty buffer is released at once. `release` must not call the engine.
+  static MessageBytes Adopt(const uint8_t* data, size_t size, Release release, void* release_data);
+
   // None when empty.
-  const uint8_t* data() const { return bytes_.empty() ? nullptr : bytes_.data(); }
-  size_t size() const { return bytes_.size(); }
+  const uint8_t* data() const;
+  size_t size() const { return adopted_ != nullptr ? adopted_size_ : bytes_.size(); }
 
  private:
   friend class MessageBuffers;
@@ -49,6 +60,11 @@ class MessageBytes {
 
   std::vector<uint8_t> bytes_;
   std::shared_ptr<MessageBuffers> keeper_;  // None when the buffer is not worth keeping.
+  // An adopted buffer, used instead of bytes_; none otherwise.
+  const uint8_t* adopted_ = nullptr;
+  size_t adopted_size_ = 0;
+  Release release_ = nullptr;
+  void* release_data_ = nullptr;
 };
 
 class MessageBuffers : public std::enable_shared_from_this<MessageBuffers> {

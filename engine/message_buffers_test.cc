@@ -80,5 +80,38 @@ TEST(MessageBuffersTest, BytesMayOutliveTheirBuffers) {
   EXPECT_EQ(Contents(bytes), large);
 }
 
+// Counts the releases of adopted buffers.
+void CountRelease(void* count) { ++*static_cast<int*>(count); }
+
+// An adopted buffer is read in place and released once, by the last owner of its bytes; a copy
+// is a buffer of its own; an empty one is released at once.
+TEST(MessageBuffersTest, AnAdoptedBufferIsReadInPlaceAndReleasedOnceByItsLastOwner) {
+  const std::vector<uint8_t> sender = Pattern(kLarge, 6);
+  int releases = 0;
+  {
+    MessageBytes adopted =
+        MessageBytes::Adopt(sender.data(), sender.size(), CountRelease, &releases);
+    EXPECT_EQ(adopted.data(), sender.data());
+    EXPECT_EQ(adopted.size(), sender.size());
+    const MessageBytes moved(std::move(adopted));
+    EXPECT_EQ(moved.data(), sender.data());
+    {
+      const MessageBytes copy(moved);
+      EXPECT_NE(copy.data(), sender.data());
+      EXPECT_EQ(Contents(copy), sender);
+    }
+    EXPECT_EQ(releases, 0);
+  }
+  EXPECT_EQ(releases, 1);
+
+  for (const uint8_t* data : {sender.data(), static_cast<const uint8_t*>(nullptr)}) {
+    const size_t size = data == nullptr ? 3 : 0;
+    const MessageBytes empty = MessageBytes::Adopt(data, size, CountRelease, &releases);
+    EXPECT_EQ(empty.data(), nullptr);
+    EXPECT_EQ(empty.size(), 0u);
+  }
+  EXPECT_EQ(releases, 3);
+}
+
 }  // namespace
 }  // namespace engine

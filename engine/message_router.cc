@@ -69,23 +69,39 @@ bool MessageRouter::SendToApp(const char* channel, const uint8_t* message, size_
   return posted;
 }
 
-void MessageRouter::RespondToApp(const FlutterDesktopMessageResponseHandle* handle,
-                                 const uint8_t* data, size_t data_size) {
+std::optional<MessageRouter::AppReply> MessageRouter::TakeAppReply(
+    const FlutterDesktopMessageResponseHandle* handle, const uint8_t* data, size_t data_size) {
   std::unique_ptr<FlutterDesktopMessageResponseHandle> answered;
   TaskRunner* ui_runner;
   {
     tavrolin::MutexLock lock(mutex_);
     auto it = live_handles_.find(handle);
-    if (it == live_handles_.end()) return;
+    if (it == live_handles_.end()) return std::nullopt;
     answered = std::move(it->second);
     live_handles_.erase(it);
     ui_runner = ui_runner_;
   }
   if (trace_ != nullptr) trace_->Answer(answered->trace_id, data, data_size);
-  if (answered->reply == nullptr) return;
-  ui_runner->PostTask(
-      [reply = answered->reply, user_data = answered->user_data,
-       bytes = buffers_->Copy(data, data_size)] { reply(bytes.data(), bytes.size(), user_data); });
+  if (answered->reply == nullptr) return std::nullopt;
+  return AppReply{answered->reply, answered->user_data, ui_runner};
+}
+
+void MessageRouter::PostAppReply(const AppReply& reply, MessageBytes bytes) {
+  reply.ui_runner->PostTask([reply, bytes = std::move(bytes)] {
+    reply.callback(bytes.data(), bytes.size(), reply.user_data);
+  });
+}
+
+void MessageRouter::RespondToApp(const FlutterDesktopMessageResponseHandle* handle,
+                                 const uint8_t* data, size_t data_size) {
+  const std::optional<AppReply> reply = TakeAppReply(handle, data, data_size);
+  if (reply) PostAppReply(*reply, buffers_->Copy(data, data_size));
+}
+
+void MessageRouter::RespondToApp(const FlutterDesktopMessageResponseHandle* handle,
+                                 MessageBytes bytes) {
+  const std::optional<AppReply> reply = TakeAppReply(handle, bytes.data(), bytes.size());
+  if (reply) PostAppReply(*reply, std::move(bytes));
 }
 
 void MessageRouter::DeliverToPlatform(const std::string& channel, const Bytes& message,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -57,6 +58,10 @@ class MessageRouter {
   // Native side. Any thread. Unknown or used handles are ignored.
   void RespondToApp(const FlutterDesktopMessageResponseHandle* handle, const uint8_t* data,
                     size_t data_size) TAVROLIN_EXCLUDES(mutex_);
+  // The same with the answer's bytes handed over (MessageBytes::Adopt), not copied: they are
+  // released once the module's reply callback has returned, or at once when nobody takes them.
+  void RespondToApp(const FlutterDesktopMessageResponseHandle* handle, MessageBytes reply)
+      TAVROLIN_EXCLUDES(mutex_);
 
   // Module side. UI thread.
   bool SendToPlatform(const char* channel, const uint8_t* message, size_t message_size,
@@ -88,6 +93,20 @@ class MessageRouter {
     void* user_data;
   };
 
+  // Where an answer of the native side goes.
+  struct AppReply {
+    TavrolinAppReplyCallback callback;
+    void* user_data;
+    TaskRunner* ui_runner;
+  };
+
+  // Takes `handle` out of the live ones and traces its answer; none when the handle is unknown
+  // or used, or the module wants no answer.
+  std::optional<AppReply> TakeAppReply(const FlutterDesktopMessageResponseHandle* handle,
+                                       const uint8_t* data, size_t data_size)
+      TAVROLIN_EXCLUDES(mutex_);
+  // Hands `bytes` to the module's reply callback on the UI thread.
+  static void PostAppReply(const AppReply& reply, MessageBytes bytes);
   void DeliverToPlatform(const std::string& channel, const Bytes& message,
                          FlutterDesktopMessageResponseHandle* handle) TAVROLIN_EXCLUDES(mutex_);
   void DeliverToApp(const std::string& channel, const Bytes& message, uint64_t reply_id,

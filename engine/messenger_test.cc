@@ -2,6 +2,7 @@
 // and the test module (engine/testing/test_app_module.cc).
 
 #include <flutter_windows.h>
+#include <flutter_windows_extensions.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -91,6 +92,58 @@ TEST(MessengerTest, ASecondResponseThroughTheSameHandleIsIgnored) {
 
   ASSERT_EQ(replies.messages().size(), 1u);
   EXPECT_EQ(replies.messages()[0].bytes, "first");
+}
+
+// Buffers handed over with FlutterDesktopMessengerSendResponseTakingBuffer: each is a heap text,
+// freed and counted by its release.
+struct HandedOver {
+  static std::atomic<int> releases;
+
+  static void Release(void* buffer) {
+    delete static_cast<std::string*>(buffer);
+    ++releases;
+  }
+  static void Send(FlutterDesktopMessengerRef messenger,
+                   const FlutterDesktopMessageResponseHandle* handle, const std::string& text) {
+    auto* buffer = new std::string(text);
+    FlutterDesktopMessengerSendResponseTakingBuffer(
+        messenger, handle, reinterpret_cast<const uint8_t*>(buffer->data()), buffer->size(),
+        &Release, buffer);
+  }
+};
+std::atomic<int> HandedOver::releases{0};
+
+// An answer handed over reaches the module as given; its buffer is released exactly once: after
+// the module's reply, or before the call returns when nothing takes it (an empty answer, no
+// handle, an engine that is gone). Without a release function the answer is copied.
+TEST(MessengerTest, AnAnswerHandedOverReachesTheModuleAndIsReleasedOnce) {
+  RunningEngine running(WithArguments({"send test/platform first", "send test/platform second",
+                                       "send test/platform third", "send test/platform fourth"}));
+  ChannelRecorder platform(running.messenger(), "test/platform");
+  ChannelRecorder replies(running.messenger(), "test/reply");
+  ASSERT_TRUE(platform.WaitForMessages(4));
+  HandedOver::releases = 0;
+
+  HandedOver::Send(running.messenger(), platform.messages()[0].response_handle, "handed over");
+  ASSERT_TRUE(PumpUntil([] { return HandedOver::releases == 1; }));
+  HandedOver::Send(running.messenger(), platform.messages()[1].response_handle, "");
+  EXPECT_EQ(HandedOver::releases, 2);
+  HandedOver::Send(running.messenger(), nullptr, "no handle");
+  EXPECT_EQ(HandedOver::releases, 3);
+  const std::string copied = "copied";
+  FlutterDesktopMessengerSendResponseTakingBuffer(
+      running.messenger(), platform.messages()[2].response_handle,
+      reinterpret_cast<const uint8_t*>(copied.data()), copied.size(), nullptr, nullptr);
+  ASSERT_TRUE(replies.WaitForMessages(3));
+  EXPECT_EQ(replies.messages()[0].bytes, "handed over");
+  EXPECT_EQ(replies.messages()[1].bytes, "");
+  EXPECT_EQ(replies.messages()[2].bytes, "copied");
+
+  FlutterDesktopMessengerRef messenger = FlutterDesktopMessengerAddRef(running.messenger());
+  running.Destroy();
+  HandedOver::Send(messenger, platform.messages()[3].response_handle, "engine gone");
+  EXPECT_EQ(HandedOver::releases, 4);
+  FlutterDesktopMessengerRelease(messenger);
 }
 
 TEST(MessengerTest, PlatformMessagesReachModuleHandlersAndRepliesComeBackOnPlatformThread) {

@@ -4,6 +4,9 @@
 #include <iostream>
 #include <memory>
 #include <utility>
+#include <vector>
+
+#include "client_wrapper/objects/engine_extensions.h"
 
 namespace flutter {
 namespace {
@@ -31,8 +34,11 @@ class ScopedMessengerLock {
 class PendingResponse {
  public:
   PendingResponse(FlutterDesktopMessengerRef messenger,
-                  const FlutterDesktopMessageResponseHandle* handle)
-      : messenger_(FlutterDesktopMessengerAddRef(messenger)), handle_(handle) {}
+                  const FlutterDesktopMessageResponseHandle* handle,
+                  SendResponseTakingBuffer send_taking_buffer)
+      : messenger_(FlutterDesktopMessengerAddRef(messenger)),
+        handle_(handle),
+        send_taking_buffer_(send_taking_buffer) {}
   ~PendingResponse() { FlutterDesktopMessengerRelease(messenger_); }
 
   PendingResponse(const PendingResponse&) = delete;
@@ -41,6 +47,30 @@ class PendingResponse {
   // Any thread. Runs under the engine messenger's lock; drops the answer silently once the
   // engine has gone.
   void Respond(const uint8_t* reply, size_t reply_size) {
+    Answer([&](const FlutterDesktopMessageResponseHandle* handle) {
+      FlutterDesktopMessengerSendResponse(messenger_, handle, reply, reply_size);
+    });
+  }
+
+  // The same, handing the buffer over to the engine when it can take it.
+  void RespondTakingBuffer(std::vector<uint8_t> reply) {
+    if (send_taking_buffer_ == nullptr) {
+      Respond(reply.data(), reply.size());
+      return;
+    }
+    Answer([&](const FlutterDesktopMessageResponseHandle* handle) {
+      auto* owned = new std::vector<uint8_t>(std::move(reply));
+      send_taking_buffer_(messenger_, handle, owned->data(), owned->size(), FreeBuffer, owned);
+    });
+  }
+
+ private:
+  static void FreeBuffer(void* buffer) { delete static_cast<std::vector<uint8_t>*>(buffer); }
+
+  // Calls `send` with the response handle, under the messenger's lock, when the engine runs and
+  // the handle is unused.
+  template <typename Send>
+  void Answer(const Send& send) {
     ScopedMessengerLock lock(messenger_);
     if (!FlutterDesktopMessengerIsAvailable(messenger_)) return;
     const FlutterDesktopMessageResponseHandle* handle = handle_.exchange(nullptr);
@@ -49,23 +79,36 @@ class PendingResponse {
                 << std::endl;
       return;
     }
-    FlutterDesktopMessengerSendResponse(messenger_, handle, reply, reply_size);
+    send(handle);
+  }
+
+  FlutterDesktopMessengerRef messenger_;
+  std::atomic<const FlutterDesktopMessageResponseHandle*> handle_;
+  const SendResponseTakingBuffer send_taking_buffer_;
+};
+
+// The BinaryReply of one incoming message; ReplyTakingBuffer finds it in the reply.
+class EngineReply {
+ public:
+  explicit EngineReply(std::shared_ptr<PendingResponse> pending) : pending_(std::move(pending)) {}
+
+  void operator()(const uint8_t* bytes, size_t size) const { pending_->Respond(bytes, size); }
+  void TakeOver(std::vector<uint8_t> bytes) const {
+    pending_->RespondTakingBuffer(std::move(bytes));
   }
 
  private:
-  FlutterDesktopMessengerRef messenger_;
-  std::atomic<const FlutterDesktopMessageResponseHandle*> handle_;
+  std::shared_ptr<PendingResponse> pending_;
 };
 
-// The engine's delivery callback; |user_data| is the address of the channel's stored handler.
+// The engine's delivery callback; |user_data| is the address of the channel's registration.
 // The handler runs from a copy, so it may replace or remove its own registration.
 void DeliverMessage(FlutterDesktopMessengerRef messenger, const FlutterDesktopMessage* message,
                     void* user_data) {
-  auto pending = std::make_shared<PendingResponse>(messenger, message->response_handle);
-  BinaryReply reply = [pending](const uint8_t* bytes, size_t size) {
-    pending->Respond(bytes, size);
-  };
-  const BinaryMessageHandler handler = *static_cast<const BinaryMessageHandler*>(user_data);
+  const auto& registration = *static_cast<const BinaryMessengerImpl::Registration*>(user_data);
+  BinaryReply reply(EngineReply(std::make_shared<PendingResponse>(
+      messenger, message->response_handle, registration.send_taking_buffer)));
+  const BinaryMessageHandler handler = registration.handler;
   handler(message->message, message->message_size, std::move(reply));
 }
 
@@ -78,8 +121,20 @@ void ForwardReply(const uint8_t* reply, size_t reply_size, void* user_data) {
 
 }  // namespace
 
+void ReplyTakingBuffer(const BinaryReply& reply, std::vector<uint8_t> bytes) {
+  if (const auto* engine_reply = reply.target<EngineReply>()) {
+    engine_reply->TakeOver(std::move(bytes));
+    return;
+  }
+  reply(bytes.data(), bytes.size());
+}
+
 BinaryMessengerImpl::BinaryMessengerImpl(FlutterDesktopMessengerRef messenger)
-    : messenger_(messenger) {}
+    : BinaryMessengerImpl(messenger, GetEngineExtensions().send_response_taking_buffer) {}
+
+BinaryMessengerImpl::BinaryMessengerImpl(FlutterDesktopMessengerRef messenger,
+                                         SendResponseTakingBuffer send_taking_buffer)
+    : messenger_(messenger), send_taking_buffer_(send_taking_buffer) {}
 
 BinaryMessengerImpl::~BinaryMessengerImpl() = default;
 
@@ -105,8 +160,8 @@ void BinaryMessengerImpl::SetMessageHandler(const std::string& channel,
     FlutterDesktopMessengerSetCallback(messenger_, channel.c_str(), nullptr, nullptr);
     return;
   }
-  BinaryMessageHandler& stored = handlers_[channel];
-  stored = std::move(handler);
+  Registration& stored = handlers_[channel];
+  stored = Registration{std::move(handler), send_taking_buffer_};
   FlutterDesktopMessengerSetCallback(messenger_, channel.c_str(), DeliverMessage, &stored);
 }
 

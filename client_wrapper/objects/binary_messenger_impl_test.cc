@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -145,6 +146,47 @@ TEST_F(BinaryMessengerImplTest, AnswerAfterShutdownIsDroppedSilently) {
   replies_[0](answer.data(), answer.size());
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   replies_.clear();  // The last copy gives the messenger reference back.
+}
+
+// An answer handed over reaches the module, whether the engine takes the buffer over or (an
+// engine without that function) copies it; a second answer is refused as with a plain reply.
+TEST_F(BinaryMessengerImplTest, AnAnswerHandedOverReachesTheModuleWithOrWithoutTheEngineFunction) {
+  const FlutterDesktopMessengerRef engine_messenger = FlutterDesktopPluginRegistrarGetMessenger(
+      engine_.controller().GetEngine()->GetPluginRegistrar("test"));
+  const struct {
+    const char* channel;
+    SendResponseTakingBuffer send_taking_buffer;
+  } cases[] = {
+      {"native.taken", &FlutterDesktopMessengerSendResponseTakingBuffer},
+      {"native.copied", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.channel);
+    BinaryMessengerImpl messenger(engine_messenger, c.send_taking_buffer);
+    std::string errors;
+    messenger.SetMessageHandler(c.channel, [&](const uint8_t*, size_t, BinaryReply reply) {
+      ReplyTakingBuffer(reply, ToBytes(c.channel));
+      ::testing::internal::CaptureStderr();
+      ReplyTakingBuffer(reply, ToBytes("second"));
+      errors = ::testing::internal::GetCapturedStderr();
+    });
+    const size_t before = engine_.relayed_replies().size();
+    engine_.RelayFromModule(c.channel, ToBytes("?"));
+    ASSERT_TRUE(engine_.WaitForRelayedReplies(before + 1));
+    EXPECT_EQ(engine_.relayed_replies().back(), ToBytes(c.channel));
+    EXPECT_EQ(errors, kDuplicateResponseLine);
+    messenger.SetMessageHandler(c.channel, nullptr);
+  }
+}
+
+// Any other reply is called with the bytes handed over.
+TEST(ReplyTakingBufferTest, AReplyNotOfTheEngineIsCalledWithTheBytes) {
+  Bytes received;
+  const BinaryReply reply = [&](const uint8_t* bytes, size_t size) {
+    received = CopyBytes(bytes, size);
+  };
+  ReplyTakingBuffer(reply, ToBytes("bytes"));
+  EXPECT_EQ(received, ToBytes("bytes"));
 }
 
 // Replies answered on other threads while the platform thread shuts the engine down: each

@@ -23,6 +23,8 @@ EngineExtensions LookUpEngineExtensions(HMODULE library) {
   LookUp(library, "FlutterDesktopWriteLogLine", &functions.write_log_line);
   LookUp(library, "FlutterDesktopLogFileIsKept", &functions.log_file_is_kept);
   LookUp(library, "FlutterDesktopEngineRecordStartupStep", &functions.record_startup_step);
+  LookUp(library, "FlutterDesktopMessengerSendResponseTakingBuffer",
+         &functions.send_response_taking_buffer);
   return functions;
 }
 

@@ -3,7 +3,8 @@
 //
 // Any engine that meets the C interface runs the program, so these are never imported: each is
 // looked up by name, once, and the program does without the ones that are absent: it then ends
-// with 0 after a normal close, keeps no log file and records no start-up steps of its own.
+// with 0 after a normal close, keeps no log file, records no start-up steps of its own and has
+// the engine copy each answer (binary_messenger_impl.h).
 // Any thread.
 #ifndef CLIENT_WRAPPER_OBJECTS_ENGINE_EXTENSIONS_H_
 #define CLIENT_WRAPPER_OBJECTS_ENGINE_EXTENSIONS_H_
@@ -22,6 +23,7 @@ struct EngineExtensions {
   decltype(&FlutterDesktopWriteLogLine) write_log_line = nullptr;
   decltype(&FlutterDesktopLogFileIsKept) log_file_is_kept = nullptr;
   decltype(&FlutterDesktopEngineRecordStartupStep) record_startup_step = nullptr;
+  decltype(&FlutterDesktopMessengerSendResponseTakingBuffer) send_response_taking_buffer = nullptr;
 };
 
 // The functions `library` offers; all null for a null library.

@@ -16,6 +16,8 @@ TEST(EngineExtensionsTest, TheEngineLibraryOffersEachFunction) {
   EXPECT_EQ(functions.write_log_line, &FlutterDesktopWriteLogLine);
   EXPECT_EQ(functions.log_file_is_kept, &FlutterDesktopLogFileIsKept);
   EXPECT_EQ(functions.record_startup_step, &FlutterDesktopEngineRecordStartupStep);
+  EXPECT_EQ(functions.send_response_taking_buffer,
+            &FlutterDesktopMessengerSendResponseTakingBuffer);
 }
 
 // A library that lacks them (an application module, which never links the engine), and no
@@ -31,6 +33,7 @@ TEST(EngineExtensionsTest, ALibraryWithoutThemGivesNone) {
     EXPECT_EQ(functions.write_log_line, nullptr);
     EXPECT_EQ(functions.log_file_is_kept, nullptr);
     EXPECT_EQ(functions.record_startup_step, nullptr);
+    EXPECT_EQ(functions.send_response_taking_buffer, nullptr);
   }
   EXPECT_TRUE(FreeLibrary(library));
 }

@@ -48,6 +48,21 @@ FLUTTER_EXPORT void FlutterDesktopEngineRecordStartupStep(FlutterDesktopEngineRe
                                                           const char* step, int64_t started_us_ago,
                                                           int64_t duration_us);
 
+// Gives a buffer handed to FlutterDesktopMessengerSendResponseTakingBuffer back to its owner.
+typedef void (*FlutterDesktopReleaseBuffer)(void* release_data);
+
+// As FlutterDesktopMessengerSendResponse, without copying the answer: the engine takes over the
+// `data_length` bytes at `data`, which stay valid and unchanged until the engine calls
+// `release(release_data)`, exactly once, on any thread: once the module's reply callback has
+// returned, or before this call returns when the answer goes nowhere (an unknown or used handle,
+// an answer nobody waits for, an empty answer, an engine that is gone). `release` must not call
+// the engine. With none `release` the answer is copied, as FlutterDesktopMessengerSendResponse
+// does. Any thread, under the messenger's lock as FlutterDesktopMessengerSendResponse.
+FLUTTER_EXPORT void FlutterDesktopMessengerSendResponseTakingBuffer(
+    FlutterDesktopMessengerRef messenger, const FlutterDesktopMessageResponseHandle* handle,
+    const uint8_t* data, size_t data_length, FlutterDesktopReleaseBuffer release,
+    void* release_data);
+
 #ifdef __cplusplus
 }  // extern "C"
 #endif

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,8 +34,8 @@ std::string CopyUserAgent() {
 
 const char kDefaultAppName[] = "__FIRAPP_DEFAULT";
 
-App::App(const char* name, const AppOptions& options)
-    : name_(name), options_(options), private_(std::make_unique<AppPrivate>()) {}
+App::App(std::string name, const AppOptions& options)
+    : name_(std::move(name)), options_(options), private_(std::make_unique<AppPrivate>()) {}
 
 App::~App() {
   // Unregistered first, so that no lookup or App::Create of this name hands out the app being
@@ -49,14 +50,19 @@ App* App::Create(const AppOptions& options, const char* name) {
 }
 
 App* App::Create(const AppOptions& options, const char* name, OptionsCompletion* completion) {
+  return Create(options, std::string(name), completion);
+}
+
+App* App::Create(const AppOptions& options, std::string&& name, OptionsCompletion* completion) {
+  const std::string_view text(name.c_str());  // Up to the first NUL byte.
   // One step: no other thread can register the same name between the check and AddApp, nor
   // change the library registry that a rollback puts back.
   MutexLock lock(AppRegistryLock());
-  if (App* existing = app_registry::FindAppByName(name)) {
-    LogError("App %s already created, options will not be applied.", LoggedText(name).c_str());
+  if (App* existing = app_registry::FindAppByName(name.c_str())) {
+    LogError("App %s already created, options will not be applied.", LoggedText(text).c_str());
     return existing;
   }
-  LogDebug("Creating Firebase App %s for %s", LoggedText(name).c_str(), kVersionText);
+  LogDebug("Creating Firebase App %s for %s", LoggedText(text).c_str(), kVersionText);
   // A step of the creation's debug log, which readers of that log expect; the probe is made and
   // dropped as the line says. Nothing examines or needs its outcome: the semaphores the app uses
   // (its heartbeat scheduler's) are made with the heartbeat controller below.
@@ -69,17 +75,18 @@ App* App::Create(const AppOptions& options, const char* name, OptionsCompletion*
     return nullptr;
   }
   if (!lookups.empty() && lookups.back().status == ConfigFileStatus::kLoaded) {
-    LogInfo("Options of app %s completed from %s", LoggedText(name).c_str(),
+    LogInfo("Options of app %s completed from %s", LoggedText(text).c_str(),
             lookups.back().path.c_str());
   }
   std::unique_ptr<LibraryRegistry> libraries_found = CopyLibraryRegistry();
   RegisterBuiltInLibraries(nullptr);
-  std::unique_ptr<App> app(new App(name, completed));
+  name.resize(text.size());
+  std::unique_ptr<App> app(new App(std::move(name), completed));
   app_registry::AddApp(app.get(), &app->initializer_results_);
   try {
     // The identifier views the app's own texts: a large name is not copied for it.
     const heartbeat::AppIdentifier app_id(app->options_.package_name(), app->name_);
-    Logger* logger = app_registry::FindAppLoggerByName(name);
+    Logger* logger = app_registry::FindAppLoggerByName(app->name());
     app->private_->heartbeat_controller = std::make_shared<heartbeat::HeartbeatController>(
         app_id, *logger, app->private_->date_provider, CopyUserAgent);
     app->private_->heartbeat_controller->RecordHeartbeat();

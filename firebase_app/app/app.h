@@ -58,6 +58,10 @@ class App {
   // given) holds the options as completed and every configuration file looked for, so that the
   // caller can say what to fix; it is left alone otherwise.
   static App* Create(const AppOptions& options, const char* name, OptionsCompletion* completion);
+  // As above, with the name ending at its first NUL byte as a name given as text does. The
+  // app's own name is taken over from `name` when the app is created, so that a large name is
+  // not copied; `name` is left as it was otherwise.
+  static App* Create(const AppOptions& options, std::string&& name, OptionsCompletion* completion);
   // Create(options, kDefaultAppName).
   static App* Create(const AppOptions& options);
   // Creates the default app from the default configuration files; null if none
@@ -92,7 +96,7 @@ class App {
  private:
   friend class AppTestPeer;
 
-  App(const char* name, const AppOptions& options);
+  App(std::string name, const AppOptions& options);
 
   // Registered with std::atexit by the first app created. Apps are never deleted and their
   // heartbeat workers run until the process ends; this lets each worker finish the work already

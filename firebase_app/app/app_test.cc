@@ -154,6 +154,34 @@ TEST_F(AppTest, NameInTheCompletionLineIsEscaped) {
                        config_folder_.File("google-services.json")));
 }
 
+// A name handed over becomes the new app's own, without a copy, cut at its first NUL byte as a
+// name given as text is; when no app is made of it (the name is taken, an option is missing),
+// the caller keeps it unchanged.
+TEST_F(AppTest, ANameHandedOverBecomesTheNewAppsOwnOrStaysWithTheCaller) {
+  std::string taken(1000, 't');
+  const char* taken_bytes = taken.data();
+  App* app = App::Create(CompleteOptions(), std::move(taken), nullptr);
+  ASSERT_NE(app, nullptr);
+  EXPECT_EQ(app->name(), taken_bytes) << "the name was copied";
+  EXPECT_EQ(std::string(app->name()), std::string(1000, 't'));
+
+  std::string with_nul("cut\0after", 9);
+  App* cut = App::Create(CompleteOptions(), std::move(with_nul), nullptr);
+  ASSERT_NE(cut, nullptr);
+  EXPECT_STREQ(cut->name(), "cut");
+  EXPECT_EQ(App::GetInstance("cut"), cut);
+
+  AppOptions incomplete = CompleteOptions();
+  incomplete.set_app_id("");
+  for (const auto& [options, name] : {std::pair{CompleteOptions(), std::string("cut\0again", 9)},
+                                      std::pair{incomplete, std::string("kept")}}) {
+    std::string given = name;
+    App::Create(options, std::move(given), nullptr);
+    EXPECT_EQ(given, name);
+  }
+  EXPECT_THAT(App::GetApps(), ElementsAre(cut, app));
+}
+
 TEST_F(AppTest, ConcurrentCreatesOfOneNameMakeOneApp) {
   std::vector<App*> results(4);
   std::vector<std::thread> threads;

@@ -27,7 +27,7 @@ class FirebaseCoreHostApi {
   virtual ~FirebaseCoreHostApi() = default;
 
   // Creates (or finds) the app `app_name` with `initialize_app_request` and reports it. The name
-  // is handed over, so that a large one is not copied on its way to the reply.
+  // is handed over, so that a large one can be freed once the app holds its own copy.
   virtual void InitializeApp(std::string app_name,
                              const CoreFirebaseOptions& initialize_app_request,
                              std::function<void(ErrorOr<CoreInitializeResponse> reply)> result) = 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client_wrapper/objects/basic_message_channel.h"
+#include "client_wrapper/objects/binary_messenger_impl.h"
 #include "firebase_core_plugin/channels/reply_envelope.h"
 #include "firebase_core_plugin/messages/checked_access.h"
 #include "firebase_core_plugin/messages/pigeon_internal_codec_serializer.h"
@@ -37,7 +38,7 @@ void HandleMessage(const std::string& name, const RequestHandler& handler, const
       std::unique_ptr<std::vector<uint8_t>> encoded = PluginChannelCodec().EncodeMessage(value);
       value = flutter::EncodableValue();
       answered->store(true);
-      reply(encoded->data(), encoded->size());
+      flutter::ReplyTakingBuffer(reply, std::move(*encoded));
     });
   } catch (const std::exception& exception) {
     if (answered->load()) {

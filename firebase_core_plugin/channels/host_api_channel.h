@@ -25,8 +25,8 @@ inline constexpr const char* kEnabledArgNull = "enabled_arg unexpectedly null.";
 std::string ChannelName(std::string_view base, std::string_view suffix);
 
 // Answers one request with a value. The value is taken whole and freed once encoded, before the
-// encoded bytes go to the messenger, so that a large reply is not held twice while they are
-// copied on.
+// encoded bytes go to the messenger, which takes them over (flutter::ReplyTakingBuffer): a large
+// reply is held once, as its encoded bytes, from then on.
 using RequestReply = std::function<void(flutter::EncodableValue reply)>;
 // Handles one decoded request, which it owns, so that it may move arguments out of it. `reply`
 // may be copied and called later, from any thread.

@@ -12,15 +12,23 @@ CoreInitializeResponse::CoreInitializeResponse(std::string name, const CoreFireb
       options_(std::make_unique<CoreFirebaseOptions>(options)),
       plugin_constants_(plugin_constants) {}
 
+CoreInitializeResponse CoreInitializeResponse::BorrowingName(
+    std::string_view name, const CoreFirebaseOptions& options,
+    const flutter::EncodableMap& plugin_constants) {
+  CoreInitializeResponse response(std::string(), options, plugin_constants);
+  response.borrowed_name_ = name;
+  return response;
+}
+
 CoreInitializeResponse::CoreInitializeResponse(const CoreInitializeResponse& other)
-    : name_(other.name_),
+    : name_(other.name()),
       options_(std::make_unique<CoreFirebaseOptions>(*other.options_)),
       is_automatic_data_collection_enabled_(other.is_automatic_data_collection_enabled_),
       plugin_constants_(other.plugin_constants_) {}
 
 CoreInitializeResponse& CoreInitializeResponse::operator=(const CoreInitializeResponse& other) {
   if (this != &other) {
-    name_ = other.name_;
+    set_name(other.name());
     options_ = std::make_unique<CoreFirebaseOptions>(*other.options_);
     is_automatic_data_collection_enabled_ = other.is_automatic_data_collection_enabled_;
     plugin_constants_ = other.plugin_constants_;
@@ -30,6 +38,7 @@ CoreInitializeResponse& CoreInitializeResponse::operator=(const CoreInitializeRe
 
 CoreInitializeResponse::CoreInitializeResponse(CoreInitializeResponse&& other)
     : name_(std::move(other.name_)),
+      borrowed_name_(other.borrowed_name_),
       options_(std::make_unique<CoreFirebaseOptions>(*other.options_)),
       is_automatic_data_collection_enabled_(other.is_automatic_data_collection_enabled_),
       plugin_constants_(std::move(other.plugin_constants_)) {}
@@ -37,6 +46,7 @@ CoreInitializeResponse::CoreInitializeResponse(CoreInitializeResponse&& other)
 CoreInitializeResponse& CoreInitializeResponse::operator=(CoreInitializeResponse&& other) {
   if (this != &other) {
     name_ = std::move(other.name_);
+    borrowed_name_ = other.borrowed_name_;
     *options_ = *other.options_;
     is_automatic_data_collection_enabled_ = other.is_automatic_data_collection_enabled_;
     plugin_constants_ = std::move(other.plugin_constants_);
@@ -45,6 +55,11 @@ CoreInitializeResponse& CoreInitializeResponse::operator=(CoreInitializeResponse
 }
 
 CoreInitializeResponse::~CoreInitializeResponse() = default;
+
+void CoreInitializeResponse::set_name(std::string_view value) {
+  name_ = value;
+  borrowed_name_.reset();
+}
 
 void CoreInitializeResponse::set_options(const CoreFirebaseOptions& value) { *options_ = value; }
 
@@ -66,7 +81,7 @@ void CoreInitializeResponse::set_is_automatic_data_collection_enabled(bool value
 
 flutter::EncodableList CoreInitializeResponse::ToEncodableList() const {
   flutter::EncodableList list = FieldsAfterName();
-  list.insert(list.begin(), flutter::EncodableValue(name_));
+  list.insert(list.begin(), flutter::EncodableValue(std::string(name())));
   return list;
 }
 

@@ -5,7 +5,9 @@
 // custom value holding a CoreFirebaseOptions, written under its own tag), the automatic data
 // collection flag (bool, null when absent) and the plugin constants (map). The response owns its
 // options record as a separate allocation, never null, and copies it deeply, in a move as well:
-// a moved-from response still holds its options. A plain value: no locking, any thread.
+// a moved-from response still holds its options. Its name is its own, or borrowed
+// (BorrowingName) from bytes that outlive it, such as an app's own name. A plain value: no
+// locking, any thread.
 #ifndef FIREBASE_CORE_PLUGIN_MESSAGES_CORE_INITIALIZE_RESPONSE_H_
 #define FIREBASE_CORE_PLUGIN_MESSAGES_CORE_INITIALIZE_RESPONSE_H_
 
@@ -29,16 +31,25 @@ class CoreInitializeResponse {
   CoreInitializeResponse(std::string name, const CoreFirebaseOptions& options,
                          const flutter::EncodableMap& plugin_constants);
 
-  // Copies are deep. Moves hand over the name and the constants and copy the options, so that
-  // no response is ever left without options; they allocate, and so may throw.
+  // The same, named with the bytes of `name`, which are not copied: they must stay valid and
+  // unchanged while this response, or one it is moved into, lives. An app's name, which lives
+  // until the process ends, so that a large one is not held twice.
+  static CoreInitializeResponse BorrowingName(std::string_view name,
+                                              const CoreFirebaseOptions& options,
+                                              const flutter::EncodableMap& plugin_constants);
+
+  // Copies are deep, and own their name. Moves hand over the name (borrowed or not) and the
+  // constants and copy the options, so that no response is ever left without options; they
+  // allocate, and so may throw.
   CoreInitializeResponse(const CoreInitializeResponse& other);
   CoreInitializeResponse& operator=(const CoreInitializeResponse& other);
   CoreInitializeResponse(CoreInitializeResponse&& other);
   CoreInitializeResponse& operator=(CoreInitializeResponse&& other);
   ~CoreInitializeResponse();
 
-  const std::string& name() const { return name_; }
-  void set_name(std::string_view value) { name_ = value; }
+  std::string_view name() const { return borrowed_name_ ? *borrowed_name_ : name_; }
+  // The response owns the name from then on.
+  void set_name(std::string_view value);
 
   const CoreFirebaseOptions& options() const { return *options_; }
   void set_options(const CoreFirebaseOptions& value);
@@ -67,6 +78,8 @@ class CoreInitializeResponse {
   enum Field : size_t { kName, kOptions, kIsAutomaticDataCollectionEnabled, kPluginConstants };
 
   std::string name_;
+  // The name when borrowed; name_ is then empty.
+  std::optional<std::string_view> borrowed_name_;
   // Never null.
   std::unique_ptr<CoreFirebaseOptions> options_;
   std::optional<bool> is_automatic_data_collection_enabled_;

@@ -37,7 +37,7 @@ void PigeonInternalCodecSerializer::WriteResponseList(const CoreInitializeRespon
   const flutter::EncodableList rest = response.FieldsAfterName();
   stream->WriteByte(kListTag);
   WriteSize(rest.size() + 1, stream);
-  const std::string& name = response.name();
+  const std::string_view name = response.name();
   stream->WriteByte(kStringTag);
   WriteSize(name.size(), stream);
   stream->WriteBytes(reinterpret_cast<const uint8_t*>(name.data()), name.size());

@@ -99,6 +99,14 @@ TEST(PigeonInternalCodecSerializerTest, RoundTripsEveryField) {
   EXPECT_EQ(Encode(decoded), bytes);
 }
 
+TEST(PigeonInternalCodecSerializerTest, ABorrowedNameIsWrittenAsAnOwnedOne) {
+  const std::string name(300, 'b');  // Past the one-byte size prefix.
+  const EncodableMap constants{{EncodableValue("k"), 7}};
+  EXPECT_EQ(Encode(CustomEncodableValue(
+                CoreInitializeResponse::BorrowingName(name, FullOptions(), constants))),
+            Encode(CustomEncodableValue(CoreInitializeResponse(name, FullOptions(), constants))));
+}
+
 TEST(PigeonInternalCodecSerializerTest, CarriesRecordsAtAnyDepth) {
   CoreInitializeResponse response("deep", FullOptions(), EncodableMap());
   const EncodableValue nested(EncodableMap{

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -82,6 +83,29 @@ TEST(CoreInitializeResponseTest, MovesHandTheNameOverAndLeaveAnAssignableRespons
   original = std::move(assigned);
   EXPECT_EQ(moved.options().api_key(), "k");
   EXPECT_EQ(original.name().data(), name_bytes);
+}
+
+// A response that borrows its name reads the lender's bytes, and so does one it is moved into; a
+// copy, or a response renamed, owns its name and outlives the lender.
+TEST(CoreInitializeResponseTest, ABorrowedNameIsReadInPlaceUntilCopiedOrReplaced) {
+  auto lender = std::make_unique<std::string>(1000, 'n');
+  CoreInitializeResponse borrowing = CoreInitializeResponse::BorrowingName(
+      *lender, CoreFirebaseOptions("k", "", "", ""), EncodableMap());
+  EXPECT_EQ(borrowing.name().data(), lender->data());
+  EXPECT_EQ(borrowing.ToEncodableList()[0], EncodableValue(*lender));
+
+  CoreInitializeResponse moved(std::move(borrowing));
+  EXPECT_EQ(moved.name().data(), lender->data());
+  CoreInitializeResponse copy(moved);
+  CoreInitializeResponse assigned("b", CoreFirebaseOptions("", "", "", ""), EncodableMap());
+  assigned = moved;
+  CoreInitializeResponse renamed(std::move(moved));
+  renamed.set_name("own");
+  lender.reset();
+  for (const CoreInitializeResponse* owner : {&copy, &assigned}) {
+    EXPECT_EQ(owner->name(), std::string(1000, 'n'));
+  }
+  EXPECT_EQ(renamed.name(), "own");
 }
 
 // A moved-from response keeps its options (moves copy them): reading or writing it is safe.

@@ -12,16 +12,17 @@
 namespace firebase_core_windows {
 namespace {
 
-// The response for `app`, named `name` (the app's name, handed over), with the constants of every
-// registered plugin under its name.
-CoreInitializeResponse ResponseForApp(firebase::App* app, std::string name) {
+// The response for `app`, with the constants of every registered plugin under its name. It
+// borrows the app's own name: apps live until the process ends, and a large name is then not
+// held once more while the response is encoded.
+CoreInitializeResponse ResponseForApp(firebase::App* app) {
   flutter::EncodableMap plugin_constants;
   for (const auto& [plugin_name, plugin] : FirebasePluginTable::GetInstance().plugins()) {
     plugin_constants[flutter::EncodableValue(plugin_name)] =
         flutter::EncodableValue(plugin->ConstantsForApp(app));
   }
-  return CoreInitializeResponse(std::move(name), RecordFromAppOptions(app->options()),
-                                plugin_constants);
+  return CoreInitializeResponse::BorrowingName(app->name(), RecordFromAppOptions(app->options()),
+                                               plugin_constants);
 }
 
 }  // namespace
@@ -39,16 +40,16 @@ void FirebaseCorePlugin::InitializeApp(
     std::function<void(ErrorOr<CoreInitializeResponse> reply)> result) {
   platform_thread_.Check();
   firebase::OptionsCompletion completion;
+  // A new app takes the name over: a large one is held once, by the app, from then on.
   firebase::App* app = firebase::App::Create(AppOptionsFromRecord(initialize_app_request),
-                                             app_name.c_str(), &completion);
+                                             std::move(app_name), &completion);
   if (!app) {
     result(InvalidOptionsError(app_name, completion));
     return;
   }
   // The reply names the app as the app core holds it, which ends at the requested name's first
-  // NUL byte; when the two agree, the request's own copy goes on into the reply.
-  std::string reply_name = app_name == app->name() ? std::move(app_name) : app->name();
-  result(ResponseForApp(app, std::move(reply_name)));
+  // NUL byte.
+  result(ResponseForApp(app));
 }
 
 void FirebaseCorePlugin::InitializeCore(
@@ -62,7 +63,7 @@ void FirebaseCorePlugin::InitializeCore(
   core_initialized_ = true;
   flutter::EncodableList responses;
   for (firebase::App* app : firebase::App::GetApps()) {
-    responses.emplace_back(flutter::CustomEncodableValue(ResponseForApp(app, app->name())));
+    responses.emplace_back(flutter::CustomEncodableValue(ResponseForApp(app)));
   }
   result(std::move(responses));
 }
