@@ -63,6 +63,10 @@ class MessageRouter {
   void RespondToApp(const FlutterDesktopMessageResponseHandle* handle, MessageBytes reply)
       TAVROLIN_EXCLUDES(mutex_);
 
+  // Native side. Platform thread, from a delivery callback: frees the bytes of the message
+  // `handle` identifies when its callback is the one running; nothing otherwise.
+  void ReleaseDeliveredMessage(const FlutterDesktopMessageResponseHandle* handle);
+
   // Module side. UI thread.
   bool SendToPlatform(const char* channel, const uint8_t* message, size_t message_size,
                       TavrolinAppReplyCallback reply, void* user_data) TAVROLIN_EXCLUDES(mutex_);
@@ -107,7 +111,7 @@ class MessageRouter {
       TAVROLIN_EXCLUDES(mutex_);
   // Hands `bytes` to the module's reply callback on the UI thread.
   static void PostAppReply(const AppReply& reply, MessageBytes bytes);
-  void DeliverToPlatform(const std::string& channel, const Bytes& message,
+  void DeliverToPlatform(const std::string& channel, Bytes& message,
                          FlutterDesktopMessageResponseHandle* handle) TAVROLIN_EXCLUDES(mutex_);
   void DeliverToApp(const std::string& channel, const Bytes& message, uint64_t reply_id,
                     uint64_t trace_id) TAVROLIN_EXCLUDES(mutex_);
@@ -123,6 +127,12 @@ class MessageRouter {
   tavrolin::ThreadChecker platform_thread_;
   std::map<std::string, PlatformHandler> platform_handlers_ TAVROLIN_GUARDED_BY(platform_thread_);
   bool delivering_ TAVROLIN_GUARDED_BY(platform_thread_) = true;
+  // The message whose delivery callback runs, if any.
+  struct Delivery {
+    const FlutterDesktopMessageResponseHandle* handle = nullptr;
+    Bytes* bytes = nullptr;
+  };
+  Delivery current_delivery_ TAVROLIN_GUARDED_BY(platform_thread_);
 
   // The first thread that calls a function of the module side.
   tavrolin::ThreadChecker ui_thread_;
