@@ -16,6 +16,18 @@ struct TavrolinAppResponse {
 };
 
 namespace engine {
+namespace {
+
+// The message whose delivery callback runs on this thread, if any. Kept per thread rather than
+// in the router: a callback may shut the engine down, which destroys the router before the
+// callback returns.
+struct Delivery {
+  const FlutterDesktopMessageResponseHandle* handle = nullptr;
+  MessageBytes* bytes = nullptr;
+};
+thread_local Delivery current_delivery;
+
+}  // namespace
 
 MessageRouter::MessageRouter(FlutterDesktopMessengerRef messenger, TaskRunner* platform_runner,
                              ChannelTrace* trace)
@@ -119,15 +131,15 @@ void MessageRouter::DeliverToPlatform(const std::string& channel, Bytes& message
                                      message.size(), handle};
   // A callback may run a message loop that delivers another message: the outer one is current
   // again once the inner callback returns.
-  const Delivery outer = std::exchange(current_delivery_, Delivery{handle, &message});
+  const Delivery outer = std::exchange(current_delivery, Delivery{handle, &message});
   handler.callback(messenger_, &record, handler.user_data);
-  current_delivery_ = outer;
+  current_delivery = outer;
 }
 
 void MessageRouter::ReleaseDeliveredMessage(const FlutterDesktopMessageResponseHandle* handle) {
   platform_thread_.Check();
-  if (current_delivery_.handle != handle || current_delivery_.bytes == nullptr) return;
-  std::exchange(current_delivery_.bytes, nullptr)->Free();
+  if (current_delivery.handle != handle || current_delivery.bytes == nullptr) return;
+  std::exchange(current_delivery.bytes, nullptr)->Free();
 }
 
 bool MessageRouter::SendToPlatform(const char* channel, const uint8_t* message, size_t message_size,

@@ -33,7 +33,9 @@ namespace engine {
 // called exactly once, with no bytes when the message was never answered.
 //
 // Each message and answer is copied once, into a buffer of the router's (message_buffers.h),
-// and handed to its receiver as a view of that buffer for the duration of the call.
+// and handed to its receiver as a view of that buffer for the duration of the call. An answer of
+// the native side may be handed over instead of copied, and a native delivery callback may free
+// its message before it returns (ReleaseDeliveredMessage).
 //
 // With a trace, every message and its answer are recorded in it (channel_trace.h).
 class MessageRouter {
@@ -127,12 +129,6 @@ class MessageRouter {
   tavrolin::ThreadChecker platform_thread_;
   std::map<std::string, PlatformHandler> platform_handlers_ TAVROLIN_GUARDED_BY(platform_thread_);
   bool delivering_ TAVROLIN_GUARDED_BY(platform_thread_) = true;
-  // The message whose delivery callback runs, if any.
-  struct Delivery {
-    const FlutterDesktopMessageResponseHandle* handle = nullptr;
-    Bytes* bytes = nullptr;
-  };
-  Delivery current_delivery_ TAVROLIN_GUARDED_BY(platform_thread_);
 
   // The first thread that calls a function of the module side.
   tavrolin::ThreadChecker ui_thread_;
