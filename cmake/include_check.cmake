@@ -1,7 +1,9 @@
 # include_check: every project header a source includes belongs to its own target or to a
-# library in the target's link closure. Writes each target's folder, sources and link libraries
-# to include_check_targets.json for scripts/check-includes.py, which the test runs (Linux only:
-# the Windows build's target set is a subset). tavrolin_targets_below is layer_check.cmake's.
+# library in the target's link closure, and product code includes and links only what its row's
+# "may use" cell names (docs/ARCHITECTURE.md). Writes each target's folder, sources, link
+# libraries and row to include_check_targets.json for scripts/check-includes.py, which the test
+# runs (Linux only: the Windows build's target set is a subset). The target and row helpers are
+# layer_check.cmake's.
 
 # The project targets among `names`, as a JSON list's elements, into `out`.
 function(tavrolin_json_targets out names)
@@ -25,14 +27,7 @@ if(TAVROLIN_BUILD_TESTS AND NOT CMAKE_CROSSCOMPILING)
     endif()
     get_target_property(folder ${target} SOURCE_DIR)
     get_target_property(sources ${target} SOURCES)
-    set(libraries)
-    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
-      get_target_property(values ${target} ${property})
-      if(values)
-        string(REGEX REPLACE "\\$<LINK_ONLY:([^>]*)>" "\\1" values "${values}")
-        list(APPEND libraries ${values})
-      endif()
-    endforeach()
+    tavrolin_linked_names(${target} libraries)
     get_target_property(depends ${target} MANUALLY_ADDED_DEPENDENCIES)
     tavrolin_json_targets(linked "${libraries}")
     tavrolin_json_targets(depends "${depends}")
@@ -43,12 +38,28 @@ if(TAVROLIN_BUILD_TESTS AND NOT CMAKE_CROSSCOMPILING)
       endif()
     endforeach()
     list(JOIN files ", " files)
+    # Its row of the layer table and what that row's "may use" cell names.
+    tavrolin_layer_row(${target} row)
+    tavrolin_is_test_code(${target} test_code)
+    get_property(uses GLOBAL PROPERTY TAVROLIN_LAYER_USES_${row})
+    list(TRANSFORM uses PREPEND "\"")
+    list(TRANSFORM uses APPEND "\"")
+    list(JOIN uses ", " uses)
+    if(test_code)
+      set(test_code true)
+    else()
+      set(test_code false)
+    endif()
     list(APPEND entries
-         "\"${target}\": {\"type\": \"${type}\", \"folder\": \"${folder}\", \"sources\": [${files}], \"links\": [${linked}], \"depends\": [${depends}]}")
+         "\"${target}\": {\"type\": \"${type}\", \"folder\": \"${folder}\", \"sources\": [${files}], \"links\": [${linked}], \"depends\": [${depends}], \"row\": \"${row}\", \"test_code\": ${test_code}, \"row_uses\": [${uses}]}")
   endforeach()
   list(JOIN entries ",\n" entries)
   file(WRITE ${PROJECT_BINARY_DIR}/include_check_targets.json "{\n${entries}\n}\n")
   add_test(NAME include_check
            COMMAND python3 ${PROJECT_SOURCE_DIR}/scripts/check-includes.py
                    ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/include_check_targets.json)
+  add_test(NAME include_check_test
+           COMMAND python3 ${PROJECT_SOURCE_DIR}/scripts/check_includes_test.py
+                   ${PROJECT_SOURCE_DIR}/scripts/check-includes.py
+                   ${PROJECT_BINARY_DIR}/include_check_test)
 endif()

@@ -5,7 +5,8 @@
 #
 # A layer table has the columns folder | librar... | holds | may use. Each row's "may use" cell is
 # a comma-separated list of entries, each one of
-#   `folder/`    every target of that row, and whatever that row may use in turn;
+#   `folder/`    every target of that row and of the rows inside its folder, and whatever those
+#                rows may use in turn;
 #   `library`    that one target, and whatever it links;
 #   every row    any target (the rows beside the layers: tools, benchmarks, fuzz targets);
 #   nothing      no other row;
@@ -51,7 +52,8 @@ function(_tavrolin_read_uses row text out)
 endfunction()
 
 # Reads every layer table of `doc`: the rows in the page's order (TAVROLIN_LAYER_ROWS) and each
-# row's uses (TAVROLIN_LAYER_USES_<row>, TAVROLIN_LAYER_TEST_USES_<row>), as global properties.
+# row's uses (TAVROLIN_LAYER_USES_<row>, TAVROLIN_LAYER_TEST_USES_<row>), as global properties;
+# fails on a cell it cannot read.
 function(tavrolin_read_layer_tables doc)
   set_property(GLOBAL PROPERTY TAVROLIN_LAYER_DOC ${doc})
   set_property(GLOBAL PROPERTY TAVROLIN_LAYER_PROBLEMS)
@@ -81,6 +83,11 @@ function(tavrolin_read_layer_tables doc)
   if(NOT rows)
     message(FATAL_ERROR "${doc} has no layer table (| folder | libraries | holds | may use |)")
   endif()
+  get_property(problems GLOBAL PROPERTY TAVROLIN_LAYER_PROBLEMS)
+  if(problems)
+    list(JOIN problems "\n  " listed)
+    message(FATAL_ERROR "The layer table of ${doc} cannot be read:\n  ${listed}")
+  endif()
   set_property(GLOBAL PROPERTY TAVROLIN_LAYER_ROWS ${rows})
 endfunction()
 
@@ -99,26 +106,70 @@ function(tavrolin_layers_below parent out)
   set(${out} ${layers} PARENT_SCOPE)
 endfunction()
 
-# The row of the folder `dir` (relative to the project), "" for the project's own folder, into
-# `out`; a folder no row holds is reported.
-function(_tavrolin_row_of_folder dir rows out)
+# The folder that defines `target`, relative to the project ("" for the project's own, "../..."
+# for one added from outside it), into `out`.
+function(tavrolin_target_folder target out)
+  get_target_property(dir ${target} SOURCE_DIR)
+  file(RELATIVE_PATH dir ${PROJECT_SOURCE_DIR} ${dir})
+  set(${out} "${dir}" PARENT_SCOPE)
+endfunction()
+
+# The row of `target`: the longest row folder that holds its folder, "" for none, into `out`.
+function(tavrolin_layer_row target out)
+  tavrolin_target_folder(${target} dir)
+  get_property(rows GLOBAL PROPERTY TAVROLIN_LAYER_ROWS)
   set(found)
-  if(NOT "${dir}" STREQUAL "")
-    set(length 0)
-    foreach(row IN LISTS rows)
-      string(LENGTH "${row}" row_length)
-      string(FIND "${dir}/" "${row}" at)
-      if(at EQUAL 0 AND row_length GREATER length)
-        set(found ${row})
-        set(length ${row_length})
-      endif()
-    endforeach()
-  endif()
+  set(length 0)
+  foreach(row IN LISTS rows)
+    string(LENGTH "${row}" row_length)
+    string(FIND "${dir}/" "${row}" at)
+    if(at EQUAL 0 AND row_length GREATER length)
+      set(found ${row})
+      set(length ${row_length})
+    endif()
+  endforeach()
   set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
-# Expands a list of uses to the targets they allow, into `out`; folders stay as "row:<folder>"
-# for the caller to replace by what that row allows.
+# Whether `target` is test code: named `*_test` or `*_testing`, or built from testing/ sources
+# alone; into `out` (ON or OFF).
+function(tavrolin_is_test_code target out)
+  set(test_code OFF)
+  get_target_property(sources ${target} SOURCES)
+  if(target MATCHES "_test(ing)?$")
+    set(test_code ON)
+  elseif(sources)
+    get_target_property(dir ${target} SOURCE_DIR)
+    set(test_code ON)
+    foreach(source IN LISTS sources)
+      if(NOT IS_ABSOLUTE "${source}")
+        set(source "${dir}/${source}")
+      endif()
+      if(NOT source MATCHES "/testing/")
+        set(test_code OFF)
+      endif()
+    endforeach()
+  endif()
+  set(${out} ${test_code} PARENT_SCOPE)
+endfunction()
+
+# What `target` names to link (LINK_LIBRARIES, INTERFACE_LINK_LIBRARIES, with $<LINK_ONLY:...>
+# unwrapped), into `out`.
+function(tavrolin_linked_names target out)
+  set(names)
+  foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+    get_target_property(values ${target} ${property})
+    if(values)
+      string(REGEX REPLACE "\\$<LINK_ONLY:([^>]*)>" "\\1" values "${values}")
+      list(APPEND names ${values})
+    endif()
+  endforeach()
+  set(${out} ${names} PARENT_SCOPE)
+endfunction()
+
+# Expands a list of uses to the targets they allow, into `out`. A folder adds the targets of its
+# row and of the rows inside it, each with a marker "row:<folder>" that the caller replaces by
+# what that row allows.
 macro(_tavrolin_expand_uses uses out)
   set(${out})
   foreach(use IN LISTS ${uses})
@@ -128,7 +179,12 @@ macro(_tavrolin_expand_uses uses out)
       if(NOT use IN_LIST rows)
         list(APPEND problems "the row ${row} may use ${use}, which is no row of the table")
       endif()
-      list(APPEND ${out} ${members_${use}} "row:${use}")
+      foreach(named_row IN LISTS rows)
+        string(FIND "${named_row}" "${use}" at)
+        if(at EQUAL 0)
+          list(APPEND ${out} ${members_${named_row}} "row:${named_row}")
+        endif()
+      endforeach()
     elseif(TARGET ${use})
       list(APPEND ${out} ${use} ${closure_${use}})
     elseif(NOT WIN32 AND NOT (use MATCHES "_testing$" AND NOT TAVROLIN_BUILD_TESTS))
@@ -140,7 +196,7 @@ endmacro()
 function(tavrolin_check_layer_links)
   get_property(doc GLOBAL PROPERTY TAVROLIN_LAYER_DOC)
   get_property(rows GLOBAL PROPERTY TAVROLIN_LAYER_ROWS)
-  get_property(problems GLOBAL PROPERTY TAVROLIN_LAYER_PROBLEMS)
+  set(problems)
 
   tavrolin_targets_below(${PROJECT_SOURCE_DIR} all_targets)
   # The project's targets: those of folders added from outside the project (GoogleTest, built
@@ -148,8 +204,7 @@ function(tavrolin_check_layer_links)
   set(targets)
   foreach(target IN LISTS all_targets)
     get_target_property(type ${target} TYPE)
-    get_target_property(dir ${target} SOURCE_DIR)
-    file(RELATIVE_PATH dir ${PROJECT_SOURCE_DIR} ${dir})
+    tavrolin_target_folder(${target} dir)
     if(NOT type STREQUAL "UTILITY" AND NOT dir MATCHES "^\\.\\./")
       list(APPEND targets ${target})
     endif()
@@ -157,46 +212,24 @@ function(tavrolin_check_layer_links)
 
   # Each target's row, its links to project targets and whether it is test code.
   foreach(target IN LISTS targets)
-    get_target_property(dir ${target} SOURCE_DIR)
-    file(RELATIVE_PATH dir ${PROJECT_SOURCE_DIR} ${dir})
-    _tavrolin_row_of_folder("${dir}" "${rows}" row)
+    tavrolin_target_folder(${target} dir)
+    tavrolin_layer_row(${target} row)
     if(NOT "${dir}" STREQUAL "" AND "${row}" STREQUAL "")
       list(APPEND problems "${target} is defined in ${dir}/, which no row of the table holds")
     endif()
     set(row_of_${target} "${row}")
     list(APPEND members_${row} ${target})
 
+    tavrolin_linked_names(${target} names)
     set(links)
-    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
-      get_target_property(values ${target} ${property})
-      if(values)
-        string(REGEX REPLACE "\\$<LINK_ONLY:([^>]*)>" "\\1" values "${values}")
-        foreach(value IN LISTS values)
-          if(value IN_LIST targets)
-            list(APPEND links ${value})
-          endif()
-        endforeach()
+    foreach(name IN LISTS names)
+      if(name IN_LIST targets)
+        list(APPEND links ${name})
       endif()
     endforeach()
     list(REMOVE_DUPLICATES links)
     set(links_of_${target} ${links})
-
-    set(test_code OFF)
-    get_target_property(sources ${target} SOURCES)
-    if(target MATCHES "_test(ing)?$")
-      set(test_code ON)
-    elseif(sources)
-      set(test_code ON)
-      foreach(source IN LISTS sources)
-        if(NOT IS_ABSOLUTE "${source}")
-          set(source "${PROJECT_SOURCE_DIR}/${dir}/${source}")
-        endif()
-        if(NOT source MATCHES "/testing/")
-          set(test_code OFF)
-        endif()
-      endforeach()
-    endif()
-    set(test_code_${target} ${test_code})
+    tavrolin_is_test_code(${target} test_code_${target})
   endforeach()
 
   # Each target's link closure, the links of the links first (the graph has no cycles: CMake

@@ -32,6 +32,7 @@ set(cases
     "downward link|high:mid||passes"
     "link past a row it may use|high:low||passes"
     "within a row|mid:mid_b||passes"
+    "a row inside a row it may use|high:inner||passes"
     "upward link|low:mid||low -> mid: low/ may not use mid/"
     "upward link two rows up|low:high||low -> high: low/ may not use high/"
     "upward link above a dependency|mid:low,low:high||low -> high: low/ may not use high/"

@@ -9,8 +9,9 @@ every library with a source in its folder. Each target's sources, and each heade
 targets that compile its source, may include a project header only when one of its owners is
 the target itself, in the target's link closure, or a library the target loads at run time (a
 module it depends on, a library linked against it). Headers outside the source folder (system,
-generated) are not checked. Prints one line per offending include and exits with 1 when there
-is any.
+generated) are not checked. The product code of a layer (a target of a row of the layer table,
+not test code) links and includes directly only what its row's "may use" cell names. Prints
+one line per offending include or link and exits with 1 when there is any.
 """
 import json
 import os
@@ -84,15 +85,39 @@ def main():
         loaded |= {target for target in loadable if name in targets[target]["links"]}
         return closure(name) | loaded
 
-    def offending_includes(path, allowed):
+    def project_includes(path):
+        """Each project header `path` includes, with the libraries it belongs to."""
         text = path.read_text(encoding="utf-8", errors="replace")
         for included in INCLUDE.findall(text):
             header = root / included
-            if not header.is_file():
-                continue
-            header_owners = owners(header)
-            if header_owners and not header_owners & allowed:
+            if header.is_file():
+                header_owners = owners(header)
+                if header_owners:
+                    yield included, header_owners
+
+    def offending_includes(path, allowed):
+        for included, header_owners in project_includes(path):
+            if not header_owners & allowed:
                 yield included, header_owners
+
+    def named(name, used):
+        """Whether product code of `name` may use `used` directly: `used` is of the same row or of
+        none, or the may-use cell of the row names it, a folder holding its row, or every row."""
+        row, used_row, uses = targets[name]["row"], targets[used]["row"], targets[name]["row_uses"]
+        return (not used_row or used_row == row or "*" in uses or used in uses
+                or any(use.endswith("/") and used_row.startswith(use) for use in uses))
+
+    def unnamed_uses(name, paths):
+        """What the product target `name` links, and what `paths` include, directly that its
+        row's may-use cell does not name."""
+        for link in dict.fromkeys(targets[name]["links"]):
+            if not named(name, link):
+                yield f"links {link} ({targets[link]['row']})"
+        for path in paths:
+            for included, header_owners in project_includes(path):
+                if not any(named(name, owner) for owner in header_owners):
+                    rows = ", ".join(sorted({targets[owner]["row"] for owner in header_owners}))
+                    yield f"{path.relative_to(root)} includes {included} ({rows})"
 
     problems = []
     for name in sorted(targets):
@@ -112,6 +137,14 @@ def main():
             problems.append(f"{header.relative_to(root)} ({', '.join(sorted(header_owners))}) "
                             f"includes {included} ({', '.join(sorted(included_owners))}), "
                             f"which it does not link")
+    # The may-use cells name every row a layer's product code uses directly (docs/ARCHITECTURE.md).
+    for name in sorted(targets):
+        if targets[name]["row"] and not targets[name]["test_code"]:
+            paths = [f for f in files_of[name] if f.is_file() and root in f.parents]
+            paths += [header for header in project_headers(root) if name in stem_owners(header)]
+            for use in unnamed_uses(name, paths):
+                problems.append(f"{name}: {use}, which the may-use cell of "
+                                f"{targets[name]['row']} does not name")
     for problem in problems:
         print(problem)
     return 1 if problems else 0

@@ -64,7 +64,7 @@ wine_wait() {
   local limit=$1
   shift
   timeout "$limit" wine "$@" </dev/null || return
-  timeout "$limit" wineserver -w
+  wait_for "$limit" "end of the processes ${1##*[\\/]} started" prefix_quiet
 }
 
 readonly screen=1920x1200
@@ -80,6 +80,10 @@ wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d "$sc
 cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
 timeout 30 wineserver -k 2>/dev/null || true
 timeout 30 wineserver -w 2>/dev/null || true
+# From here on one Wine server serves every program: a server that ended between two programs
+# now and then lost the next one's connection ("recvmsg: Connection reset by peer"). A step's
+# end is when the prefix runs none but Wine's own services (prefix_quiet).
+wineserver -p </dev/null >/dev/null 2>&1
 users=("$WINEPREFIX"/drive_c/users/*)
 user_folder=""
 for folder in "${users[@]}"; do
@@ -145,7 +149,6 @@ desktop_window() {
   desktop=$(xdotool search --onlyvisible --name '^Default - Wine desktop$' 2>/dev/null | head -n 1)
   [ -n "$desktop" ]
 }
-no_wine_process() { timeout 1 wineserver -w 2>/dev/null; }
 rm -rf "$local_appdata/firebase-heartbeat"
 shortcut=$(wine winepath -w "$start_menu/Tavrolin.lnk" 2>/dev/null | tr -d '\r')
 timeout 30 wine start "$shortcut" </dev/null >"$work/shortcut.log" 2>&1 ||
@@ -159,7 +162,7 @@ compgen -G "$local_appdata/firebase-heartbeat/heartbeats-*" >/dev/null ||
 desktop=""
 wait_for 10 "Wine desktop window" desktop_window
 xdotool windowfocus --sync "$desktop" key alt+F4
-wait_for 30 "end of the program after Alt+F4" no_wine_process
+wait_for 30 "end of the program after Alt+F4" prefix_quiet
 echo "package-test: installer: started from its shortcut, the window stayed with the status" \
   "until Alt+F4 (screenshot $screenshot)"
 
@@ -176,11 +179,11 @@ timeout 30 wine start "$shortcut" </dev/null >"$work/shortcut-failure.log" 2>&1 
   fail "broken shortcut start: wine start failed: $(cat "$work/shortcut-failure.log")"
 wait_for 60 "message box after the failed start" something_shown
 sleep 3
-! no_wine_process || fail "failed start: the program ended without waiting for its message box"
+! prefix_quiet || fail "failed start: the program ended without waiting for its message box"
 ! painted_status || fail "failed start: the status shows instead of a message box"
 convert "$work/screen.png" -trim +repage "png:$work/start-failure.png"
 xdotool windowfocus --sync "$desktop" key Return
-wait_for 30 "end of the program after the message box" no_wine_process
+wait_for 30 "end of the program after the message box" prefix_quiet
 mv "$work/app.so" "$installed/data/app.so"
 grep -q 'ERROR: Tavrolin could not start: its engine could not show the application' \
   "$local_appdata/Tavrolin/logs/tavrolin.log" || fail "failed start: not in the log file"

@@ -4,6 +4,9 @@
 #   fail <message...>             prints "<session_name>: <message>" on standard error, exits 1
 #   wait_for <s> <what> <cmd...>  runs the command until it succeeds, failing after <s> seconds
 #   start_xvfb <work> <WxH>       starts Xvfb on a free display and exports DISPLAY
+#   prefix_quiet                  succeeds when no program runs in WINEPREFIX: none of its Wine
+#                                 processes is other than Wine's own services, which a
+#                                 persistent server (wineserver -p) keeps running between programs
 # and, on every exit path, ends the process in `program_pid` (when set), the prefix's Wine server
 # and Xvfb.
 
@@ -52,4 +55,22 @@ start_xvfb() {
   wait_for 20 "Xvfb display" xvfb_ready
   DISPLAY=":$(cat "$xvfb_display_file")"
   export DISPLAY
+}
+
+prefix_quiet() {
+  local environ pid loader program
+  for environ in /proc/[0-9]*/environ; do
+    pid=${environ#/proc/}
+    pid=${pid%/environ}
+    # Every Windows program runs in Wine's loader (wine, wine64 or their preloaders).
+    loader=$(readlink "/proc/$pid/exe" 2>/dev/null) || continue
+    [[ ${loader##*/} == wine* ]] || continue
+    grep -qzx "WINEPREFIX=$WINEPREFIX" "$environ" 2>/dev/null || continue
+    program=$(tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | head -n 1)
+    case "${program##*[\\/]}" in
+      # A process that ended while it was looked at has no command line.
+      '' | wineserver* | services.exe | winedevice.exe | plugplay.exe | svchost.exe | rpcss.exe | explorer.exe) ;;
+      *) return 1 ;;
+    esac
+  done
 }
