@@ -52,7 +52,8 @@ function(_tavrolin_read_uses row text out)
 endfunction()
 
 # Reads every layer table of `doc`: the rows in the page's order (TAVROLIN_LAYER_ROWS) and each
-# row's uses (TAVROLIN_LAYER_USES_<row>, TAVROLIN_LAYER_TEST_USES_<row>), as global properties.
+# row's uses (TAVROLIN_LAYER_USES_<row>, TAVROLIN_LAYER_TEST_USES_<row>), as global properties;
+# fails on a cell it cannot read.
 function(tavrolin_read_layer_tables doc)
   set_property(GLOBAL PROPERTY TAVROLIN_LAYER_DOC ${doc})
   set_property(GLOBAL PROPERTY TAVROLIN_LAYER_PROBLEMS)
@@ -81,6 +82,11 @@ function(tavrolin_read_layer_tables doc)
   endforeach()
   if(NOT rows)
     message(FATAL_ERROR "${doc} has no layer table (| folder | libraries | holds | may use |)")
+  endif()
+  get_property(problems GLOBAL PROPERTY TAVROLIN_LAYER_PROBLEMS)
+  if(problems)
+    list(JOIN problems "\n  " listed)
+    message(FATAL_ERROR "The layer table of ${doc} cannot be read:\n  ${listed}")
   endif()
   set_property(GLOBAL PROPERTY TAVROLIN_LAYER_ROWS ${rows})
 endfunction()
@@ -161,8 +167,9 @@ function(tavrolin_linked_names target out)
   set(${out} ${names} PARENT_SCOPE)
 endfunction()
 
-# Expands a list of uses to the targets they allow, into `out`; folders stay as "row:<folder>"
-# for the caller to replace by what that row allows.
+# Expands a list of uses to the targets they allow, into `out`. A folder adds the targets of its
+# row and of the rows inside it, each with a marker "row:<folder>" that the caller replaces by
+# what that row allows.
 macro(_tavrolin_expand_uses uses out)
   set(${out})
   foreach(use IN LISTS ${uses})
@@ -189,7 +196,7 @@ endmacro()
 function(tavrolin_check_layer_links)
   get_property(doc GLOBAL PROPERTY TAVROLIN_LAYER_DOC)
   get_property(rows GLOBAL PROPERTY TAVROLIN_LAYER_ROWS)
-  get_property(problems GLOBAL PROPERTY TAVROLIN_LAYER_PROBLEMS)
+  set(problems)
 
   tavrolin_targets_below(${PROJECT_SOURCE_DIR} all_targets)
   # The project's targets: those of folders added from outside the project (GoogleTest, built
