@@ -369,9 +369,12 @@ double MessengerRoundTrip(benchmark::State& state, uint32_t size, uint32_t count
     return 0;
   }
   RoundTrips all;
+  int64_t platform_cpu_ns = 0;  // This thread's, which runs the handlers.
   for (auto _ : state) {
     if (floor != nullptr) floor->MeasureBatch(count);
+    const int64_t platform_cpu_start_ns = bench::ThreadCpuNs();
     all.Add(engine.Measure(count, size));
+    platform_cpu_ns += bench::ThreadCpuNs() - platform_cpu_start_ns;
   }
   if (all.samples_ns.size() != static_cast<size_t>(state.iterations()) * count) {
     state.SkipWithError("round trips went missing");
@@ -388,11 +391,15 @@ double MessengerRoundTrip(benchmark::State& state, uint32_t size, uint32_t count
   if (size != 0) return p50;
   state.counters["outbound_p50_us"] = engine.outbound().PercentileMicros(0.50);
   if (handler_work > std::chrono::nanoseconds::zero()) {
-    // What the round trip costs beyond the handler's work: mostly the waiting sender's spin,
-    // which no wait makes longer than the spin's largest bound.
-    state.counters["cpu_us_beyond_work"] =
-        static_cast<double>(all.cpu_ns - engine.handler_cpu_ns()) /
-        static_cast<double>(all.samples_ns.size()) / 1000.0;
+    // The processor time per round trip of the sender, the module's thread, which waits for each
+    // answer (no spin of it outlasts the spin's bound), and of the platform thread beyond the
+    // handler's work.
+    const auto per_round_trip_us = [&all](int64_t ns) {
+      return static_cast<double>(ns) / static_cast<double>(all.samples_ns.size()) / 1000.0;
+    };
+    state.counters["sender_cpu_us"] = per_round_trip_us(all.cpu_ns - platform_cpu_ns);
+    state.counters["platform_cpu_us_beyond_work"] =
+        per_round_trip_us(platform_cpu_ns - engine.handler_cpu_ns());
     state.counters["largest_spin_bound_us"] =
         std::chrono::duration<double, std::micro>(tavrolin::SpinBudget::kMaxBound).count();
     return p50;
@@ -423,8 +430,9 @@ void BM_MessengerRoundTrip(benchmark::State& state) {
 }
 
 // Round trips of small messages to a handler that works state.range(0) microseconds before it
-// answers: the wall time and the CPU time per round trip, and the CPU time beyond the handler's
-// work, which shows that the sender's spin for the answer ends at its bound.
+// answers: the wall time and the CPU time per round trip, the sender's CPU time per round trip,
+// which shows that its spin for the answer ends at its bound, and the platform thread's beyond
+// the handler's work.
 void BM_MessengerRoundTripSlowHandler(benchmark::State& state) {
   const std::chrono::microseconds work(state.range(0));
   const auto count =
