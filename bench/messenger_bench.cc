@@ -5,10 +5,13 @@
 //
 // Each benchmark reports the p50 and p99 round trip in microseconds, round trips per second and
 // the CPU time all the process's threads spent per round trip; the messenger benchmark adds its
-// p50 as a ratio of each floor's p50, its p99 and CPU time as ratios of the atomic-wait floor's,
-// and the p50 of the outbound leg alone (module send to handler call), which tells where the
-// time goes. A last run with the channel traffic inspector on reports its p50 as a ratio of the
-// untraced one.
+// p50 as a ratio of each floor's p50, its p99 and CPU time as ratios of the atomic-wait floor's
+// and of the floor pinned to two processors (the p99 against that floor's p50: its own p99 is its
+// sleeps), and the p50 of the outbound leg alone (module send to handler call), which tells where
+// the time goes. A run with the channel traffic inspector on reports its p50 as a ratio of the
+// untraced one. Runs against a handler that works 1 ms and 10 ms before it answers report the
+// processor time per round trip of the sender, whose spin for each answer ends at its bound, and
+// of the platform thread beyond the handler's work.
 //
 // Where the scheduler puts the floor's two threads decides its figures: on two processors both
 // spin and hand over; on one, each hand-over waits for the other thread's yield, several times
