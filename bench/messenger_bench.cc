@@ -33,7 +33,6 @@
 #include <sched.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-#include <windows.h>
 
 #include <algorithm>
 #include <array>
@@ -43,17 +42,19 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <iostream>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "client_wrapper/objects/flutter_view_controller.h"
+#include "bench/messenger_round_trips.h"
+#include "bench/round_trips.h"
 
 namespace {
 
+using bench::ProcessCpuNs;
+using bench::RoundTrips;
 using Clock = std::chrono::steady_clock;
 using Payload = std::array<uint8_t, 8>;
 
@@ -65,34 +66,6 @@ constexpr size_t kBulkBytesPerIteration = size_t{64} << 20;
 constexpr uint32_t kMinBulkRoundTrips = 8;
 // The copies a bulk round trip cannot avoid: one per direction.
 constexpr int kBulkFloorCopies = 2;
-
-// Round-trip times of one benchmark, in nanoseconds, the wall time they took and the CPU time the
-// process spent meanwhile (every thread's).
-struct RoundTrips {
-  std::vector<int64_t> samples_ns;
-  int64_t elapsed_ns = 0;
-  int64_t cpu_ns = 0;
-
-  void Add(const RoundTrips& more) {
-    samples_ns.insert(samples_ns.end(), more.samples_ns.begin(), more.samples_ns.end());
-    elapsed_ns += more.elapsed_ns;
-    cpu_ns += more.cpu_ns;
-  }
-
-  double PercentileMicros(double fraction) {
-    if (samples_ns.empty()) return 0;
-    const size_t index = static_cast<size_t>(fraction * static_cast<double>(samples_ns.size() - 1));
-    std::nth_element(samples_ns.begin(), samples_ns.begin() + index, samples_ns.end());
-    return static_cast<double>(samples_ns[index]) / 1000.0;
-  }
-};
-
-// CPU time of every thread of the process so far.
-int64_t ProcessCpuNs() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
-}
 
 // What the messenger benchmark compares itself with.
 struct Figures {
@@ -112,13 +85,9 @@ Figures Report(benchmark::State& state, RoundTrips& round_trips) {
   figures.p99_us = round_trips.PercentileMicros(0.99);
   state.counters["p50_us"] = figures.p50_us;
   state.counters["p99_us"] = figures.p99_us;
-  const double count = static_cast<double>(round_trips.samples_ns.size());
-  state.counters["round_trips_per_s"] =
-      round_trips.elapsed_ns == 0 ? 0 : 1e9 * count / static_cast<double>(round_trips.elapsed_ns);
-  if (round_trips.cpu_ns > 0 && count > 0) {
-    figures.cpu_us = static_cast<double>(round_trips.cpu_ns) / count / 1000.0;
-    state.counters["cpu_us_per_round_trip"] = figures.cpu_us;
-  }
+  state.counters["round_trips_per_s"] = round_trips.PerSecond();
+  figures.cpu_us = round_trips.CpuMicrosEach();
+  if (figures.cpu_us > 0) state.counters["cpu_us_per_round_trip"] = figures.cpu_us;
   return figures;
 }
 
@@ -383,33 +352,6 @@ class BulkCopyFloor {
   RoundTrips handed_over_round_trips_;
 };
 
-// Runs |count| round trips of |size|-byte messages (small pings for 0) of the benchmark module
-// against the echoing handlers on this thread, which runs the message loop as the host does.
-RoundTrips MeasureMessenger(flutter::BinaryMessenger& messenger, uint32_t count, uint32_t size) {
-  RoundTrips round_trips;
-  messenger.SetMessageHandler(
-      "bench.results", [&round_trips](const uint8_t* bytes, size_t size, flutter::BinaryReply) {
-        round_trips.samples_ns.resize(size / sizeof(int64_t));
-        if (!round_trips.samples_ns.empty()) {
-          std::memcpy(round_trips.samples_ns.data(), bytes, size);
-        }
-        PostQuitMessage(0);
-      });
-  const int64_t cpu_start_ns = ProcessCpuNs();
-  const Clock::time_point start = Clock::now();
-  const uint32_t request[2] = {count, size};
-  messenger.Send("bench.start", reinterpret_cast<const uint8_t*>(request), sizeof(request));
-  MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-  round_trips.elapsed_ns =
-      std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
-  round_trips.cpu_ns = ProcessCpuNs() - cpu_start_ns;
-  return round_trips;
-}
-
 // The p50 of the untraced messenger, kept for the traced one's ratio.
 double g_messenger_p50_us = 0;
 
@@ -418,33 +360,15 @@ double g_messenger_p50_us = 0;
 // batch of the floor of the same count, so that both see the same load on a shared machine.
 double MessengerRoundTrip(benchmark::State& state, uint32_t size, uint32_t count,
                           BulkCopyFloor* floor = nullptr) {
-  const std::string module_path = MESSENGER_BENCH_MODULE_PATH;
-  flutter::ProjectDescription project;
-  project.aot_library_path = std::wstring(module_path.begin(), module_path.end());
-  flutter::FlutterViewController controller(320, 240, project);
-  if (controller.GetView() == nullptr) {
+  bench::EchoingEngine engine;
+  if (!engine.running()) {
     state.SkipWithError("the engine did not start");
     return 0;
   }
-  flutter::BinaryMessenger& messenger = *controller.GetEngine()->GetMessenger();
-  RoundTrips outbound;
-  messenger.SetMessageHandler(
-      "bench.ping", [&outbound](const uint8_t* bytes, size_t size, flutter::BinaryReply reply) {
-        int64_t sent_at_ns = 0;
-        if (size == sizeof(sent_at_ns)) std::memcpy(&sent_at_ns, bytes, size);
-        const int64_t now_ns =
-            std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
-                .count();
-        outbound.samples_ns.push_back(now_ns - sent_at_ns);
-        reply(bytes, size);
-      });
-  messenger.SetMessageHandler("bench.bulk", [](const uint8_t* bytes, size_t size,
-                                               flutter::BinaryReply reply) { reply(bytes, size); });
-
   RoundTrips all;
   for (auto _ : state) {
     if (floor != nullptr) floor->MeasureBatch(count);
-    all.Add(MeasureMessenger(messenger, count, size));
+    all.Add(engine.Measure(count, size));
   }
   if (all.samples_ns.size() != static_cast<size_t>(state.iterations()) * count) {
     state.SkipWithError("round trips went missing");
@@ -459,7 +383,7 @@ double MessengerRoundTrip(benchmark::State& state, uint32_t size, uint32_t count
         static_cast<double>(all.cpu_ns) / static_cast<double>(floor->round_trips().cpu_ns);
   }
   if (size != 0) return p50;
-  state.counters["outbound_p50_us"] = outbound.PercentileMicros(0.50);
+  state.counters["outbound_p50_us"] = engine.outbound().PercentileMicros(0.50);
   if (g_mutex_floor.p50_us > 0) state.counters["p50_vs_mutex_floor"] = p50 / g_mutex_floor.p50_us;
   if (g_atomic_floor.p50_us > 0) {
     state.counters["p50_vs_atomic_floor"] = p50 / g_atomic_floor.p50_us;

@@ -47,6 +47,13 @@ void FlutterDesktopEngineRecordStartupStep(FlutterDesktopEngineRef engine, const
                             std::chrono::microseconds(duration_us));
 }
 
+void FlutterDesktopMessengerReleaseMessage(FlutterDesktopMessengerRef messenger,
+                                           const FlutterDesktopMessageResponseHandle* handle) {
+  if (messenger == nullptr || handle == nullptr) return;
+  messenger->WithRouter(
+      [&](engine::MessageRouter& router) { router.ReleaseDeliveredMessage(handle); });
+}
+
 void FlutterDesktopMessengerSendResponseTakingBuffer(
     FlutterDesktopMessengerRef messenger, const FlutterDesktopMessageResponseHandle* handle,
     const uint8_t* data, size_t data_length, FlutterDesktopReleaseBuffer release,

@@ -1,4 +1,5 @@
 #include <windows.h>
+#include <winternl.h>
 
 #include <atomic>
 #include <optional>
@@ -51,10 +52,28 @@ OVERLAPPED LockPlace() {
   return place;
 }
 
+// The file's index on its volume, which a rename keeps and which no other file of the volume has
+// while it exists; false with `*code` set when it cannot be read. Asked of the file system alone:
+// the volume's serial number beside it (GetFileInformationByHandle) is asked of the mount manager
+// under Wine, at a cost of 0.15 to 0.6 ms a call, against 2 us for the index.
+bool ReadFileIndex(HANDLE handle, ULONGLONG* index, DWORD* code) {
+  FILE_INTERNAL_INFORMATION information{};
+  IO_STATUS_BLOCK status{};
+  const NTSTATUS result = NtQueryInformationFile(handle, &status, &information, sizeof(information),
+                                                 FileInternalInformation);
+  if (!NT_SUCCESS(result)) {
+    *code = RtlNtStatusToDosError(result);
+    return false;
+  }
+  *index = static_cast<ULONGLONG>(information.IndexNumber.QuadPart);
+  return true;
+}
+
 }  // namespace
 
 struct SharedAppendFile::Handle {
   HANDLE handle;
+  ULONGLONG index;  // The open file's index, read once: it never changes.
 };
 
 std::unique_ptr<SharedAppendFile> SharedAppendFile::Open(const std::string& path,
@@ -87,9 +106,18 @@ std::unique_ptr<SharedAppendFile> SharedAppendFile::Open(const std::string& path
     *outcome = OpenOutcome::kNotRegularFile;
     return nullptr;
   }
+  // A file whose index cannot be read could never be found at its path again.
+  ULONGLONG index = 0;
+  DWORD code = 0;
+  if (!ReadFileIndex(handle, &index, &code)) {
+    CloseHandle(handle);
+    *outcome = OpenOutcome::kFailed;
+    *error = ErrorFrom(code);
+    return nullptr;
+  }
   *outcome = OpenOutcome::kOpened;
   return std::unique_ptr<SharedAppendFile>(
-      new SharedAppendFile(std::make_unique<Handle>(Handle{handle})));
+      new SharedAppendFile(std::make_unique<Handle>(Handle{handle, index})));
 }
 
 SharedAppendFile::SharedAppendFile(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
@@ -119,6 +147,8 @@ bool SharedAppendFile::Size(uint64_t* size, std::error_code* error) const {
   return true;
 }
 
+// The index alone tells the files apart: the file at the path is on the open file's volume unless
+// a folder on the path was replaced by one of another volume meanwhile.
 bool SharedAppendFile::IsNamedBy(const std::string& path) const {
   const std::optional<std::wstring> wide = Wide(path);
   if (!wide) return false;
@@ -126,14 +156,9 @@ bool SharedAppendFile::IsNamedBy(const std::string& path) const {
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (named == INVALID_HANDLE_VALUE) return false;
-  BY_HANDLE_FILE_INFORMATION named_information;
-  BY_HANDLE_FILE_INFORMATION open_information;
-  const bool same =
-      GetFileInformationByHandle(named, &named_information) &&
-      GetFileInformationByHandle(handle_->handle, &open_information) &&
-      named_information.dwVolumeSerialNumber == open_information.dwVolumeSerialNumber &&
-      named_information.nFileIndexHigh == open_information.nFileIndexHigh &&
-      named_information.nFileIndexLow == open_information.nFileIndexLow;
+  ULONGLONG index = 0;
+  DWORD code = 0;
+  const bool same = ReadFileIndex(named, &index, &code) && index == handle_->index;
   CloseHandle(named);
   return same;
 }

@@ -31,6 +31,11 @@ MessageBytes MessageBytes::Adopt(const uint8_t* data, size_t size, Release relea
   return bytes;
 }
 
+void MessageBytes::Free() {
+  MessageBytes freed(std::move(*this));
+  freed.keeper_.reset();
+}
+
 const uint8_t* MessageBytes::data() const {
   if (adopted_ != nullptr) return adopted_;
   return bytes_.empty() ? nullptr : bytes_.data();

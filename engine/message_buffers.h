@@ -49,6 +49,10 @@ class MessageBytes {
   // empty buffer is released at once. `release` must not call the engine.
   static MessageBytes Adopt(const uint8_t* data, size_t size, Release release, void* release_data);
 
+  // Frees the bytes now, leaving this empty; a buffer worth keeping is not kept, since it is
+  // freed so that its memory goes back.
+  void Free();
+
   // None when empty.
   const uint8_t* data() const;
   size_t size() const { return adopted_ != nullptr ? adopted_size_ : bytes_.size(); }

@@ -113,5 +113,23 @@ TEST(MessageBuffersTest, AnAdoptedBufferIsReadInPlaceAndReleasedOnceByItsLastOwn
   EXPECT_EQ(releases, 3);
 }
 
+// Freed bytes are gone at once, an adopted buffer released there and not again.
+TEST(MessageBuffersTest, FreedBytesAreGoneAtOnce) {
+  auto buffers = MessageBuffers::Create();
+  const std::vector<uint8_t> large = Pattern(kLarge, 7);
+  int releases = 0;
+  {
+    MessageBytes copied = buffers->Copy(large.data(), large.size());
+    MessageBytes adopted = MessageBytes::Adopt(large.data(), large.size(), CountRelease, &releases);
+    for (MessageBytes* bytes : {&copied, &adopted}) {
+      bytes->Free();
+      EXPECT_EQ(bytes->data(), nullptr);
+      EXPECT_EQ(bytes->size(), 0u);
+    }
+    EXPECT_EQ(releases, 1);
+  }
+  EXPECT_EQ(releases, 1);
+}
+
 }  // namespace
 }  // namespace engine

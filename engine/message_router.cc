@@ -16,6 +16,18 @@ struct TavrolinAppResponse {
 };
 
 namespace engine {
+namespace {
+
+// The message whose delivery callback runs on this thread, if any. Kept per thread rather than
+// in the router: a callback may shut the engine down, which destroys the router before the
+// callback returns.
+struct Delivery {
+  const FlutterDesktopMessageResponseHandle* handle = nullptr;
+  MessageBytes* bytes = nullptr;
+};
+thread_local Delivery current_delivery;
+
+}  // namespace
 
 MessageRouter::MessageRouter(FlutterDesktopMessengerRef messenger, TaskRunner* platform_runner,
                              ChannelTrace* trace)
@@ -104,7 +116,7 @@ void MessageRouter::RespondToApp(const FlutterDesktopMessageResponseHandle* hand
   if (reply) PostAppReply(*reply, std::move(bytes));
 }
 
-void MessageRouter::DeliverToPlatform(const std::string& channel, const Bytes& message,
+void MessageRouter::DeliverToPlatform(const std::string& channel, Bytes& message,
                                       FlutterDesktopMessageResponseHandle* handle) {
   platform_thread_.Check();
   if (!delivering_) return;
@@ -117,7 +129,17 @@ void MessageRouter::DeliverToPlatform(const std::string& channel, const Bytes& m
   const PlatformHandler handler = it->second;
   const FlutterDesktopMessage record{sizeof(FlutterDesktopMessage), channel.c_str(), message.data(),
                                      message.size(), handle};
+  // A callback may run a message loop that delivers another message: the outer one is current
+  // again once the inner callback returns.
+  const Delivery outer = std::exchange(current_delivery, Delivery{handle, &message});
   handler.callback(messenger_, &record, handler.user_data);
+  current_delivery = outer;
+}
+
+void MessageRouter::ReleaseDeliveredMessage(const FlutterDesktopMessageResponseHandle* handle) {
+  platform_thread_.Check();
+  if (current_delivery.handle != handle || current_delivery.bytes == nullptr) return;
+  std::exchange(current_delivery.bytes, nullptr)->Free();
 }
 
 bool MessageRouter::SendToPlatform(const char* channel, const uint8_t* message, size_t message_size,
@@ -136,7 +158,7 @@ bool MessageRouter::SendToPlatform(const char* channel, const uint8_t* message, 
   }
   const bool posted = platform_runner_->PostTask(
       [this, channel = std::string(channel), bytes = buffers_->Copy(message, message_size),
-       handle] { DeliverToPlatform(channel, bytes, handle); });
+       handle]() mutable { DeliverToPlatform(channel, bytes, handle); });
   if (!posted) {
     tavrolin::MutexLock lock(mutex_);
     live_handles_.erase(handle);

@@ -33,7 +33,9 @@ namespace engine {
 // called exactly once, with no bytes when the message was never answered.
 //
 // Each message and answer is copied once, into a buffer of the router's (message_buffers.h),
-// and handed to its receiver as a view of that buffer for the duration of the call.
+// and handed to its receiver as a view of that buffer for the duration of the call. An answer of
+// the native side may be handed over instead of copied, and a native delivery callback may free
+// its message before it returns (ReleaseDeliveredMessage).
 //
 // With a trace, every message and its answer are recorded in it (channel_trace.h).
 class MessageRouter {
@@ -62,6 +64,10 @@ class MessageRouter {
   // released once the module's reply callback has returned, or at once when nobody takes them.
   void RespondToApp(const FlutterDesktopMessageResponseHandle* handle, MessageBytes reply)
       TAVROLIN_EXCLUDES(mutex_);
+
+  // Native side. Platform thread, from a delivery callback: frees the bytes of the message
+  // `handle` identifies when its callback is the one running; nothing otherwise.
+  void ReleaseDeliveredMessage(const FlutterDesktopMessageResponseHandle* handle);
 
   // Module side. UI thread.
   bool SendToPlatform(const char* channel, const uint8_t* message, size_t message_size,
@@ -107,7 +113,7 @@ class MessageRouter {
       TAVROLIN_EXCLUDES(mutex_);
   // Hands `bytes` to the module's reply callback on the UI thread.
   static void PostAppReply(const AppReply& reply, MessageBytes bytes);
-  void DeliverToPlatform(const std::string& channel, const Bytes& message,
+  void DeliverToPlatform(const std::string& channel, Bytes& message,
                          FlutterDesktopMessageResponseHandle* handle) TAVROLIN_EXCLUDES(mutex_);
   void DeliverToApp(const std::string& channel, const Bytes& message, uint64_t reply_id,
                     uint64_t trace_id) TAVROLIN_EXCLUDES(mutex_);

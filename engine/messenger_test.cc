@@ -146,6 +146,49 @@ TEST(MessengerTest, AnAnswerHandedOverReachesTheModuleAndIsReleasedOnce) {
   FlutterDesktopMessengerRelease(messenger);
 }
 
+// A platform callback that lets the engine free each message early. The first message is kept
+// unanswered, so that its handle stays unique; the later ones first try to release with that
+// handle (and with none), which must leave their own bytes readable, then release their own.
+struct EarlyReleaser {
+  const FlutterDesktopMessageResponseHandle* first = nullptr;
+  std::vector<std::string> read;
+
+  static void OnMessage(FlutterDesktopMessengerRef messenger, const FlutterDesktopMessage* message,
+                        void* user_data) {
+    auto* self = static_cast<EarlyReleaser*>(user_data);
+    FlutterDesktopMessengerReleaseMessage(messenger, self->first);
+    FlutterDesktopMessengerReleaseMessage(messenger, nullptr);
+    self->read.emplace_back(reinterpret_cast<const char*>(message->message), message->message_size);
+    FlutterDesktopMessengerReleaseMessage(messenger, message->response_handle);
+    FlutterDesktopMessengerReleaseMessage(messenger, message->response_handle);
+    if (self->first == nullptr) {
+      self->first = message->response_handle;
+      return;
+    }
+    Respond(messenger, message->response_handle, "released " + self->read.back());
+  }
+};
+
+// Only the running callback's own handle frees its message, and only once; the message is
+// answered as usual afterwards, and a release once the callback has returned does nothing.
+TEST(MessengerTest, OnlyTheRunningCallbacksHandleReleasesItsMessageEarly) {
+  RunningEngine running(
+      WithArguments({"send test/early first", "send test/early second", "send test/early third"}));
+  EarlyReleaser releaser;
+  FlutterDesktopMessengerSetCallback(running.messenger(), "test/early", &EarlyReleaser::OnMessage,
+                                     &releaser);
+  ChannelRecorder replies(running.messenger(), "test/reply");
+  ASSERT_TRUE(replies.WaitForMessages(2));
+  FlutterDesktopMessengerReleaseMessage(running.messenger(), releaser.first);
+  Respond(running.messenger(), releaser.first, "kept");
+  ASSERT_TRUE(replies.WaitForMessages(3));
+
+  EXPECT_EQ(releaser.read, (std::vector<std::string>{"first", "second", "third"}));
+  EXPECT_EQ(replies.messages()[0].bytes, "released second");
+  EXPECT_EQ(replies.messages()[1].bytes, "released third");
+  EXPECT_EQ(replies.messages()[2].bytes, "kept");
+}
+
 TEST(MessengerTest, PlatformMessagesReachModuleHandlersAndRepliesComeBackOnPlatformThread) {
   struct Case {
     const char* channel;

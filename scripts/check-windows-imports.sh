@@ -13,8 +13,8 @@ bundle="${1:?usage: scripts/check-windows-imports.sh <bundle folder>}"
 }
 
 # System DLLs of every Windows 10 installation (lower case): the ones the bundle uses.
-readonly windows10_dlls=" advapi32.dll dwmapi.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll \
-shcore.dll shell32.dll user32.dll "
+readonly windows10_dlls=" advapi32.dll dwmapi.dll gdi32.dll kernel32.dll msvcrt.dll ntdll.dll \
+ole32.dll shcore.dll shell32.dll user32.dll "
 
 shipped=" "
 while IFS= read -r -d '' file; do

@@ -34,11 +34,10 @@ class ScopedMessengerLock {
 class PendingResponse {
  public:
   PendingResponse(FlutterDesktopMessengerRef messenger,
-                  const FlutterDesktopMessageResponseHandle* handle,
-                  SendResponseTakingBuffer send_taking_buffer)
+                  const FlutterDesktopMessageResponseHandle* handle, ResponseFunctions functions)
       : messenger_(FlutterDesktopMessengerAddRef(messenger)),
         handle_(handle),
-        send_taking_buffer_(send_taking_buffer) {}
+        functions_(functions) {}
   ~PendingResponse() { FlutterDesktopMessengerRelease(messenger_); }
 
   PendingResponse(const PendingResponse&) = delete;
@@ -54,14 +53,23 @@ class PendingResponse {
 
   // The same, handing the buffer over to the engine when it can take it.
   void RespondTakingBuffer(std::vector<uint8_t> reply) {
-    if (send_taking_buffer_ == nullptr) {
+    if (functions_.send_taking_buffer == nullptr) {
       Respond(reply.data(), reply.size());
       return;
     }
     Answer([&](const FlutterDesktopMessageResponseHandle* handle) {
       auto* owned = new std::vector<uint8_t>(std::move(reply));
-      send_taking_buffer_(messenger_, handle, owned->data(), owned->size(), FreeBuffer, owned);
+      functions_.send_taking_buffer(messenger_, handle, owned->data(), owned->size(), FreeBuffer,
+                                    owned);
     });
+  }
+
+  // Platform thread, from the message's handler: the engine is running and delivering it.
+  void ReleaseMessage() {
+    const FlutterDesktopMessageResponseHandle* handle = handle_.load();
+    if (handle != nullptr && functions_.release_message != nullptr) {
+      functions_.release_message(messenger_, handle);
+    }
   }
 
  private:
@@ -83,10 +91,11 @@ class PendingResponse {
 
   FlutterDesktopMessengerRef messenger_;
   std::atomic<const FlutterDesktopMessageResponseHandle*> handle_;
-  const SendResponseTakingBuffer send_taking_buffer_;
+  const ResponseFunctions functions_;
 };
 
-// The BinaryReply of one incoming message; ReplyTakingBuffer finds it in the reply.
+// The BinaryReply of one incoming message; ReplyTakingBuffer and ReleaseIncomingMessage find it
+// in the reply.
 class EngineReply {
  public:
   explicit EngineReply(std::shared_ptr<PendingResponse> pending) : pending_(std::move(pending)) {}
@@ -95,6 +104,7 @@ class EngineReply {
   void TakeOver(std::vector<uint8_t> bytes) const {
     pending_->RespondTakingBuffer(std::move(bytes));
   }
+  void ReleaseMessage() const { pending_->ReleaseMessage(); }
 
  private:
   std::shared_ptr<PendingResponse> pending_;
@@ -106,7 +116,7 @@ void DeliverMessage(FlutterDesktopMessengerRef messenger, const FlutterDesktopMe
                     void* user_data) {
   const auto& registration = *static_cast<const BinaryMessengerImpl::Registration*>(user_data);
   BinaryReply reply(EngineReply(std::make_shared<PendingResponse>(
-      messenger, message->response_handle, registration.send_taking_buffer)));
+      messenger, message->response_handle, registration.functions)));
   const BinaryMessageHandler handler = registration.handler;
   handler(message->message, message->message_size, std::move(reply));
 }
@@ -128,12 +138,18 @@ void ReplyTakingBuffer(const BinaryReply& reply, std::vector<uint8_t> bytes) {
   reply(bytes.data(), bytes.size());
 }
 
+void ReleaseIncomingMessage(const BinaryReply& reply) {
+  if (const auto* engine_reply = reply.target<EngineReply>()) engine_reply->ReleaseMessage();
+}
+
 BinaryMessengerImpl::BinaryMessengerImpl(FlutterDesktopMessengerRef messenger)
-    : BinaryMessengerImpl(messenger, GetEngineExtensions().send_response_taking_buffer) {}
+    : BinaryMessengerImpl(messenger,
+                          ResponseFunctions{GetEngineExtensions().send_response_taking_buffer,
+                                            GetEngineExtensions().release_message}) {}
 
 BinaryMessengerImpl::BinaryMessengerImpl(FlutterDesktopMessengerRef messenger,
-                                         SendResponseTakingBuffer send_taking_buffer)
-    : messenger_(messenger), send_taking_buffer_(send_taking_buffer) {}
+                                         ResponseFunctions functions)
+    : messenger_(messenger), functions_(functions) {}
 
 BinaryMessengerImpl::~BinaryMessengerImpl() = default;
 
@@ -160,7 +176,7 @@ void BinaryMessengerImpl::SetMessageHandler(const std::string& channel,
     return;
   }
   Registration& stored = handlers_[channel];
-  stored = Registration{std::move(handler), send_taking_buffer_};
+  stored = Registration{std::move(handler), functions_};
   FlutterDesktopMessengerSetCallback(messenger_, channel.c_str(), DeliverMessage, &stored);
 }
 

@@ -14,14 +14,24 @@
 
 namespace flutter {
 
-// The engine function that takes over an answer's buffer; null when the engine lacks it.
-using SendResponseTakingBuffer = decltype(&FlutterDesktopMessengerSendResponseTakingBuffer);
+// The engine's functions beyond its C interface that the replies of handlers use; each null when
+// the engine lacks it.
+struct ResponseFunctions {
+  decltype(&FlutterDesktopMessengerSendResponseTakingBuffer) send_taking_buffer = nullptr;
+  decltype(&FlutterDesktopMessengerReleaseMessage) release_message = nullptr;
+};
 
 // Answers through `reply` with `bytes`, handed over. A reply of a BinaryMessengerImpl's handler
 // gives the buffer to the engine, which frees it once the answer is delivered, so that a large
 // answer is not copied (the engine copies it when it cannot take it over); any other reply is
 // called with the bytes. Any thread, as the reply.
 void ReplyTakingBuffer(const BinaryReply& reply, std::vector<uint8_t> bytes);
+
+// Lets the engine free the bytes of the message that `reply` answers before its handler returns,
+// when `reply` is a BinaryMessengerImpl handler's, it is not answered yet and the engine can: for
+// a handler that has read all it needs of them (decoded a large message into values of its own).
+// The handler must not read the message's bytes afterwards. Platform thread, from the handler.
+void ReleaseIncomingMessage(const BinaryReply& reply);
 
 // The BinaryMessenger over an engine messenger.
 //
@@ -31,12 +41,12 @@ void ReplyTakingBuffer(const BinaryReply& reply, std::vector<uint8_t> bytes);
 class BinaryMessengerImpl : public BinaryMessenger {
  public:
   // |messenger| is borrowed: it is neither owned nor reference-counted by this object, and must
-  // outlive every delivery to it. Answers handed over (ReplyTakingBuffer) go to the engine
-  // through |send_taking_buffer|, or are copied by FlutterDesktopMessengerSendResponse when it is
-  // null; by default the loaded engine's function (engine_extensions.h).
+  // outlive every delivery to it. The replies of its handlers use |functions|, by default the
+  // loaded engine's (engine_extensions.h): without send_taking_buffer answers handed over
+  // (ReplyTakingBuffer) are copied by FlutterDesktopMessengerSendResponse, without
+  // release_message ReleaseIncomingMessage does nothing.
   explicit BinaryMessengerImpl(FlutterDesktopMessengerRef messenger);
-  BinaryMessengerImpl(FlutterDesktopMessengerRef messenger,
-                      SendResponseTakingBuffer send_taking_buffer);
+  BinaryMessengerImpl(FlutterDesktopMessengerRef messenger, ResponseFunctions functions);
 
   // Frees the handlers without unregistering them from the engine: destroy this object only
   // once the engine has stopped delivering to it.
@@ -50,12 +60,12 @@ class BinaryMessengerImpl : public BinaryMessenger {
   // delivery callback.
   struct Registration {
     BinaryMessageHandler handler;
-    SendResponseTakingBuffer send_taking_buffer;
+    ResponseFunctions functions;
   };
 
  private:
   FlutterDesktopMessengerRef messenger_;
-  SendResponseTakingBuffer send_taking_buffer_;
+  const ResponseFunctions functions_;
   tavrolin::ThreadChecker platform_thread_;
 
   // Channel name to registration. A std::map keeps each registration at a fixed address while

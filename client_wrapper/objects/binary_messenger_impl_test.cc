@@ -148,45 +148,54 @@ TEST_F(BinaryMessengerImplTest, AnswerAfterShutdownIsDroppedSilently) {
   replies_.clear();  // The last copy gives the messenger reference back.
 }
 
-// An answer handed over reaches the module, whether the engine takes the buffer over or (an
-// engine without that function) copies it; a second answer is refused as with a plain reply.
-TEST_F(BinaryMessengerImplTest, AnAnswerHandedOverReachesTheModuleWithOrWithoutTheEngineFunction) {
+// A handler that lets the engine free its message early and hands its answer over is answered,
+// whether the engine offers both functions or (an engine without them) keeps the message and
+// copies the answer; a second answer is refused as with a plain reply.
+TEST_F(BinaryMessengerImplTest, AnAnswerHandedOverReachesTheModuleWithOrWithoutTheEngineFunctions) {
   const FlutterDesktopMessengerRef engine_messenger = FlutterDesktopPluginRegistrarGetMessenger(
       engine_.controller().GetEngine()->GetPluginRegistrar("test"));
   const struct {
     const char* channel;
-    SendResponseTakingBuffer send_taking_buffer;
+    ResponseFunctions functions;
   } cases[] = {
-      {"native.taken", &FlutterDesktopMessengerSendResponseTakingBuffer},
-      {"native.copied", nullptr},
+      {"native.taken",
+       {&FlutterDesktopMessengerSendResponseTakingBuffer, &FlutterDesktopMessengerReleaseMessage}},
+      {"native.copied", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.channel);
-    BinaryMessengerImpl messenger(engine_messenger, c.send_taking_buffer);
+    BinaryMessengerImpl messenger(engine_messenger, c.functions);
+    Bytes message;
     std::string errors;
-    messenger.SetMessageHandler(c.channel, [&](const uint8_t*, size_t, BinaryReply reply) {
-      ReplyTakingBuffer(reply, ToBytes(c.channel));
-      ::testing::internal::CaptureStderr();
-      ReplyTakingBuffer(reply, ToBytes("second"));
-      errors = ::testing::internal::GetCapturedStderr();
-    });
+    messenger.SetMessageHandler(
+        c.channel, [&](const uint8_t* bytes, size_t size, BinaryReply reply) {
+          message = CopyBytes(bytes, size);
+          ReleaseIncomingMessage(reply);
+          ReplyTakingBuffer(reply, ToBytes(c.channel));
+          ReleaseIncomingMessage(reply);  // Answered: nothing left to release.
+          ::testing::internal::CaptureStderr();
+          ReplyTakingBuffer(reply, ToBytes("second"));
+          errors = ::testing::internal::GetCapturedStderr();
+        });
     const size_t before = engine_.relayed_replies().size();
     engine_.RelayFromModule(c.channel, ToBytes("?"));
     ASSERT_TRUE(engine_.WaitForRelayedReplies(before + 1));
+    EXPECT_EQ(message, ToBytes("?"));
     EXPECT_EQ(engine_.relayed_replies().back(), ToBytes(c.channel));
     EXPECT_EQ(errors, kDuplicateResponseLine);
     messenger.SetMessageHandler(c.channel, nullptr);
   }
 }
 
-// Any other reply is called with the bytes handed over.
+// Any other reply is called with the bytes handed over, and has no message to release.
 TEST(ReplyTakingBufferTest, AReplyNotOfTheEngineIsCalledWithTheBytes) {
-  Bytes received;
+  std::vector<Bytes> received;
   const BinaryReply reply = [&](const uint8_t* bytes, size_t size) {
-    received = CopyBytes(bytes, size);
+    received.push_back(CopyBytes(bytes, size));
   };
+  ReleaseIncomingMessage(reply);
   ReplyTakingBuffer(reply, ToBytes("bytes"));
-  EXPECT_EQ(received, ToBytes("bytes"));
+  EXPECT_THAT(received, ElementsAre(ToBytes("bytes")));
 }
 
 // Replies answered on other threads while the platform thread shuts the engine down: each

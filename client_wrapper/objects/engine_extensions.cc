@@ -28,6 +28,7 @@ EngineExtensions LookUpEngineExtensions(HMODULE library) {
   LookUp(library, "FlutterDesktopEngineRecordStartupStep", &functions.record_startup_step);
   LookUp(library, "FlutterDesktopMessengerSendResponseTakingBuffer",
          &functions.send_response_taking_buffer);
+  LookUp(library, "FlutterDesktopMessengerReleaseMessage", &functions.release_message);
   return functions;
 }
 

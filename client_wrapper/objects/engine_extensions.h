@@ -4,8 +4,8 @@
 // Any engine that meets the C interface runs the program, so these are never imported: each is
 // looked up by name, once, and the program does without the ones that are absent: it then ends
 // with 0 after a normal close, keeps no log file, writes its error lines to standard error only,
-// records no start-up steps of its own and has the engine copy each answer
-// (binary_messenger_impl.h).
+// records no start-up steps of its own, has the engine copy each answer and keeps each incoming
+// message until its handler returns (binary_messenger_impl.h).
 // Any thread.
 #ifndef CLIENT_WRAPPER_OBJECTS_ENGINE_EXTENSIONS_H_
 #define CLIENT_WRAPPER_OBJECTS_ENGINE_EXTENSIONS_H_
@@ -26,6 +26,7 @@ struct EngineExtensions {
   decltype(&FlutterDesktopLogFileIsKept) log_file_is_kept = nullptr;
   decltype(&FlutterDesktopEngineRecordStartupStep) record_startup_step = nullptr;
   decltype(&FlutterDesktopMessengerSendResponseTakingBuffer) send_response_taking_buffer = nullptr;
+  decltype(&FlutterDesktopMessengerReleaseMessage) release_message = nullptr;
 };
 
 // The functions `library` offers; all null for a null library.

@@ -26,6 +26,7 @@ TEST(EngineExtensionsTest, TheEngineLibraryOffersEachFunction) {
   EXPECT_EQ(functions.record_startup_step, &FlutterDesktopEngineRecordStartupStep);
   EXPECT_EQ(functions.send_response_taking_buffer,
             &FlutterDesktopMessengerSendResponseTakingBuffer);
+  EXPECT_EQ(functions.release_message, &FlutterDesktopMessengerReleaseMessage);
 }
 
 HMODULE LoadLibraryWithoutEngineExtensions() {
@@ -104,6 +105,7 @@ TEST(EngineExtensionsTest, ALibraryWithoutThemGivesNone) {
     EXPECT_EQ(functions.log_file_is_kept, nullptr);
     EXPECT_EQ(functions.record_startup_step, nullptr);
     EXPECT_EQ(functions.send_response_taking_buffer, nullptr);
+    EXPECT_EQ(functions.release_message, nullptr);
   }
   EXPECT_TRUE(FreeLibrary(library));
 }

@@ -71,6 +71,14 @@ FLUTTER_EXPORT void FlutterDesktopMessengerSendResponseTakingBuffer(
     const uint8_t* data, size_t data_length, FlutterDesktopReleaseBuffer release,
     void* release_data);
 
+// Frees the bytes of the message that `handle` identifies before its delivery callback returns,
+// for a callback that has read all it needs of them (a large message decoded into values of its
+// own): from this call on the record's `message` must not be read. Before or after the answer;
+// nothing when `handle` is not the message whose callback runs. Platform thread, from the
+// delivery callback.
+FLUTTER_EXPORT void FlutterDesktopMessengerReleaseMessage(
+    FlutterDesktopMessengerRef messenger, const FlutterDesktopMessageResponseHandle* handle);
+
 #ifdef __cplusplus
 }  // extern "C"
 #endif

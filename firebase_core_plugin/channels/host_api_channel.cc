@@ -33,6 +33,8 @@ void HandleMessage(const std::string& name, const RequestHandler& handler, const
     std::unique_ptr<flutter::EncodableValue> message =
         flutter::DecodeOrAnswerEmpty(PluginChannelCodec(), name, bytes, size, reply);
     if (!message) return;
+    // Nothing reads the bytes again: a large message is not held beside its decoded values.
+    flutter::ReleaseIncomingMessage(reply);
     // Answers with the value, encoded with the plugin's codec.
     handler(std::move(*message), [reply, answered](flutter::EncodableValue value) {
       std::unique_ptr<std::vector<uint8_t>> encoded = PluginChannelCodec().EncodeMessage(value);

@@ -1,0 +1,67 @@
+#include "bench/messenger_round_trips.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+
+namespace bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+flutter::ProjectDescription BenchProject() {
+  const std::string module_path = MESSENGER_BENCH_MODULE_PATH;
+  flutter::ProjectDescription project;
+  project.aot_library_path = std::wstring(module_path.begin(), module_path.end());
+  return project;
+}
+
+}  // namespace
+
+EchoingEngine::EchoingEngine() : controller_(320, 240, BenchProject()) {
+  if (!running()) return;
+  flutter::BinaryMessenger& messenger = *controller_.GetEngine()->GetMessenger();
+  messenger.SetMessageHandler(
+      "bench.ping", [this](const uint8_t* bytes, size_t size, flutter::BinaryReply reply) {
+        int64_t sent_at_ns = 0;
+        if (size == sizeof(sent_at_ns)) std::memcpy(&sent_at_ns, bytes, size);
+        const int64_t now_ns =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+                .count();
+        outbound_.samples_ns.push_back(now_ns - sent_at_ns);
+        reply(bytes, size);
+      });
+  messenger.SetMessageHandler("bench.bulk", [](const uint8_t* bytes, size_t size,
+                                               flutter::BinaryReply reply) { reply(bytes, size); });
+}
+
+RoundTrips EchoingEngine::Measure(uint32_t count, uint32_t size) {
+  flutter::BinaryMessenger& messenger = *controller_.GetEngine()->GetMessenger();
+  RoundTrips round_trips;
+  messenger.SetMessageHandler(
+      "bench.results", [&round_trips](const uint8_t* bytes, size_t size, flutter::BinaryReply) {
+        round_trips.samples_ns.resize(size / sizeof(int64_t));
+        if (!round_trips.samples_ns.empty()) {
+          std::memcpy(round_trips.samples_ns.data(), bytes, size);
+        }
+        PostQuitMessage(0);
+      });
+  const int64_t cpu_start_ns = ProcessCpuNs();
+  const Clock::time_point start = Clock::now();
+  const uint32_t request[2] = {count, size};
+  messenger.Send("bench.start", reinterpret_cast<const uint8_t*>(request), sizeof(request));
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  round_trips.elapsed_ns =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+  round_trips.cpu_ns = ProcessCpuNs() - cpu_start_ns;
+  messenger.SetMessageHandler("bench.results", nullptr);
+  return round_trips;
+}
+
+}  // namespace bench
