@@ -374,14 +374,16 @@ TEST_F(LogFileTest, OutputLinesReachTheConsoleAsGivenAndTheLogFileLineByLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
-    fs::remove(path);
+    // The file stays (Windows keeps an open file): what the case adds is compared.
+    std::vector<std::string> logged = Untimed(Read(path));
+    logged.insert(logged.end(), c.logged.begin(), c.logged.end());
     const bool to_error = c.stream == OutputStream::kStandardError;
     to_error ? ::testing::internal::CaptureStderr() : ::testing::internal::CaptureStdout();
     WriteOutputLines(c.stream, c.lines);
     EXPECT_EQ(to_error ? ::testing::internal::GetCapturedStderr()
                        : ::testing::internal::GetCapturedStdout(),
               c.console);
-    EXPECT_EQ(Untimed(Read(path)), c.logged);
+    EXPECT_EQ(Untimed(Read(path)), logged);
   }
 }
 

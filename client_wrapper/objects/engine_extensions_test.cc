@@ -52,7 +52,7 @@ size_t CountLinesEndingWith(const std::string& text, const std::string& line) {
 TEST(EngineExtensionsTest, ErrorLinesReachTheLogFileThroughAnEngineThatOffersIt) {
   const HMODULE without = LoadLibraryWithoutEngineExtensions();
   ASSERT_NE(without, nullptr);
-  // A folder of the test's own, since the log file is opened once per process.
+  // The process's log file (opened once per process), in a folder of the test's own.
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() /
       ("engine_extensions_test_" + std::to_string(GetCurrentProcessId()));
@@ -67,10 +67,16 @@ TEST(EngineExtensionsTest, ErrorLinesReachTheLogFileThroughAnEngineThatOffersIt)
       {"an engine that offers it", GetEngineExtensions(), 200},
       {"an engine that lacks it", LookUpEngineExtensions(without), 0},
   };
+  // The log file's lines of the codec's kind so far; the file stays (Windows keeps an open file).
+  const auto logged_lines = [&] {
+    std::ifstream file(log_file, std::ios::binary);
+    std::ostringstream logged;
+    logged << file.rdbuf();
+    return CountLinesEndingWith(logged.str(), std::string(" ERROR: ") + kInvalidRead);
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::error_code error;
-    std::filesystem::remove(log_file, error);
+    const size_t logged_before = logged_lines();
     SetErrorLineSink(nullptr);
     SendErrorLinesTo(c.functions);
     ::testing::internal::CaptureStderr();
@@ -80,10 +86,7 @@ TEST(EngineExtensionsTest, ErrorLinesReachTheLogFileThroughAnEngineThatOffersIt)
     std::string expected;
     for (int i = 0; i < 200; ++i) expected += std::string(kInvalidRead) + "\n";
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), expected);
-    std::ifstream file(log_file, std::ios::binary);
-    std::ostringstream logged;
-    logged << file.rdbuf();
-    EXPECT_EQ(CountLinesEndingWith(logged.str(), std::string(" ERROR: ") + kInvalidRead), c.logged);
+    EXPECT_EQ(logged_lines() - logged_before, c.logged);
   }
   SetErrorLineSink(nullptr);
   EXPECT_TRUE(FreeLibrary(without));
