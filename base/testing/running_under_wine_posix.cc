@@ -1,7 +1,7 @@
-#include "firebase_app/testing/running_under_wine.h"
+#include "base/testing/running_under_wine.h"
 
-namespace firebase {
+namespace tavrolin {
 
 bool RunningUnderWine() { return false; }
 
-}  // namespace firebase
+}  // namespace tavrolin
