@@ -10,5 +10,7 @@ cd "$(dirname "$0")/.."
 ./setup.sh
 scripts/fetch-flatbuffers-source.sh build/windows
 cmake --preset windows >/dev/null
-cmake --build --preset windows -j "$(nproc)" --target windows_messenger_bench
+# The bundle places the compiler's runtime DLLs (build/windows/runtime), which the build's
+# programs import.
+cmake --build --preset windows -j "$(nproc)" --target windows_messenger_bench bundle
 exec build/windows/wine-run build/windows/bench/windows_messenger_bench.exe
