@@ -2,7 +2,7 @@
 // TavrolinAppMain, <tavrolin_app_module.h>). It sends the messages its command line asks for
 // (app_arguments.h), one after another, each once the previous reply has come, and prints every
 // message and reply through the engine's log (reply_text.h); error replies, empty replies and
-// other diagnostics go to the engine's error stream. Then it draws its status (the apps it got,
+// other diagnostics, the codec's lines among them, go to the engine's error stream. Then it draws its status (the apps it got,
 // or the errors it got: app_status.h) as the engine's frame and, unless told to stay, closes the
 // window with its exit code (program_text.h) so that the host exits with it. In a desktop start
 // (app_arguments.h) the window stays open until the user closes it and also shows the files the
@@ -16,6 +16,7 @@
 #include <tavrolin_app_module.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/app_arguments.h"
@@ -23,6 +24,7 @@
 #include "app/program_text.h"
 #include "app/reply_text.h"
 #include "app/run_files.h"
+#include "client_wrapper/codec/error_lines.h"
 
 namespace {
 
@@ -45,6 +47,16 @@ void PrintError(const std::string& line) {
     api->log_error(api->engine, line.c_str());
   } else {
     Print(line);
+  }
+}
+
+// The codec's error lines (a message or reply it cannot read), one by one through the engine's
+// error stream, so that they take the engine's path to the log file as the module's own lines do.
+void PrintErrorLines(const char* text, size_t size) {
+  for (std::string_view lines(text, size); !lines.empty();) {
+    const size_t end = lines.find('\n');
+    PrintError(std::string(lines.substr(0, end)));
+    lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
   }
 }
 
@@ -146,6 +158,7 @@ void SendNext() {
 
 void OnEvent(TavrolinAppEvent event, void* /*user_data*/) {
   if (event != kTavrolinAppEventShutdown) return;
+  flutter::SetErrorLineSink(nullptr);
   delete g_state;
   g_state = nullptr;
 }
@@ -157,6 +170,8 @@ extern "C" TAVROLIN_APP_EXPORT void TavrolinAppMain(const TavrolinAppEngineApi* 
   g_state = new AppState();
   g_state->api = api;
   api->set_event_handler(api->engine, OnEvent, nullptr);
+  // On an engine without an error stream the codec's lines stay on standard error.
+  if (TAVROLIN_APP_API_HAS(api, log_error)) flutter::SetErrorLineSink(&PrintErrorLines);
   const std::vector<std::string> arguments(argv, argv + argc);
   std::string error;
   sample_app::AppArguments& parsed = g_state->arguments;

@@ -5,10 +5,13 @@
 //
 // Each benchmark reports the p50 and p99 round trip in microseconds, round trips per second and
 // the CPU time all the process's threads spent per round trip; the messenger benchmark adds its
-// p50 as a ratio of each floor's p50, its p99 and CPU time as ratios of the atomic-wait floor's,
-// and the p50 of the outbound leg alone (module send to handler call), which tells where the
-// time goes. A last run with the channel traffic inspector on reports its p50 as a ratio of the
-// untraced one.
+// p50 as a ratio of each floor's p50, its p99 and CPU time as ratios of the atomic-wait floor's
+// and of the floor pinned to two processors (the p99 against that floor's p50: its own p99 is its
+// sleeps), and the p50 of the outbound leg alone (module send to handler call), which tells where
+// the time goes. A run with the channel traffic inspector on reports its p50 as a ratio of the
+// untraced one. Runs against a handler that works 1 ms and 10 ms before it answers report the
+// processor time per round trip of the sender, whose spin for each answer ends at its bound, and
+// of the platform thread beyond the handler's work.
 //
 // Where the scheduler puts the floor's two threads decides its figures: on two processors both
 // spin and hand over; on one, each hand-over waits for the other thread's yield, several times
@@ -48,6 +51,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/adaptive_spin.h"
 #include "bench/messenger_round_trips.h"
 #include "bench/round_trips.h"
 
@@ -357,18 +361,23 @@ double g_messenger_p50_us = 0;
 
 // Runs the messenger round trips of |size|-byte messages (small pings for 0), |count| per
 // iteration, and returns the p50 (0 on failure). With a floor, each iteration first measures a
-// batch of the floor of the same count, so that both see the same load on a shared machine.
+// batch of the floor of the same count, so that both see the same load on a shared machine. A
+// ping's handler works (busy, on the processor) for `handler_work` before it answers.
 double MessengerRoundTrip(benchmark::State& state, uint32_t size, uint32_t count,
-                          BulkCopyFloor* floor = nullptr) {
-  bench::EchoingEngine engine;
+                          BulkCopyFloor* floor = nullptr,
+                          std::chrono::nanoseconds handler_work = {}) {
+  bench::EchoingEngine engine(handler_work);
   if (!engine.running()) {
     state.SkipWithError("the engine did not start");
     return 0;
   }
   RoundTrips all;
+  int64_t platform_cpu_ns = 0;  // This thread's, which runs the handlers.
   for (auto _ : state) {
     if (floor != nullptr) floor->MeasureBatch(count);
+    const int64_t platform_cpu_start_ns = bench::ThreadCpuNs();
     all.Add(engine.Measure(count, size));
+    platform_cpu_ns += bench::ThreadCpuNs() - platform_cpu_start_ns;
   }
   if (all.samples_ns.size() != static_cast<size_t>(state.iterations()) * count) {
     state.SkipWithError("round trips went missing");
@@ -384,6 +393,20 @@ double MessengerRoundTrip(benchmark::State& state, uint32_t size, uint32_t count
   }
   if (size != 0) return p50;
   state.counters["outbound_p50_us"] = engine.outbound().PercentileMicros(0.50);
+  if (handler_work > std::chrono::nanoseconds::zero()) {
+    // The processor time per round trip of the sender, the module's thread, which waits for each
+    // answer (no spin of it outlasts the spin's bound), and of the platform thread beyond the
+    // handler's work.
+    const auto per_round_trip_us = [&all](int64_t ns) {
+      return static_cast<double>(ns) / static_cast<double>(all.samples_ns.size()) / 1000.0;
+    };
+    state.counters["sender_cpu_us"] = per_round_trip_us(all.cpu_ns - platform_cpu_ns);
+    state.counters["platform_cpu_us_beyond_work"] =
+        per_round_trip_us(platform_cpu_ns - engine.handler_cpu_ns());
+    state.counters["largest_spin_bound_us"] =
+        std::chrono::duration<double, std::micro>(tavrolin::SpinBudget::kMaxBound).count();
+    return p50;
+  }
   if (g_mutex_floor.p50_us > 0) state.counters["p50_vs_mutex_floor"] = p50 / g_mutex_floor.p50_us;
   if (g_atomic_floor.p50_us > 0) {
     state.counters["p50_vs_atomic_floor"] = p50 / g_atomic_floor.p50_us;
@@ -394,12 +417,30 @@ double MessengerRoundTrip(benchmark::State& state, uint32_t size, uint32_t count
   }
   if (g_atomic_floor_two_processors.p50_us > 0) {
     state.counters["p50_vs_atomic_floor_2p"] = p50 / g_atomic_floor_two_processors.p50_us;
+    // The floor's own p99 is its sleeps: the p99 is set against its p50.
+    state.counters["p99_vs_atomic_floor_2p_p50"] =
+        figures.p99_us / g_atomic_floor_two_processors.p50_us;
+  }
+  if (g_atomic_floor_two_processors.cpu_us > 0) {
+    state.counters["cpu_vs_atomic_floor_2p"] =
+        figures.cpu_us / g_atomic_floor_two_processors.cpu_us;
   }
   return p50;
 }
 
 void BM_MessengerRoundTrip(benchmark::State& state) {
   g_messenger_p50_us = MessengerRoundTrip(state, 0, kRoundTripsPerIteration);
+}
+
+// Round trips of small messages to a handler that works state.range(0) microseconds before it
+// answers: the wall time and the CPU time per round trip, the sender's CPU time per round trip,
+// which shows that its spin for the answer ends at its bound, and the platform thread's beyond
+// the handler's work.
+void BM_MessengerRoundTripSlowHandler(benchmark::State& state) {
+  const std::chrono::microseconds work(state.range(0));
+  const auto count =
+      static_cast<uint32_t>(std::max<int64_t>(10, std::chrono::milliseconds(200) / work));
+  MessengerRoundTrip(state, 0, count, nullptr, work);
 }
 
 // Round trips of state.range(0)-byte messages, against the bulk floor of the same size measured
@@ -436,6 +477,11 @@ BENCHMARK(BM_AtomicWaitFloorTwoProcessors)->Iterations(kIterations)->Unit(benchm
 BENCHMARK(BM_AtomicWaitFloorOneProcessor)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MessengerRoundTrip)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MessengerRoundTripTraced)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MessengerRoundTripSlowHandler)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(1000)
+    ->Arg(10000);
 BENCHMARK(BM_MessengerBulkRoundTrip)
     ->Iterations(kIterations)
     ->Unit(benchmark::kMillisecond)

@@ -20,19 +20,26 @@ flutter::ProjectDescription BenchProject() {
 
 }  // namespace
 
-EchoingEngine::EchoingEngine() : controller_(320, 240, BenchProject()) {
+EchoingEngine::EchoingEngine(std::chrono::nanoseconds handler_work)
+    : controller_(320, 240, BenchProject()) {
   if (!running()) return;
   flutter::BinaryMessenger& messenger = *controller_.GetEngine()->GetMessenger();
-  messenger.SetMessageHandler(
-      "bench.ping", [this](const uint8_t* bytes, size_t size, flutter::BinaryReply reply) {
-        int64_t sent_at_ns = 0;
-        if (size == sizeof(sent_at_ns)) std::memcpy(&sent_at_ns, bytes, size);
-        const int64_t now_ns =
-            std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
-                .count();
-        outbound_.samples_ns.push_back(now_ns - sent_at_ns);
-        reply(bytes, size);
-      });
+  messenger.SetMessageHandler("bench.ping", [this, handler_work](const uint8_t* bytes, size_t size,
+                                                                 flutter::BinaryReply reply) {
+    const Clock::time_point now = Clock::now();
+    int64_t sent_at_ns = 0;
+    if (size == sizeof(sent_at_ns)) std::memcpy(&sent_at_ns, bytes, size);
+    const int64_t now_ns =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
+    outbound_.samples_ns.push_back(now_ns - sent_at_ns);
+    if (handler_work > std::chrono::nanoseconds::zero()) {
+      const int64_t cpu_start_ns = ThreadCpuNs();
+      while (Clock::now() - now < handler_work) {
+      }
+      handler_cpu_ns_ += ThreadCpuNs() - cpu_start_ns;
+    }
+    reply(bytes, size);
+  });
   messenger.SetMessageHandler("bench.bulk", [](const uint8_t* bytes, size_t size,
                                                flutter::BinaryReply reply) { reply(bytes, size); });
 }

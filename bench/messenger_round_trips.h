@@ -7,6 +7,7 @@
 #ifndef BENCH_MESSENGER_ROUND_TRIPS_H_
 #define BENCH_MESSENGER_ROUND_TRIPS_H_
 
+#include <chrono>
 #include <cstdint>
 
 #include "bench/round_trips.h"
@@ -16,8 +17,9 @@ namespace bench {
 
 class EchoingEngine {
  public:
-  // Starts the engine with the module; see running().
-  EchoingEngine();
+  // Starts the engine with the module; see running(). The handler of small pings works (busy, on
+  // the processor) for `handler_work` before it answers each.
+  explicit EchoingEngine(std::chrono::nanoseconds handler_work = {});
 
   EchoingEngine(const EchoingEngine&) = delete;
   EchoingEngine& operator=(const EchoingEngine&) = delete;
@@ -33,9 +35,13 @@ class EchoingEngine {
   // The outbound legs (module send to handler call) of every small ping so far.
   RoundTrips& outbound() { return outbound_; }
 
+  // The processor time the handler of small pings spent working so far, in nanoseconds.
+  int64_t handler_cpu_ns() const { return handler_cpu_ns_; }
+
  private:
   flutter::FlutterViewController controller_;
   RoundTrips outbound_;
+  int64_t handler_cpu_ns_ = 0;
 };
 
 }  // namespace bench

@@ -1,6 +1,7 @@
 // Round-trip times of one benchmark and the processor time they took, shared by the messenger
 // benchmarks of both platforms (messenger_bench on Linux, windows_messenger_bench on Windows).
-// One thread fills and reads a RoundTrips; ProcessCpuNs may be called on any thread.
+// One thread fills and reads a RoundTrips; ProcessCpuNs and ThreadCpuNs may be called on any
+// thread.
 
 #ifndef BENCH_ROUND_TRIPS_H_
 #define BENCH_ROUND_TRIPS_H_
@@ -31,6 +32,8 @@ struct RoundTrips {
 // CPU time of every thread of the process so far, in nanoseconds (round_trips_posix.cc,
 // round_trips_windows.cc).
 int64_t ProcessCpuNs();
+// CPU time of the calling thread so far, in nanoseconds.
+int64_t ThreadCpuNs();
 
 }  // namespace bench
 

@@ -20,4 +20,10 @@ int64_t ProcessCpuNs() {
   return Nanoseconds(kernel) + Nanoseconds(user);
 }
 
+int64_t ThreadCpuNs() {
+  FILETIME created, exited, kernel, user;
+  if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) return 0;
+  return Nanoseconds(kernel) + Nanoseconds(user);
+}
+
 }  // namespace bench

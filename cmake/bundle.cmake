@@ -4,7 +4,7 @@
 #   tavrolin (tavrolin.exe)              the executable
 #   flutter_windows.so (.dll)            the engine
 #   libtavrolin_win32.so                 Linux only: the Win32 layer
-#   lib<plugin>.so (<plugin>.dll)        the eleven plugin libraries
+#   lib<plugin>.so (<plugin>.dll)        the substitute plugin libraries
 #   data/app.so                          the application module
 #   libstdc++-6.dll, libgcc_s_seh-1.dll,  Windows with TAVROLIN_SHARED_RUNTIME only: the compiler's
 #   libwinpthread-1.dll                  runtime, stripped, one copy for every binary

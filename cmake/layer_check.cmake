@@ -51,9 +51,10 @@ function(_tavrolin_read_uses row text out)
   set(${out} ${uses} PARENT_SCOPE)
 endfunction()
 
-# Reads every layer table of `doc`: the rows in the page's order (TAVROLIN_LAYER_ROWS) and each
-# row's uses (TAVROLIN_LAYER_USES_<row>, TAVROLIN_LAYER_TEST_USES_<row>), as global properties;
-# fails on a cell it cannot read.
+# Reads every layer table of `doc`: the rows in the page's order (TAVROLIN_LAYER_ROWS), each
+# row's libraries cell as written (TAVROLIN_LAYER_LIBRARIES_<row>) and its uses
+# (TAVROLIN_LAYER_USES_<row>, TAVROLIN_LAYER_TEST_USES_<row>), as global properties; fails on a
+# cell it cannot read.
 function(tavrolin_read_layer_tables doc)
   set_property(GLOBAL PROPERTY TAVROLIN_LAYER_DOC ${doc})
   set_property(GLOBAL PROPERTY TAVROLIN_LAYER_PROBLEMS)
@@ -65,9 +66,10 @@ function(tavrolin_read_layer_tables doc)
       set(in_table ON)
     elseif(NOT line MATCHES "^\\|")
       set(in_table OFF)
-    elseif(in_table AND line MATCHES "^\\| `([a-z0-9_./]+/)` \\|[^|]*\\|[^|]*\\|([^|]*)\\|$")
+    elseif(in_table AND line MATCHES "^\\| `([a-z0-9_./]+/)` \\|([^|]*)\\|[^|]*\\|([^|]*)\\|$")
       set(row ${CMAKE_MATCH_1})
-      string(STRIP "${CMAKE_MATCH_2}" cell)
+      set(libraries "${CMAKE_MATCH_2}")
+      string(STRIP "${CMAKE_MATCH_3}" cell)
       set(test_cell)
       if(cell MATCHES "^(.*)\\. Tests also: (.*)$")
         set(cell "${CMAKE_MATCH_1}")
@@ -76,6 +78,7 @@ function(tavrolin_read_layer_tables doc)
       _tavrolin_read_uses(${row} "${cell}" uses)
       _tavrolin_read_uses(${row} "${test_cell}" test_uses)
       list(APPEND rows ${row})
+      set_property(GLOBAL PROPERTY TAVROLIN_LAYER_LIBRARIES_${row} "${libraries}")
       set_property(GLOBAL PROPERTY TAVROLIN_LAYER_USES_${row} ${uses})
       set_property(GLOBAL PROPERTY TAVROLIN_LAYER_TEST_USES_${row} ${test_uses})
     endif()
@@ -169,7 +172,8 @@ endfunction()
 
 # Expands a list of uses to the targets they allow, into `out`. A folder adds the targets of its
 # row and of the rows inside it, each with a marker "row:<folder>" that the caller replaces by
-# what that row allows.
+# what that row allows. A macro: it reads tavrolin_check_layer_links's targets, rows, row,
+# members_<row> and closure_<target>, and adds to its problems.
 macro(_tavrolin_expand_uses uses out)
   set(${out})
   foreach(use IN LISTS ${uses})
@@ -232,8 +236,8 @@ function(tavrolin_check_layer_links)
     tavrolin_is_test_code(${target} test_code_${target})
   endforeach()
 
-  # Each target's link closure, the links of the links first (the graph has no cycles: CMake
-  # would refuse to build one between static libraries, and the check below refuses the rest).
+  # Each target's link closure, the links of the links first. A cycle of links, which CMake
+  # accepts between static libraries, stops the configure step here.
   set(pending ${targets})
   while(pending)
     set(waiting)

@@ -1,7 +1,11 @@
 #include "engine/channel_trace.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 #include "base/environment.h"
 #include "engine/console_and_log_lines.h"
@@ -35,11 +39,20 @@ TraceOutput* OpenOutput(const std::string& path) {
 
 void AppendHex(const uint8_t* bytes, size_t size, std::string* out) {
   static constexpr char kDigits[] = "0123456789abcdef";
-  out->reserve(out->size() + 2 * size);
+  const size_t start = out->size();
+  out->resize(start + 2 * size);
+  char* digit = &(*out)[start];
   for (size_t i = 0; i < size; ++i) {
-    out->push_back(kDigits[bytes[i] >> 4]);
-    out->push_back(kDigits[bytes[i] & 0xF]);
+    *digit++ = kDigits[bytes[i] >> 4];
+    *digit++ = kDigits[bytes[i] & 0xF];
   }
+}
+
+template <typename Integer>
+void AppendNumber(Integer value, std::string* out) {
+  char digits[24];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof(digits), value);
+  out->append(digits, end.ptr);
 }
 
 void AppendJsonString(const char* text, std::string* out) {
@@ -72,7 +85,7 @@ std::unique_ptr<ChannelTrace> ChannelTrace::FromEnvironment() {
   static const Clock::time_point opened_at = Clock::now();
   static TraceOutput* const output = OpenOutput(*path);
   if (output == nullptr) return nullptr;
-  return std::make_unique<ChannelTrace>([](std::string line) { output->Write(std::move(line)); },
+  return std::make_unique<ChannelTrace>([](const std::string& line) { output->Write(line); },
                                         opened_at, [] { output->Flush(kFlushWait); });
 }
 
@@ -80,45 +93,86 @@ ChannelTrace::ChannelTrace(LineWriter writer, Clock::time_point origin, std::fun
     : writer_(std::move(writer)), origin_(origin), flush_(std::move(flush)) {}
 
 ChannelTrace::~ChannelTrace() {
-  for (const auto& entry : pending_) {
-    WriteLine(entry.second, "\"reply_size\":null,\"reply_time_us\":null,\"reply_hex\":null");
+  std::vector<Pending*> unanswered;
+  for (Pending& pending : pending_) {
+    if (pending.id != 0) unanswered.push_back(&pending);
+  }
+  // In the order they were sent.
+  std::sort(unanswered.begin(), unanswered.end(),
+            [](const Pending* a, const Pending* b) { return a->id < b->id; });
+  for (Pending* pending : unanswered) {
+    pending->line += "\"reply_size\":null,\"reply_time_us\":null,\"reply_hex\":null";
+    WriteLine(pending->line);
   }
   if (flush_) flush_();
 }
 
 uint64_t ChannelTrace::Begin(Direction direction, const char* channel, const uint8_t* message,
                              size_t size) {
-  Pending pending;
-  pending.sent_at = Clock::now();
-  std::string& line = pending.line_start;
-  line = "{\"time_us\":" + std::to_string(Micros(pending.sent_at - origin_)) + ",\"direction\":" +
-         (direction == Direction::kToPlatform ? "\"to_platform\"" : "\"to_app\"") + ",\"channel\":";
+  const Clock::time_point sent_at = Clock::now();
+  std::string line;
+  // Room for the whole line when the answer is no longer than the message: one allocation, made
+  // on the thread that sends, for most lines.
+  line.reserve(kLineRoom + std::strlen(channel) + 4 * size);
+  line += "{\"time_us\":";
+  AppendNumber(Micros(sent_at - origin_), &line);
+  line += direction == Direction::kToPlatform ? ",\"direction\":\"to_platform\",\"channel\":"
+                                              : ",\"direction\":\"to_app\",\"channel\":";
   AppendJsonString(channel, &line);
-  line += ",\"size\":" + std::to_string(size) + ",\"hex\":\"";
+  line += ",\"size\":";
+  AppendNumber(size, &line);
+  line += ",\"hex\":\"";
   AppendHex(message, size, &line);
   line += "\",";
   tavrolin::MutexLock lock(mutex_);
-  const uint64_t id = next_id_++;
-  pending_.emplace(id, std::move(pending));
-  return id;
+  uint32_t slot;
+  if (free_slots_.empty()) {
+    slot = static_cast<uint32_t>(pending_.size());
+    pending_.emplace_back();
+  } else {
+    slot = free_slots_.back();
+    free_slots_.pop_back();
+  }
+  Pending& pending = pending_[slot];
+  pending.id = (++sent_ << 32) | (uint64_t{slot} + 1);
+  pending.sent_at = sent_at;
+  pending.line = std::move(line);
+  return pending.id;
 }
 
 void ChannelTrace::Answer(uint64_t id, const uint8_t* reply, size_t size) {
   const Clock::time_point answered_at = Clock::now();
-  tavrolin::MutexLock lock(mutex_);
-  auto it = pending_.find(id);
-  if (it == pending_.end()) return;
-  std::string reply_fields = "\"reply_size\":" + std::to_string(size) + ",\"reply_time_us\":" +
-                             std::to_string(Micros(answered_at - it->second.sent_at)) +
-                             ",\"reply_hex\":\"";
-  AppendHex(reply, size, &reply_fields);
-  reply_fields.push_back('"');
-  WriteLine(it->second, reply_fields);
-  pending_.erase(it);
-  if (first_reply_from_) {
-    const Clock::time_point from = *first_reply_from_;
-    first_reply_from_.reset();
-    writer_(StartupStepLine("first_reply", from, answered_at - from));
+  // The line is finished and written outside the lock, so that a send on another thread seldom
+  // finds it taken. The thread's buffer trades places with the slot's line: the slot's next
+  // message hands that buffer back to the thread that sends it.
+  static thread_local std::string line;
+  Clock::time_point sent_at;
+  std::optional<Clock::time_point> first_reply_from;
+  {
+    tavrolin::MutexLock lock(mutex_);
+    // Id 0 names no slot either.
+    const uint64_t slot = (id & 0xffffffff) - 1;
+    if (slot >= pending_.size() || pending_[slot].id != id) return;
+    Pending& pending = pending_[slot];
+    pending.id = 0;
+    free_slots_.push_back(static_cast<uint32_t>(slot));
+    sent_at = pending.sent_at;
+    line.clear();
+    line.swap(pending.line);
+    first_reply_from.swap(first_reply_from_);
+  }
+  line += "\"reply_size\":";
+  AppendNumber(size, &line);
+  line += ",\"reply_time_us\":";
+  AppendNumber(Micros(answered_at - sent_at), &line);
+  line += ",\"reply_hex\":\"";
+  AppendHex(reply, size, &line);
+  line.push_back('"');
+  WriteLine(line);
+  // A long line's memory is not kept for the next.
+  if (line.capacity() > kLongestKeptLine) std::string().swap(line);
+  if (first_reply_from) {
+    writer_(StartupStepLine("first_reply", *first_reply_from, answered_at - *first_reply_from));
   }
 }
 
@@ -155,13 +209,9 @@ std::string ChannelTrace::StartupStepLine(const char* step, Clock::time_point st
   return line;
 }
 
-void ChannelTrace::WriteLine(const Pending& pending, const std::string& reply_fields) {
-  std::string line;
-  line.reserve(pending.line_start.size() + reply_fields.size() + 2);
-  line += pending.line_start;
-  line += reply_fields;
+void ChannelTrace::WriteLine(std::string& line) {
   line += "}\n";
-  writer_(std::move(line));
+  writer_(line);
 }
 
 }  // namespace engine

@@ -69,10 +69,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/mutex.h"
 
@@ -83,8 +83,9 @@ class ChannelTrace {
   enum class Direction { kToPlatform, kToApp };
   enum class RegistrarEvent { kRequested, kDestroyed };
   using Clock = std::chrono::steady_clock;
-  // Writes one line, its end of line included. Called under the trace's lock.
-  using LineWriter = std::function<void(std::string line)>;
+  // Writes one line, its end of line included. Called by the threads that trace, several at once:
+  // thread-safe.
+  using LineWriter = std::function<void(const std::string& line)>;
   static constexpr std::chrono::milliseconds kFlushWait{2000};
 
   // The trace TAVROLIN_TRACE_CHANNELS asks for; none when it is unset or empty, or its file
@@ -114,12 +115,20 @@ class ChannelTrace {
   void TimeFirstReplyFrom(Clock::time_point started_at) TAVROLIN_EXCLUDES(mutex_);
 
  private:
+  // A message awaiting its answer, in a slot of pending_.
   struct Pending {
+    uint64_t id = 0;  // 0 while the slot is free.
     Clock::time_point sent_at;
-    std::string line_start;  // The object up to the reply fields.
+    std::string line;  // The object up to the reply fields.
   };
 
-  void WriteLine(const Pending& pending, const std::string& reply_fields) TAVROLIN_REQUIRES(mutex_);
+  // Room a line takes beyond its channel name and its bytes' hex.
+  static constexpr size_t kLineRoom = 200;
+  // A slot keeps the memory of a line at most this long for its next message.
+  static constexpr size_t kLongestKeptLine = 4096;
+
+  // Ends `line`, a message's line followed by its reply fields, and writes it.
+  void WriteLine(std::string& line);
   std::string StartupStepLine(const char* step, Clock::time_point started_at,
                               Clock::duration duration) const;
 
@@ -128,8 +137,13 @@ class ChannelTrace {
   const std::function<void()> flush_;
 
   tavrolin::Mutex mutex_;
-  std::map<uint64_t, Pending> pending_ TAVROLIN_GUARDED_BY(mutex_);
-  uint64_t next_id_ TAVROLIN_GUARDED_BY(mutex_) = 1;
+  // The messages awaiting an answer, in slots that are reused, so that a message costs no
+  // allocation of the trace's own beyond its line's. A message's id names its slot (its low 32
+  // bits, less one) and its place in the sending order (its high bits): an id already answered
+  // finds its slot free or taken by a later message, and is ignored.
+  std::vector<Pending> pending_ TAVROLIN_GUARDED_BY(mutex_);
+  std::vector<uint32_t> free_slots_ TAVROLIN_GUARDED_BY(mutex_);
+  uint64_t sent_ TAVROLIN_GUARDED_BY(mutex_) = 0;  // Messages begun.
   // Armed by TimeFirstReplyFrom until the first answer after it.
   std::optional<Clock::time_point> first_reply_from_ TAVROLIN_GUARDED_BY(mutex_);
   bool first_reply_timed_ TAVROLIN_GUARDED_BY(mutex_) = false;

@@ -80,6 +80,33 @@ TEST(ChannelTraceTest, WritesEachMessageWhenAnsweredAndTheUnansweredAtTheEnd) {
                           MatchesRegex(LinePattern("to_app", "\"held\"", "", nullptr))));
 }
 
+// An answered message's id stays answered after a later message takes its place, and the messages
+// never answered are written in the order they were sent, whatever places they took.
+TEST(ChannelTraceTest, IdsOfAnsweredMessagesStayAnsweredAndTheUnansweredKeepTheirOrder) {
+  std::string written;
+  {
+    ChannelTrace trace([&written](const std::string& line) { written += line; },
+                       ChannelTrace::Clock::now());
+    const uint8_t reply[] = {0x01};
+    const uint64_t first = trace.Begin(ChannelTrace::Direction::kToApp, "first", nullptr, 0);
+    const uint64_t second = trace.Begin(ChannelTrace::Direction::kToApp, "second", nullptr, 0);
+    trace.Begin(ChannelTrace::Direction::kToApp, "third", nullptr, 0);
+    trace.Answer(second, nullptr, 0);
+    trace.Answer(first, nullptr, 0);
+    const uint64_t fourth = trace.Begin(ChannelTrace::Direction::kToApp, "fourth", nullptr, 0);
+    trace.Begin(ChannelTrace::Direction::kToApp, "fifth", nullptr, 0);
+    EXPECT_NE(fourth, first);
+    trace.Answer(first, reply, 1);   // Answered already: ignored.
+    trace.Answer(second, reply, 1);  // Answered already: ignored.
+  }
+  EXPECT_THAT(SplitLines(written),
+              ElementsAre(MatchesRegex(LinePattern("to_app", "\"second\"", "", "")),
+                          MatchesRegex(LinePattern("to_app", "\"first\"", "", "")),
+                          MatchesRegex(LinePattern("to_app", "\"third\"", "", nullptr)),
+                          MatchesRegex(LinePattern("to_app", "\"fourth\"", "", nullptr)),
+                          MatchesRegex(LinePattern("to_app", "\"fifth\"", "", nullptr))));
+}
+
 // A start-up step's line, from its start (negative before the trace's origin) and duration.
 TEST(ChannelTraceTest, WritesStartupStepsAndTheFirstReplyOnce) {
   std::string written;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <string>
 
 #include "engine/log_file.h"
 
@@ -11,15 +12,39 @@ namespace {
 // Made once and never destroyed: threads may still log while the process ends.
 std::atomic<LogFile*> g_log_file{nullptr};
 
+std::FILE* FileOf(OutputStream stream) {
+  return stream == OutputStream::kStandardError ? stderr : stdout;
+}
+
+// The level a line of `stream` has in the log file.
+std::string LevelOf(OutputStream stream) {
+  return stream == OutputStream::kStandardError ? "ERROR: " : "INFO: ";
+}
+
 }  // namespace
 
 void WriteOutputLine(OutputStream stream, const std::string& text) {
   WriteConsoleLine(stream, text);
-  AppendToLogFile((stream == OutputStream::kStandardError ? "ERROR: " : "INFO: ") + text);
+  AppendToLogFile(LevelOf(stream) + text);
+}
+
+void WriteOutputLines(OutputStream stream, std::string_view lines) {
+  if (lines.empty()) return;
+  std::FILE* file = FileOf(stream);
+  std::fwrite(lines.data(), 1, lines.size(), file);
+  if (lines.back() != '\n') std::fputc('\n', file);
+  std::fflush(file);
+  if (g_log_file.load() == nullptr) return;
+  const std::string level = LevelOf(stream);
+  while (!lines.empty()) {
+    const size_t end = lines.find('\n');
+    AppendToLogFile(level + std::string(lines.substr(0, end)));
+    lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+  }
 }
 
 void WriteConsoleLine(OutputStream stream, const std::string& text) {
-  std::FILE* file = stream == OutputStream::kStandardError ? stderr : stdout;
+  std::FILE* file = FileOf(stream);
   std::fprintf(file, "%s\n", text.c_str());
   std::fflush(file);
 }

@@ -4,7 +4,9 @@
 #include <flutter_windows_extensions.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "engine/console_and_log_lines.h"
 #include "engine/engine.h"
@@ -27,6 +29,12 @@ void FlutterDesktopOpenLogFile(const char* path) {
 
 void FlutterDesktopWriteLogLine(const char* line) {
   if (line != nullptr) engine::AppendToLogFile(line);
+}
+
+void FlutterDesktopWriteErrorLines(const char* text, size_t size) {
+  if (text != nullptr) {
+    engine::WriteOutputLines(engine::OutputStream::kStandardError, std::string_view(text, size));
+  }
 }
 
 bool FlutterDesktopLogFileIsKept(void) { return engine::LogFileIsKept(); }

@@ -1,7 +1,8 @@
 // The log file: timestamped lines ended as the platform's text streams end them, rotation with
 // three files kept, whole lines from two threads, instances (in this process and as processes of
 // log_writer) that share the file and rotate it by its real size, a lock that another program
-// keeps, and file problems reported once, naming what failed, without stopping the caller.
+// keeps, and file problems reported once, naming what failed, without stopping the caller; and
+// the engine's output path, which copies its lines there with their levels.
 #include "engine/log_file.h"
 
 #include <gmock/gmock.h>
@@ -22,6 +23,7 @@
 #include "base/testing/child_process.h"
 #include "base/testing/run_program.h"
 #include "base/testing/temp_folder.h"
+#include "engine/console_and_log_lines.h"
 
 namespace engine {
 namespace {
@@ -351,6 +353,38 @@ TEST_F(LogFileTest, FolderAtThePathIsRefusedAsNoRegularFile) {
             "Failed to open the log file \"" + path.u8string() +
                 "\": it is not a regular file (a folder, FIFO, pipe or device is there); its "
                 "lines are dropped from now on.\n");
+}
+
+// Lines given together keep their bytes on the console and become one log line each, with the
+// level of their stream; a last line without its end gets one.
+TEST_F(LogFileTest, OutputLinesReachTheConsoleAsGivenAndTheLogFileLineByLine) {
+  const fs::path path = Path("tavrolin.log");
+  OpenLogFile(path.u8string());
+  const struct {
+    OutputStream stream;
+    std::string lines;
+    std::string console;
+    std::vector<std::string> logged;
+  } cases[] = {
+      {OutputStream::kStandardError, "one\n", "one\n", {"ERROR: one"}},
+      {OutputStream::kStandardError, "a\nb\n", "a\nb\n", {"ERROR: a", "ERROR: b"}},
+      {OutputStream::kStandardError, "a\n\nb", "a\n\nb\n", {"ERROR: a", "ERROR: ", "ERROR: b"}},
+      {OutputStream::kStandardError, "", "", {}},
+      {OutputStream::kStandardOutput, "said\n", "said\n", {"INFO: said"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    // The file stays (Windows keeps an open file): what the case adds is compared.
+    std::vector<std::string> logged = Untimed(Read(path));
+    logged.insert(logged.end(), c.logged.begin(), c.logged.end());
+    const bool to_error = c.stream == OutputStream::kStandardError;
+    to_error ? ::testing::internal::CaptureStderr() : ::testing::internal::CaptureStdout();
+    WriteOutputLines(c.stream, c.lines);
+    EXPECT_EQ(to_error ? ::testing::internal::GetCapturedStderr()
+                       : ::testing::internal::GetCapturedStdout(),
+              c.console);
+    EXPECT_EQ(Untimed(Read(path)), logged);
+  }
 }
 
 }  // namespace

@@ -74,15 +74,18 @@ bool MessageRouter::SendToApp(const char* channel, const uint8_t* message, size_
   const bool posted = ui_runner->PostTask(
       [this, channel = std::string(channel), bytes = buffers_->Copy(message, message_size),
        reply_id, trace_id] { DeliverToApp(channel, bytes, reply_id, trace_id); });
-  if (!posted && reply_id != 0) {
+  if (reply_id == 0) return posted;
+  if (!posted) {
     tavrolin::MutexLock lock(mutex_);
     platform_replies_.erase(reply_id);
+    return false;
   }
-  return posted;
+  platform_runner_->ExpectTask();
+  return true;
 }
 
-std::optional<MessageRouter::AppReply> MessageRouter::TakeAppReply(
-    const FlutterDesktopMessageResponseHandle* handle, const uint8_t* data, size_t data_size) {
+std::optional<MessageRouter::AnsweredMessage> MessageRouter::TakeAnswered(
+    const FlutterDesktopMessageResponseHandle* handle) {
   std::unique_ptr<FlutterDesktopMessageResponseHandle> answered;
   TaskRunner* ui_runner;
   {
@@ -93,12 +96,12 @@ std::optional<MessageRouter::AppReply> MessageRouter::TakeAppReply(
     live_handles_.erase(it);
     ui_runner = ui_runner_;
   }
-  if (trace_ != nullptr) trace_->Answer(answered->trace_id, data, data_size);
-  if (answered->reply == nullptr) return std::nullopt;
-  return AppReply{answered->reply, answered->user_data, ui_runner};
+  return AnsweredMessage{AppReply{answered->reply, answered->user_data, ui_runner},
+                         answered->trace_id};
 }
 
 void MessageRouter::PostAppReply(const AppReply& reply, MessageBytes bytes) {
+  if (reply.callback == nullptr) return;
   reply.ui_runner->PostTask([reply, bytes = std::move(bytes)] {
     reply.callback(bytes.data(), bytes.size(), reply.user_data);
   });
@@ -106,14 +109,22 @@ void MessageRouter::PostAppReply(const AppReply& reply, MessageBytes bytes) {
 
 void MessageRouter::RespondToApp(const FlutterDesktopMessageResponseHandle* handle,
                                  const uint8_t* data, size_t data_size) {
-  const std::optional<AppReply> reply = TakeAppReply(handle, data, data_size);
-  if (reply) PostAppReply(*reply, buffers_->Copy(data, data_size));
+  const std::optional<AnsweredMessage> answered = TakeAnswered(handle);
+  if (!answered) return;
+  if (answered->reply.callback != nullptr) {
+    PostAppReply(answered->reply, buffers_->Copy(data, data_size));
+  }
+  // Traced once the answer is on its way, so that tracing does not delay it.
+  if (trace_ != nullptr) trace_->Answer(answered->trace_id, data, data_size);
 }
 
 void MessageRouter::RespondToApp(const FlutterDesktopMessageResponseHandle* handle,
                                  MessageBytes bytes) {
-  const std::optional<AppReply> reply = TakeAppReply(handle, bytes.data(), bytes.size());
-  if (reply) PostAppReply(*reply, std::move(bytes));
+  const std::optional<AnsweredMessage> answered = TakeAnswered(handle);
+  if (!answered) return;
+  // Traced first: the bytes go with the answer.
+  if (trace_ != nullptr) trace_->Answer(answered->trace_id, bytes.data(), bytes.size());
+  PostAppReply(answered->reply, std::move(bytes));
 }
 
 void MessageRouter::DeliverToPlatform(const std::string& channel, Bytes& message,
@@ -152,9 +163,11 @@ bool MessageRouter::SendToPlatform(const char* channel, const uint8_t* message, 
   auto owned = std::make_unique<FlutterDesktopMessageResponseHandle>(
       FlutterDesktopMessageResponseHandle{reply, user_data, trace_id});
   FlutterDesktopMessageResponseHandle* handle = owned.get();
+  TaskRunner* ui_runner;
   {
     tavrolin::MutexLock lock(mutex_);
     live_handles_.emplace(handle, std::move(owned));
+    ui_runner = ui_runner_;
   }
   const bool posted = platform_runner_->PostTask(
       [this, channel = std::string(channel), bytes = buffers_->Copy(message, message_size),
@@ -162,8 +175,10 @@ bool MessageRouter::SendToPlatform(const char* channel, const uint8_t* message, 
   if (!posted) {
     tavrolin::MutexLock lock(mutex_);
     live_handles_.erase(handle);
+    return false;
   }
-  return posted;
+  if (reply != nullptr && ui_runner != nullptr) ui_runner->ExpectTask();
+  return true;
 }
 
 void MessageRouter::SetAppHandler(const char* channel, TavrolinAppMessageHandler handler,
@@ -197,12 +212,15 @@ void MessageRouter::RespondToPlatform(TavrolinAppResponse* response, const uint8
   auto it = app_responses_.find(response);
   if (it == app_responses_.end()) return;
   const uint64_t reply_id = it->second->reply_id;
-  if (trace_ != nullptr) trace_->Answer(it->second->trace_id, data, data_size);
+  const uint64_t trace_id = it->second->trace_id;
   app_responses_.erase(it);
-  if (reply_id == 0) return;
-  platform_runner_->PostTask([this, reply_id, bytes = buffers_->Copy(data, data_size)] {
-    AnswerPlatformSend(reply_id, bytes);
-  });
+  if (reply_id != 0) {
+    platform_runner_->PostTask([this, reply_id, bytes = buffers_->Copy(data, data_size)] {
+      AnswerPlatformSend(reply_id, bytes);
+    });
+  }
+  // Traced once the answer is on its way, so that tracing does not delay it.
+  if (trace_ != nullptr) trace_->Answer(trace_id, data, data_size);
 }
 
 void MessageRouter::AnswerPlatformSend(uint64_t reply_id, const Bytes& reply) {

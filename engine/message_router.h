@@ -26,6 +26,8 @@ namespace engine {
 // thread; the callback answers through a response handle, from any thread, and the module's
 // reply callback runs on the UI thread. Messages from the native side go the other way, with the
 // native reply callback run on the platform thread. A channel without a handler answers empty.
+// A send that wants an answer tells the task runner the answer will come to
+// (TaskRunner::ExpectTask), so that the sending thread spins for it rather than sleep.
 //
 // Shut-down, after the messenger is detached (no outside caller reaches the router any more):
 // StopDelivering, then ShutDownUiSide as the UI thread's last task, then (once the platform
@@ -106,12 +108,17 @@ class MessageRouter {
     TaskRunner* ui_runner;
   };
 
-  // Takes `handle` out of the live ones and traces its answer; none when the handle is unknown
-  // or used, or the module wants no answer.
-  std::optional<AppReply> TakeAppReply(const FlutterDesktopMessageResponseHandle* handle,
-                                       const uint8_t* data, size_t data_size)
+  // A message of the module that the native side answers: where the answer goes (no callback
+  // when the module wants none) and its trace id.
+  struct AnsweredMessage {
+    AppReply reply;
+    uint64_t trace_id;
+  };
+
+  // Takes `handle` out of the live ones; none when the handle is unknown or used.
+  std::optional<AnsweredMessage> TakeAnswered(const FlutterDesktopMessageResponseHandle* handle)
       TAVROLIN_EXCLUDES(mutex_);
-  // Hands `bytes` to the module's reply callback on the UI thread.
+  // Hands `bytes` to the module's reply callback on the UI thread, if it has one.
   static void PostAppReply(const AppReply& reply, MessageBytes bytes);
   void DeliverToPlatform(const std::string& channel, Bytes& message,
                          FlutterDesktopMessageResponseHandle* handle) TAVROLIN_EXCLUDES(mutex_);

@@ -58,10 +58,17 @@ bool TaskRunner::Enqueue(Task task, bool final) {
       posted_while_spinning_.fetch_add(1, std::memory_order_release);
       return true;
     }
-    wake = !std::exchange(wake_posted_, true);
+    wake = MarkWakePending();
   }
   // Woken outside the lock, so that the woken thread does not find it held.
   return !wake || PostWakeMessage();
+}
+
+bool TaskRunner::MarkWakePending() {
+  if (wake_posted_) return false;
+  wake_posted_ = true;
+  wake_posted_at_ = std::chrono::steady_clock::now();
+  return true;
 }
 
 bool TaskRunner::PostWakeMessage() {
@@ -74,10 +81,11 @@ bool TaskRunner::PostWakeMessage() {
 
 void TaskRunner::OnWake() {
   owning_thread_.Check();
-  spin_.NoteArrival();
   const auto woken_at = std::chrono::steady_clock::now();
   {
     tavrolin::MutexLock lock(mutex_);
+    // A wake-up message posted by the runner itself finds its thread awake: the spin ignores it.
+    spin_.NoteWokenBy(wake_posted_at_);
     TakeQueuedTasks();
   }
   if (!RunBatch()) return;
@@ -115,6 +123,8 @@ void TaskRunner::TakeQueuedTasks() {
   // Tasks posted from now on need a wake-up of their own.
   wake_posted_ = false;
   wake_known_pending_ = false;
+  // The tasks taken may hold the answer expected; the next wait spins only for one expected anew.
+  task_expected_ = false;
 }
 
 void TaskRunner::EnsureWakePending() {
@@ -123,7 +133,7 @@ void TaskRunner::EnsureWakePending() {
     tavrolin::MutexLock lock(mutex_);
     // Closed by a final task, the runner still runs the tasks queued before it: only a thread
     // whose queue is gone, which the post finds, gets no message.
-    if (std::exchange(wake_posted_, true)) return;
+    if (!MarkWakePending()) return;
   }
   PostWakeMessage();
 }
@@ -152,7 +162,9 @@ bool TaskRunner::SpinForTasks() {
   uint32_t seen;
   {
     tavrolin::MutexLock lock(mutex_);
-    if (wake_posted_ || closed_ || !spin_.StartWait()) return false;
+    if (wake_posted_ || closed_ || !spin_.StartWait(std::exchange(task_expected_, false))) {
+      return false;
+    }
     seen = posted_while_spinning_.load(std::memory_order_relaxed);
     owner_spinning_ = true;
   }
@@ -167,6 +179,12 @@ bool TaskRunner::SpinForTasks() {
   // Posted just after the spin gave up: the gap was short all the same.
   spin_.NoteArrival();
   return true;
+}
+
+void TaskRunner::ExpectTask() {
+  if (GetCurrentThreadId() != thread_id_) return;
+  owning_thread_.Check();
+  task_expected_ = true;
 }
 
 void TaskRunner::RunPendingTasks() {

@@ -23,7 +23,10 @@ namespace engine {
 // After a batch, the owning thread spins a short, adaptive while (base/adaptive_spin.h) for more
 // tasks before it returns to its message loop, which would sleep: the answer to a message the
 // batch sent to another thread then finds it awake, and it runs the tasks posted meanwhile at
-// once, without a wake-up message. The thread's other messages wait for that, at most
+// once, without a wake-up message. A batch that sent a message whose answer comes back as a task
+// says so (ExpectTask), and the wait after it spins for the spin's whole bound; a wake-up message
+// carries the time its task was posted, from which the spin learns the gaps between tasks and
+// the cost of a wake-up on this machine. The thread's other messages wait for that, at most
 // kLongestRun from the wake-up message on: then the runner posts itself a wake-up message and
 // goes on once the messages before it have had their turn.
 //
@@ -62,6 +65,12 @@ class TaskRunner {
   // runs the rest of that task's batch. Owning thread.
   void RunPendingTasks() TAVROLIN_EXCLUDES(mutex_);
 
+  // Tells the runner that its thread has just sent a message whose answer will be posted to it:
+  // the wait after the running batch spins for the whole bound, whatever the recent gaps between
+  // tasks, unless tasks are taken before it. Does nothing on another thread than the owning one,
+  // whose waits the message says nothing about.
+  void ExpectTask();
+
   DWORD thread_id() const { return thread_id_; }
 
  private:
@@ -69,6 +78,8 @@ class TaskRunner {
 
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   bool Enqueue(Task task, bool final) TAVROLIN_EXCLUDES(mutex_);
+  // Marks a wake-up message pending, posted now; returns false when one was pending already.
+  bool MarkWakePending() TAVROLIN_REQUIRES(mutex_);
   // Posts the wake-up message; when the thread's queue is gone, closes the runner and returns
   // false.
   bool PostWakeMessage() TAVROLIN_EXCLUDES(mutex_);
@@ -103,6 +114,8 @@ class TaskRunner {
   // after EnsureWakePending the batch needs no further look under the lock.
   bool wake_known_pending_ TAVROLIN_GUARDED_BY(owning_thread_) = false;
   tavrolin::AdaptiveSpin spin_ TAVROLIN_GUARDED_BY(owning_thread_);
+  // ExpectTask was called since tasks were last taken.
+  bool task_expected_ TAVROLIN_GUARDED_BY(owning_thread_) = false;
 
   // Counts the tasks posted while the owner spins: what the spin watches.
   std::atomic<uint32_t> posted_while_spinning_{0};
@@ -110,6 +123,8 @@ class TaskRunner {
   tavrolin::Mutex mutex_;
   std::deque<Task> tasks_ TAVROLIN_GUARDED_BY(mutex_);
   bool wake_posted_ TAVROLIN_GUARDED_BY(mutex_) = false;
+  // When the pending wake-up message was posted.
+  std::chrono::steady_clock::time_point wake_posted_at_ TAVROLIN_GUARDED_BY(mutex_);
   bool closed_ TAVROLIN_GUARDED_BY(mutex_) = false;
   // The owner spins for tasks: posting needs no wake-up message.
   bool owner_spinning_ TAVROLIN_GUARDED_BY(mutex_) = false;

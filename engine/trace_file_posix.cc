@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -14,12 +15,23 @@ namespace engine {
 struct TraceFile::Handle {
   int fd;
   bool owned;  // False for the standard error stream.
+  // A pipe or a socket, whose reader may go away: only its writes may raise SIGPIPE.
+  bool has_reader;
 };
+
+namespace {
+
+bool HasReader(int fd) {
+  struct stat status {};
+  return fstat(fd, &status) != 0 || S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode);
+}
+
+}  // namespace
 
 std::unique_ptr<TraceFile> TraceFile::Open(const std::string& path, OpenFailure* failure) {
   if (path == "-")
-    return std::unique_ptr<TraceFile>(
-        new TraceFile(std::make_unique<Handle>(Handle{STDERR_FILENO, false})));
+    return std::unique_ptr<TraceFile>(new TraceFile(
+        std::make_unique<Handle>(Handle{STDERR_FILENO, false, HasReader(STDERR_FILENO)})));
   // Non-blocking: a FIFO without a reader fails with ENXIO instead of waiting for one, and the
   // flag stays so that a FIFO's writes never block either (a regular file ignores it).
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
@@ -27,7 +39,8 @@ std::unique_ptr<TraceFile> TraceFile::Open(const std::string& path, OpenFailure*
     *failure = errno == ENXIO ? OpenFailure::kPipeWithoutReader : OpenFailure::kCannotOpen;
     return nullptr;
   }
-  return std::unique_ptr<TraceFile>(new TraceFile(std::make_unique<Handle>(Handle{fd, true})));
+  return std::unique_ptr<TraceFile>(
+      new TraceFile(std::make_unique<Handle>(Handle{fd, true, HasReader(fd)})));
 }
 
 void TraceFile::PrepareWriterThread() {
@@ -70,7 +83,7 @@ TraceFile::WriteOutcome TraceFile::Write(const char* data, size_t size) {
   writer_thread_.Check();
   while (size > 0) {
     // A SIGPIPE already pending is someone else's: it is left alone.
-    const bool signal_was_pending = PipeSignalPending();
+    const bool signal_was_pending = handle_->has_reader && PipeSignalPending();
     const ssize_t written = write(handle_->fd, data, size);
     if (written >= 0) {
       data += written;

@@ -2,6 +2,7 @@
 
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/console_and_log_lines.h"
 
@@ -15,7 +16,7 @@ TraceOutput::TraceOutput(LineWriter writer, std::string name)
   }).detach();
 }
 
-void TraceOutput::Write(std::string line) {
+void TraceOutput::Write(std::string_view line) {
   {
     tavrolin::MutexLock lock(mutex_);
     if (queued_bytes_ >= kMaxQueuedBytes) {
@@ -23,7 +24,13 @@ void TraceOutput::Write(std::string line) {
       return;
     }
     queued_bytes_ += line.size();
-    queue_.push_back(std::move(line));
+    queued_text_ += line;
+    queued_sizes_.push_back(line.size());
+    const bool wake = writer_state_ == Writer::kWaitingForLines ||
+                      (writer_state_ == Writer::kGathering && queued_bytes_ >= kBatchBytes);
+    if (!wake) return;
+    // Woken once: later lines find it writing.
+    writer_state_ = Writer::kWriting;
   }
   changed_.NotifyAll();
 }
@@ -34,11 +41,17 @@ size_t TraceOutput::Flush(std::chrono::milliseconds wait) {
   {
     tavrolin::MutexLock lock(mutex_);
     const auto deadline = std::chrono::steady_clock::now() + wait;
-    while ((!queue_.empty() || writing_) && changed_.WaitUntil(mutex_, deadline)) {
+    ++flushes_waiting_;
+    // Ends the gathering of a batch.
+    if (writer_state_ == Writer::kGathering) changed_.NotifyAll();
+    while ((!queued_sizes_.empty() || writer_state_ == Writer::kWriting) &&
+           changed_.WaitUntil(mutex_, deadline)) {
     }
-    if (!queue_.empty()) CountLost(queue_.size(), Loss::kFellBehind);
-    queue_.clear();
-    queued_bytes_ = 0;
+    --flushes_waiting_;
+    if (!queued_sizes_.empty()) CountLost(queued_sizes_.size(), Loss::kFellBehind);
+    queued_bytes_ -= queued_text_.size();
+    queued_text_.clear();
+    queued_sizes_.clear();
     lost = lost_;
     why = first_loss_;
     lost_ = 0;
@@ -55,21 +68,47 @@ size_t TraceOutput::Flush(std::chrono::milliseconds wait) {
 }
 
 void TraceOutput::WriteQueuedLines() {
-  // Held from here on, except while a line is written: the thread never ends.
+  // The lines taken from the queue, one after another, and their sizes; the line being written.
+  std::string text;
+  std::vector<size_t> sizes;
+  std::string line;
+  std::vector<Loss> losses;
+  // Held from here on, except while lines are written: the thread never ends.
   mutex_.Lock();
   while (true) {
-    writing_ = false;
-    changed_.NotifyAll();
-    while (queue_.empty()) changed_.Wait(mutex_);
-    std::string line = std::move(queue_.front());
-    queue_.pop_front();
-    queued_bytes_ -= line.size();
-    writing_ = true;
+    if (queued_sizes_.empty()) {
+      writer_state_ = Writer::kWaitingForLines;
+      changed_.NotifyAll();
+      while (queued_sizes_.empty()) changed_.Wait(mutex_);
+      writer_state_ = Writer::kGathering;
+      const auto deadline = std::chrono::steady_clock::now() + kBatchDelay;
+      while (writer_state_ == Writer::kGathering && flushes_waiting_ == 0 &&
+             queued_bytes_ < kBatchBytes && changed_.WaitUntil(mutex_, deadline)) {
+      }
+      // A Flush that gave up meanwhile may have emptied the queue.
+      continue;
+    }
+    writer_state_ = Writer::kWriting;
+    text.swap(queued_text_);
+    sizes.swap(queued_sizes_);
     mutex_.Unlock();
-    const TraceFile::WriteOutcome outcome = writer_(line);
+    size_t offset = 0;
+    for (size_t size : sizes) {
+      line.assign(text, offset, size);
+      offset += size;
+      const TraceFile::WriteOutcome outcome = writer_(line);
+      if (outcome == TraceFile::WriteOutcome::kReaderGone) losses.push_back(Loss::kReaderGone);
+      if (outcome == TraceFile::WriteOutcome::kFailed) losses.push_back(Loss::kWriteFailed);
+    }
+    // The memory of a large batch or line is not kept for the next.
+    if (text.capacity() > kBatchBytes) std::string().swap(text);
+    if (line.capacity() > kBatchBytes) std::string().swap(line);
     mutex_.Lock();
-    if (outcome == TraceFile::WriteOutcome::kReaderGone) CountLost(1, Loss::kReaderGone);
-    if (outcome == TraceFile::WriteOutcome::kFailed) CountLost(1, Loss::kWriteFailed);
+    queued_bytes_ -= offset;
+    for (Loss why : losses) CountLost(1, why);
+    losses.clear();
+    text.clear();
+    sizes.clear();
   }
 }
 

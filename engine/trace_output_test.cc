@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -68,6 +69,35 @@ TEST(TraceOutputTest, WritesEveryLineInOrderAndCountsFailedWritesOnce) {
   EXPECT_EQ(output->Flush(kAmpleWait), 4u);
   EXPECT_EQ(file.lines(), expected);
   EXPECT_EQ(output->Flush(kAmpleWait), 0u) << "reported again";
+}
+
+// Lines from several threads at once, coming while the writer waits, gathers a batch and writes
+// one: each thread's lines are all written, in the order it wrote them.
+TEST(TraceOutputTest, LinesFromSeveralThreadsAreAllWrittenEachInOrder) {
+  static FakeFile file;
+  static TraceOutput* const output = OutputTo(&file);
+  constexpr int kThreads = 4;
+  constexpr int kLinesPerThread = 5000;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([t] {
+      for (int i = 0; i < kLinesPerThread; ++i) {
+        output->Write(std::to_string(t) + " " + std::to_string(i) + "\n");
+        // Now and then a pause, so that the writer also runs out of lines and is woken again.
+        if (i % 1000 == 999) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(output->Flush(kAmpleWait), 0u);
+
+  int next[kThreads] = {};
+  for (const std::string& line : file.lines()) {
+    const int t = std::stoi(line);
+    ASSERT_EQ(line, std::to_string(t) + " " + std::to_string(next[t]) + "\n");
+    ++next[t];
+  }
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(next[t], kLinesPerThread) << "thread " << t;
 }
 
 TEST(TraceOutputTest, WriteNeverWaitsForAStuckFileAndDropsWhatDoesNotFit) {

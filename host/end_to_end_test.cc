@@ -242,6 +242,29 @@ TEST_F(EndToEndTest, MalformedMessageOnACoreChannelGetsAnErrorReply) {
   }
 }
 
+// What the codec writes about a message it cannot read, in the app as it prints the message and
+// in the plugin's client layer as it decodes it, reaches the log file of a run without a console
+// as errors among the app's lines, and standard error unchanged.
+TEST_F(EndToEndTest, CodecLinesAboutAMessageReachTheLogFile) {
+  const std::string channel = std::string(kCoreChannelPrefix) + "FirebaseCoreHostApi.initializeApp";
+  const std::vector<std::string> arguments = {"--send-hex", channel, "0c02ff"};
+  const RunResult run = Run(arguments);
+  EXPECT_EQ(run.exit_code, 3) << run.err;
+  const std::string unknown_type = "Unknown type in StandardCodecSerializer::ReadValueOfType: 255";
+  const std::string invalid_read = "Invalid read in StandardCodecByteStreamReader";
+  // The app's two lines, the plugin's two, then the app's about the error reply.
+  const std::string codec_lines = unknown_type + "\n" + invalid_read + "\n";
+  EXPECT_THAT(run.err, ::testing::StartsWith(codec_lines + codec_lines + "error: "));
+  std::vector<std::string> logged =
+      LinesOfTheRun(Untimed(ReadFile(LogFile().u8string())), arguments, work_, 3);
+  ASSERT_FALSE(logged.empty());
+  EXPECT_THAT(logged.back(), ::testing::StartsWith("ERROR: error: "));
+  logged.pop_back();
+  EXPECT_EQ(logged, (std::vector<std::string>{"ERROR: " + unknown_type, "ERROR: " + invalid_read,
+                                              "INFO: send " + channel + ": [null, null]",
+                                              "ERROR: " + unknown_type, "ERROR: " + invalid_read}));
+}
+
 TEST_F(EndToEndTest, CommandLineAndRepliesGiveTheExitCode) {
   const std::string initialize_core =
       std::string(kCoreChannelPrefix) + "FirebaseCoreHostApi.initializeCore";

@@ -119,6 +119,7 @@ def main():
                     rows = ", ".join(sorted({targets[owner]["row"] for owner in header_owners}))
                     yield f"{path.relative_to(root)} includes {included} ({rows})"
 
+    headers = list(project_headers(root))
     problems = []
     for name in sorted(targets):
         for source in files_of[name]:
@@ -127,7 +128,7 @@ def main():
             for included, header_owners in offending_includes(source, allowed(name)):
                 problems.append(f"{name}: {source.relative_to(root)} includes {included} "
                                 f"({', '.join(sorted(header_owners))}), which it does not link")
-    for header in project_headers(root):
+    for header in headers:
         # Only headers a library compiles a source for; the others are checked where included.
         header_owners = stem_owners(header)
         if not header_owners:
@@ -138,10 +139,14 @@ def main():
                             f"includes {included} ({', '.join(sorted(included_owners))}), "
                             f"which it does not link")
     # The may-use cells name every row a layer's product code uses directly (docs/ARCHITECTURE.md).
+    headers_of = defaultdict(list)
+    for header in headers:
+        for owner in stem_owners(header):
+            headers_of[owner].append(header)
     for name in sorted(targets):
         if targets[name]["row"] and not targets[name]["test_code"]:
             paths = [f for f in files_of[name] if f.is_file() and root in f.parents]
-            paths += [header for header in project_headers(root) if name in stem_owners(header)]
+            paths += headers_of[name]
             for use in unnamed_uses(name, paths):
                 problems.append(f"{name}: {use}, which the may-use cell of "
                                 f"{targets[name]['row']} does not name")

@@ -1,8 +1,10 @@
 #include "client_wrapper/codec/byte_buffer_streams.h"
 
 #include <algorithm>
-#include <iostream>
 #include <string>
+#include <string_view>
+
+#include "client_wrapper/codec/error_lines.h"
 
 namespace flutter {
 
@@ -19,7 +21,7 @@ namespace {
 
 constexpr char kInvalidReadLine[] = "Invalid read in StandardCodecByteStreamReader\n";
 
-// Writes `count` invalid-read lines, a block of them per write, and flushes once.
+// Writes `count` invalid-read lines, a block of them per write.
 void WriteInvalidReadLines(size_t count) {
   constexpr size_t kLineLength = sizeof(kInvalidReadLine) - 1;
   constexpr size_t kLinesPerBlock = 64;
@@ -30,10 +32,9 @@ void WriteInvalidReadLines(size_t count) {
   }();
   while (count > 0) {
     const size_t lines = std::min(count, kLinesPerBlock);
-    std::cerr.write(block.data(), static_cast<std::streamsize>(lines * kLineLength));
+    WriteErrorLines(std::string_view(block.data(), lines * kLineLength));
     count -= lines;
   }
-  std::cerr.flush();
 }
 
 }  // namespace

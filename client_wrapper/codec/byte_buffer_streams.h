@@ -15,8 +15,8 @@ namespace flutter {
 
 // Reads from `size` bytes at `bytes`, which must outlive the reader.
 //
-// A read that the remaining bytes cannot satisfy writes the line
-// "Invalid read in StandardCodecByteStreamReader" to standard error, copies nothing and leaves
+// A read that the remaining bytes cannot satisfy writes the error line (error_lines.h)
+// "Invalid read in StandardCodecByteStreamReader", copies nothing and leaves
 // the position where it was; ReadByte then returns 0. Such failures are played out this way while
 // they add up to at most the input's size plus kMissingInputAllowance bytes (a failed read of n
 // bytes counts n, at least 1). The failure that goes beyond that writes its line and stops the

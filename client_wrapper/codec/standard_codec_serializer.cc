@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <iostream>
 #include <iterator>
 #include <string>
 #include <type_traits>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "client_wrapper/codec/byte_buffer_streams.h"
+#include "client_wrapper/codec/error_lines.h"
 
 namespace flutter {
 
@@ -132,8 +132,9 @@ class ValueWriter {
   }
   void operator()(const CustomEncodableValue&) const {
     stream_->WriteByte(kNull);
-    std::cerr << "Unhandled custom type in StandardCodecSerializer::WriteValue. "
-              << "Custom types require codec extensions." << std::endl;
+    WriteErrorLine(
+        "Unhandled custom type in StandardCodecSerializer::WriteValue. "
+        "Custom types require codec extensions.");
   }
 
  private:
@@ -336,8 +337,9 @@ class NestingLevel {
 };
 
 void RejectTooDeep(ByteStreamReader* stream) {
-  std::cerr << "Nesting deeper than " << StandardCodecSerializer::kMaxNestingDepth
-            << " in StandardCodecSerializer::ReadValueOfType" << std::endl;
+  WriteErrorLine("Nesting deeper than " +
+                 std::to_string(StandardCodecSerializer::kMaxNestingDepth) +
+                 " in StandardCodecSerializer::ReadValueOfType");
   stream->Stop();
 }
 
@@ -355,8 +357,8 @@ template <typename Stream>
 }
 
 [[gnu::noinline]] void RejectUnknownType(uint8_t type) {
-  std::cerr << "Unknown type in StandardCodecSerializer::ReadValueOfType: "
-            << static_cast<int>(type) << std::endl;
+  WriteErrorLine("Unknown type in StandardCodecSerializer::ReadValueOfType: " +
+                 std::to_string(static_cast<int>(type)));
 }
 
 // Decodes the payload of tag `type` into the null `value`. Strings, typed lists and containers

@@ -14,7 +14,7 @@
 // records may appear at any depth.
 //
 // Serializers are stateless and may be used by any number of threads at once. Failures never
-// throw: they write a line to standard error and the value decodes as null (or zeros).
+// throw: they write an error line (error_lines.h) and the value decodes as null (or zeros).
 //
 // Untrusted input. Decoding n bytes takes time and memory in proportion to n, whatever they are:
 // - Nesting is bounded: a list, map or ReadValue nested more than kMaxNestingDepth levels deep

@@ -4,13 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "client_wrapper/codec/encodable_value.h"
+#include "client_wrapper/codec/error_lines.h"
 #include "client_wrapper/codec/message_codec.h"
 #include "client_wrapper/objects/binary_messenger.h"
 
@@ -33,7 +33,7 @@ std::unique_ptr<T> DecodeOrAnswerEmpty(const MessageCodec<T>& codec,
                                        size_t size, const BinaryReply& binary_reply) {
   std::unique_ptr<T> message = codec.DecodeMessage(bytes, size);
   if (!message) {
-    std::cerr << "Unable to decode message on channel " << channel_name << std::endl;
+    WriteErrorLine("Unable to decode message on channel " + channel_name);
     binary_reply(nullptr, 0);
   }
   return message;

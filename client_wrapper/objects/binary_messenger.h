@@ -20,7 +20,8 @@ using BinaryMessageHandler =
 // Byte messages between the application's code and the native side, on named channels.
 //
 // Registration, removal and delivery happen on the platform thread; implementations take no lock
-// of their own. Failures are reported on the standard error stream, never thrown.
+// of their own. Failures are reported as error lines (client_wrapper/codec/error_lines.h), never
+// thrown.
 class BinaryMessenger {
  public:
   virtual ~BinaryMessenger() = default;

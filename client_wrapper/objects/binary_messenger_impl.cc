@@ -1,11 +1,11 @@
 #include "client_wrapper/objects/binary_messenger_impl.h"
 
 #include <atomic>
-#include <iostream>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "client_wrapper/codec/error_lines.h"
 #include "client_wrapper/objects/engine_extensions.h"
 
 namespace flutter {
@@ -83,8 +83,7 @@ class PendingResponse {
     if (!FlutterDesktopMessengerIsAvailable(messenger_)) return;
     const FlutterDesktopMessageResponseHandle* handle = handle_.exchange(nullptr);
     if (handle == nullptr) {
-      std::cerr << "Error: Response can be set only once. Ignoring duplicate response."
-                << std::endl;
+      WriteErrorLine("Error: Response can be set only once. Ignoring duplicate response.");
       return;
     }
     send(handle);

@@ -1,5 +1,7 @@
 #include "client_wrapper/objects/engine_extensions.h"
 
+#include "client_wrapper/codec/error_lines.h"
+
 namespace flutter {
 namespace {
 
@@ -21,6 +23,7 @@ EngineExtensions LookUpEngineExtensions(HMODULE library) {
          &functions.destroy_and_get_exit_code);
   LookUp(library, "FlutterDesktopOpenLogFile", &functions.open_log_file);
   LookUp(library, "FlutterDesktopWriteLogLine", &functions.write_log_line);
+  LookUp(library, "FlutterDesktopWriteErrorLines", &functions.write_error_lines);
   LookUp(library, "FlutterDesktopLogFileIsKept", &functions.log_file_is_kept);
   LookUp(library, "FlutterDesktopEngineRecordStartupStep", &functions.record_startup_step);
   LookUp(library, "FlutterDesktopMessengerSendResponseTakingBuffer",
@@ -56,6 +59,12 @@ void WriteEngineLogLine(const char* line) {
   const EngineExtensions& functions = GetEngineExtensions();
   if (functions.write_log_line != nullptr) functions.write_log_line(line);
 }
+
+void SendErrorLinesTo(const EngineExtensions& functions) {
+  if (functions.write_error_lines != nullptr) SetErrorLineSink(functions.write_error_lines);
+}
+
+void SendErrorLinesToEngine() { SendErrorLinesTo(GetEngineExtensions()); }
 
 bool EngineLogFileIsKept() {
   const EngineExtensions& functions = GetEngineExtensions();

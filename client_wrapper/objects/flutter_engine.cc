@@ -1,14 +1,15 @@
 #include "client_wrapper/objects/flutter_engine.h"
 
-#include <iostream>
 #include <utility>
 #include <vector>
 
+#include "client_wrapper/codec/error_lines.h"
 #include "client_wrapper/objects/engine_extensions.h"
 
 namespace flutter {
 
 FlutterEngine::FlutterEngine(const ProjectDescription& project) {
+  SendErrorLinesToEngine();
   // The argument array only needs to live through FlutterDesktopEngineCreate, which copies it.
   std::vector<const char*> arguments;
   arguments.reserve(project.entry_point_arguments.size());
@@ -42,8 +43,7 @@ FlutterEngine::~FlutterEngine() {
 FlutterDesktopPluginRegistrarRef FlutterEngine::GetPluginRegistrar(const std::string& plugin_name) {
   platform_thread_.Check();
   if (engine_ == nullptr) {
-    std::cerr << "Cannot get plugin registrar on an engine that isn't running; call Run first."
-              << std::endl;
+    WriteErrorLine("Cannot get plugin registrar on an engine that isn't running; call Run first.");
     return nullptr;
   }
   return FlutterDesktopEngineGetPluginRegistrar(engine_, plugin_name.c_str());

@@ -1,9 +1,8 @@
 #include "client_wrapper/objects/flutter_view_controller.h"
 
-#include <iostream>
-#include <string>
 #include <utility>
 
+#include "client_wrapper/codec/error_lines.h"
 #include "client_wrapper/objects/engine_extensions.h"
 
 namespace flutter {
@@ -16,9 +15,7 @@ FlutterViewController::FlutterViewController(int32_t width, int32_t height,
   if (controller_ == nullptr) {
     // The engine was taken over and shut down with the failed creation.
     engine_->ForgetReleasedEngine();
-    constexpr char kFailure[] = "Failed to create view controller.";
-    std::cerr << kFailure << std::endl;
-    WriteEngineLogLine((std::string("ERROR: ") + kFailure).c_str());
+    WriteErrorLine("Failed to create view controller.");
     return;
   }
   view_ = std::make_unique<FlutterView>(FlutterDesktopViewControllerGetView(controller_));

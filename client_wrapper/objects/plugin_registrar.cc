@@ -3,12 +3,14 @@
 #include <utility>
 
 #include "client_wrapper/objects/binary_messenger_impl.h"
+#include "client_wrapper/objects/engine_extensions.h"
 #include "client_wrapper/objects/texture_registrar_impl.h"
 
 namespace flutter {
 
 PluginRegistrar::PluginRegistrar(FlutterDesktopPluginRegistrarRef registrar)
     : registrar_(registrar) {
+  SendErrorLinesToEngine();
   messenger_ =
       std::make_unique<BinaryMessengerImpl>(FlutterDesktopPluginRegistrarGetMessenger(registrar_));
   texture_registrar_ = std::make_unique<TextureRegistrarImpl>(

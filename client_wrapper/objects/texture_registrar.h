@@ -53,8 +53,8 @@ class GpuSurfaceTexture {
 // One of the texture kinds, in the engine's kind order: pixel buffer (0), GPU surface (1).
 using TextureVariant = std::variant<PixelBufferTexture, GpuSurfaceTexture>;
 
-// Registers external textures with the engine. Platform thread only. Failures are reported on
-// the standard error stream and with the neutral results below.
+// Registers external textures with the engine. Platform thread only. Failures are reported as
+// error lines (client_wrapper/codec/error_lines.h) and with the neutral results below.
 class TextureRegistrar {
  public:
   virtual ~TextureRegistrar() = default;

@@ -1,8 +1,9 @@
 #include "client_wrapper/objects/texture_registrar_impl.h"
 
-#include <iostream>
 #include <memory>
 #include <utility>
+
+#include "client_wrapper/codec/error_lines.h"
 
 namespace flutter {
 namespace {
@@ -38,7 +39,7 @@ int64_t TextureRegistrarImpl::RegisterTexture(TextureVariant* texture) {
     info.gpu_surface_config.callback = ObtainDescriptor;
     info.gpu_surface_config.user_data = gpu_surface;
   } else {
-    std::cerr << "Attempting to register unknown texture variant." << std::endl;
+    WriteErrorLine("Attempting to register unknown texture variant.");
     return -1;
   }
   return FlutterDesktopTextureRegistrarRegisterExternalTexture(texture_registrar_, &info);

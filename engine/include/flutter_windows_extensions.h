@@ -35,6 +35,14 @@ FLUTTER_EXPORT void FlutterDesktopOpenLogFile(const char* path);
 // open; writes nothing else. Any thread.
 FLUTTER_EXPORT void FlutterDesktopWriteLogLine(const char* line);
 
+// Writes the `size` bytes at `text` (UTF-8: one or more lines, each ended by "\n"; an end is
+// added to a last line that lacks one) to the standard error stream as they are, flushed, and
+// copies each line to the log file, when one is open, as "ERROR: <line>": the way the engine
+// writes its own error lines. For the program's lines for a person (a misuse, a message that does
+// not decode), so that a start without a console keeps them too. Nothing for none `text`. Any
+// thread.
+FLUTTER_EXPORT void FlutterDesktopWriteErrorLines(const char* text, size_t size);
+
 // Whether the log file is kept: one was opened and not given up after a file problem. A program
 // asks after its first line, so that it names the file to its user only when it is there. Any
 // thread.

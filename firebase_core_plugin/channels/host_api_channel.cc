@@ -4,12 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "client_wrapper/codec/error_lines.h"
 #include "client_wrapper/objects/basic_message_channel.h"
 #include "client_wrapper/objects/binary_messenger_impl.h"
 #include "firebase_core_plugin/channels/reply_envelope.h"
@@ -22,8 +22,8 @@ namespace {
 // Handles one message on the channel `name`: decodes it and hands it to `handler`. A standard
 // exception raised in decoding (a malformed record) or in taking the arguments and calling the
 // implementation is answered with the exception's error reply instead of escaping into the
-// engine; one raised after the message was answered is written to the standard error stream
-// instead, since the message has its answer. Other exceptions pass through.
+// engine; one raised after the message was answered is written as an error line instead, since
+// the message has its answer. Other exceptions pass through.
 void HandleMessage(const std::string& name, const RequestHandler& handler, const uint8_t* bytes,
                    size_t size, const flutter::BinaryReply& reply) {
   // Whether the handler answered; its reply may be called later, on any thread. A message that
@@ -44,8 +44,8 @@ void HandleMessage(const std::string& name, const RequestHandler& handler, const
     });
   } catch (const std::exception& exception) {
     if (answered->load()) {
-      std::cerr << "Exception raised after the reply on channel " << name << ": "
-                << ExceptionText(exception) << std::endl;
+      flutter::WriteErrorLine("Exception raised after the reply on channel " + name + ": " +
+                              ExceptionText(exception));
       return;
     }
     const std::unique_ptr<std::vector<uint8_t>> error_bytes =

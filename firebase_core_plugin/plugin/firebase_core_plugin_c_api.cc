@@ -1,16 +1,15 @@
 #include "firebase_core_plugin/plugin/firebase_core_plugin_c_api.h"
 
-#include <iostream>
-
+#include "client_wrapper/codec/error_lines.h"
 #include "client_wrapper/objects/plugin_registrar_manager.h"
 #include "firebase_core_plugin/plugin/firebase_core_plugin.h"
 #include "firebase_core_plugin/plugin/firebase_plugin_table.h"
 
 void FirebaseCorePluginCApiRegisterWithRegistrar(FlutterDesktopPluginRegistrarRef registrar) {
   if (!registrar) {
-    std::cerr << "FirebaseCorePluginCApiRegisterWithRegistrar: no registrar; the Firebase core "
-                 "plugin is not registered."
-              << std::endl;
+    flutter::WriteErrorLine(
+        "FirebaseCorePluginCApiRegisterWithRegistrar: no registrar; the Firebase core plugin is "
+        "not registered.");
     return;
   }
   firebase_core_windows::FirebaseCorePlugin::RegisterWithRegistrar(

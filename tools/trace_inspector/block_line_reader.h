@@ -1,8 +1,8 @@
 // BlockLineReader: the lines of a file read in large blocks, handed out as views into its buffer
 // with no copy and no allocation per line; a line longer than the buffer grows it. For reading a
 // whole trace fast (statistics); a FIFO is read until its writer ends. Not thread-safe; one owner.
-#ifndef TOOLS_BLOCK_LINE_READER_H_
-#define TOOLS_BLOCK_LINE_READER_H_
+#ifndef TOOLS_TRACE_INSPECTOR_BLOCK_LINE_READER_H_
+#define TOOLS_TRACE_INSPECTOR_BLOCK_LINE_READER_H_
 
 #include <cstddef>
 #include <cstdio>
@@ -39,4 +39,4 @@ class BlockLineReader {
 
 }  // namespace trace_inspector
 
-#endif  // TOOLS_BLOCK_LINE_READER_H_
+#endif  // TOOLS_TRACE_INSPECTOR_BLOCK_LINE_READER_H_

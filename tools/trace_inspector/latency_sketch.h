@@ -3,8 +3,8 @@
 // is split into kSubBuckets buckets, and a quantile is reported as its bucket's midpoint, within
 // kRelativeError of a true value of that rank. The minimum and maximum are exact. At most
 // kExactBelow + 57 * kSubBuckets counters (30 KiB), whatever the number of values. One owner.
-#ifndef TOOLS_LATENCY_SKETCH_H_
-#define TOOLS_LATENCY_SKETCH_H_
+#ifndef TOOLS_TRACE_INSPECTOR_LATENCY_SKETCH_H_
+#define TOOLS_TRACE_INSPECTOR_LATENCY_SKETCH_H_
 
 #include <cstdint>
 #include <vector>
@@ -38,4 +38,4 @@ class LatencySketch {
 
 }  // namespace trace_inspector
 
-#endif  // TOOLS_LATENCY_SKETCH_H_
+#endif  // TOOLS_TRACE_INSPECTOR_LATENCY_SKETCH_H_

@@ -1,6 +1,6 @@
 // The codec tool's error lines: "codec_tool: <message>" on the standard error stream.
-#ifndef TOOLS_TOOL_ERROR_H_
-#define TOOLS_TOOL_ERROR_H_
+#ifndef TOOLS_TRACE_INSPECTOR_TOOL_ERROR_H_
+#define TOOLS_TRACE_INSPECTOR_TOOL_ERROR_H_
 
 #include <string>
 
@@ -11,4 +11,4 @@ int Fail(const std::string& message);
 
 }  // namespace trace_inspector
 
-#endif  // TOOLS_TOOL_ERROR_H_
+#endif  // TOOLS_TRACE_INSPECTOR_TOOL_ERROR_H_

@@ -1,8 +1,8 @@
 // `codec_tool trace`: the decoded listing (also followed live), the statistics or the timeline
 // page of a channel trace, over the lines the filter selects. Malformed lines are reported on the
 // standard error stream with their number and skipped.
-#ifndef TOOLS_TRACE_COMMAND_H_
-#define TOOLS_TRACE_COMMAND_H_
+#ifndef TOOLS_TRACE_INSPECTOR_TRACE_COMMAND_H_
+#define TOOLS_TRACE_INSPECTOR_TRACE_COMMAND_H_
 
 #include "tools/trace_inspector/trace_options.h"
 
@@ -14,4 +14,4 @@ int RunTrace(const TraceOptions& options);
 
 }  // namespace trace_inspector
 
-#endif  // TOOLS_TRACE_COMMAND_H_
+#endif  // TOOLS_TRACE_INSPECTOR_TRACE_COMMAND_H_

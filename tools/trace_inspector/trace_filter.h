@@ -1,8 +1,8 @@
 // TraceFilter: which lines of a channel trace the codec tool's trace command shows and counts.
 // Every condition given must hold; none given selects everything. Registrar and start-up step
 // lines are selected by the time window alone. Pure; any thread.
-#ifndef TOOLS_TRACE_FILTER_H_
-#define TOOLS_TRACE_FILTER_H_
+#ifndef TOOLS_TRACE_INSPECTOR_TRACE_FILTER_H_
+#define TOOLS_TRACE_INSPECTOR_TRACE_FILTER_H_
 
 #include <cstdint>
 #include <optional>
@@ -40,4 +40,4 @@ struct TraceFilter {
 
 }  // namespace trace_inspector
 
-#endif  // TOOLS_TRACE_FILTER_H_
+#endif  // TOOLS_TRACE_INSPECTOR_TRACE_FILTER_H_

@@ -3,8 +3,8 @@
 // and unanswered messages in colours of their own), each message and answer decoded on hover or
 // click, the start-up steps, the statistics table and the registrar events. The data is embedded as
 // JSON that cannot end the page's script element. Not thread-safe; one owner.
-#ifndef TOOLS_TRACE_HTML_H_
-#define TOOLS_TRACE_HTML_H_
+#ifndef TOOLS_TRACE_INSPECTOR_TRACE_HTML_H_
+#define TOOLS_TRACE_INSPECTOR_TRACE_HTML_H_
 
 #include <cstdint>
 #include <map>
@@ -36,4 +36,4 @@ extern const char kTracePageTemplate[];
 
 }  // namespace trace_inspector
 
-#endif  // TOOLS_TRACE_HTML_H_
+#endif  // TOOLS_TRACE_INSPECTOR_TRACE_HTML_H_

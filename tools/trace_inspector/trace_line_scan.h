@@ -3,8 +3,8 @@
 // returned as they stand between their quotes (escapes unresolved); keys it does not know are
 // skipped, as by codec_text/channel_trace_reader.h. Hex digits are not checked, only that a
 // payload has an even number of them. Pure functions; any thread.
-#ifndef TOOLS_TRACE_LINE_SCAN_H_
-#define TOOLS_TRACE_LINE_SCAN_H_
+#ifndef TOOLS_TRACE_INSPECTOR_TRACE_LINE_SCAN_H_
+#define TOOLS_TRACE_INSPECTOR_TRACE_LINE_SCAN_H_
 
 #include <cstdint>
 #include <string_view>
@@ -33,4 +33,4 @@ bool ScanTraceLine(std::string_view line, ScannedLine* scanned, const char** err
 
 }  // namespace trace_inspector
 
-#endif  // TOOLS_TRACE_LINE_SCAN_H_
+#endif  // TOOLS_TRACE_INSPECTOR_TRACE_LINE_SCAN_H_

@@ -1,8 +1,8 @@
 // The decoded listing of a channel trace: one message a line, then its reply indented below it;
 // registrar lines as they are. Malformed lines are reported on the standard error stream with
 // their number and skipped. Not thread-safe; one caller.
-#ifndef TOOLS_TRACE_LISTING_H_
-#define TOOLS_TRACE_LISTING_H_
+#ifndef TOOLS_TRACE_INSPECTOR_TRACE_LISTING_H_
+#define TOOLS_TRACE_INSPECTOR_TRACE_LISTING_H_
 
 #include <cstdint>
 #include <functional>
@@ -24,4 +24,4 @@ int PrintTrace(const std::string& path, const std::function<bool(std::string*)>&
 
 }  // namespace trace_inspector
 
-#endif  // TOOLS_TRACE_LISTING_H_
+#endif  // TOOLS_TRACE_INSPECTOR_TRACE_LISTING_H_

@@ -1,7 +1,7 @@
 // The command line of `codec_tool trace`: what to produce from the trace, and which lines.
 // Pure; any thread.
-#ifndef TOOLS_TRACE_OPTIONS_H_
-#define TOOLS_TRACE_OPTIONS_H_
+#ifndef TOOLS_TRACE_INSPECTOR_TRACE_OPTIONS_H_
+#define TOOLS_TRACE_INSPECTOR_TRACE_OPTIONS_H_
 
 #include <string>
 #include <vector>
@@ -27,4 +27,4 @@ bool ParseTraceOptions(const std::vector<std::string>& args, TraceOptions* optio
 
 }  // namespace trace_inspector
 
-#endif  // TOOLS_TRACE_OPTIONS_H_
+#endif  // TOOLS_TRACE_INSPECTOR_TRACE_OPTIONS_H_

@@ -2,8 +2,8 @@
 // answer; per plugin registrar, its requests and destructions; per start-up step, how long it
 // took. Memory grows with the number of channels, registrars and step names, not of messages.
 // Not thread-safe; one owner.
-#ifndef TOOLS_TRACE_STATS_H_
-#define TOOLS_TRACE_STATS_H_
+#ifndef TOOLS_TRACE_INSPECTOR_TRACE_STATS_H_
+#define TOOLS_TRACE_INSPECTOR_TRACE_STATS_H_
 
 #include <cstdint>
 #include <cstdio>
@@ -105,4 +105,4 @@ bool CollectTraceStats(std::FILE* file, TraceStatsCollector* collector,
 
 }  // namespace trace_inspector
 
-#endif  // TOOLS_TRACE_STATS_H_
+#endif  // TOOLS_TRACE_INSPECTOR_TRACE_STATS_H_

@@ -1,7 +1,7 @@
 // The statistics of a channel trace as text: a table that lines up in a terminal, or JSON for
 // scripts. Pure functions; any thread.
-#ifndef TOOLS_TRACE_STATS_REPORT_H_
-#define TOOLS_TRACE_STATS_REPORT_H_
+#ifndef TOOLS_TRACE_INSPECTOR_TRACE_STATS_REPORT_H_
+#define TOOLS_TRACE_INSPECTOR_TRACE_STATS_REPORT_H_
 
 #include <string>
 
@@ -18,4 +18,4 @@ std::string StatsJson(const TraceStats& stats);
 
 }  // namespace trace_inspector
 
-#endif  // TOOLS_TRACE_STATS_REPORT_H_
+#endif  // TOOLS_TRACE_INSPECTOR_TRACE_STATS_REPORT_H_
