@@ -1,15 +1,17 @@
-// Quoting for a Windows command line: text that the Windows rules (CommandLineToArgvW, the C
-// runtime's own split) split back into the very program name and arguments quoted. Pure
-// functions; any thread may call.
+// Quoting and reading a Windows command line by the Windows rules (CommandLineToArgvW, the C
+// runtime's own split): quoted text splits back into the very program name and arguments quoted.
+// Pure functions; any thread may call.
 //
 // The rules read an argument thus: blanks (space, tab) end it outside quotes; 2n backslashes
 // before a quote give n backslashes and the quote opens or closes a quoted part; 2n+1 give n
-// backslashes and a literal quote; backslashes before anything else are literal. The program name
-// is read apart: it ends at the closing quote when it starts with one, else at a blank, and
-// backslashes are never special in it.
+// backslashes and a literal quote; backslashes before anything else are literal; inside a quoted
+// part, two quotes give one literal quote and close it. The program name is read apart: it ends
+// at the closing quote when it starts with one, else at a blank, and backslashes are never
+// special in it.
 #ifndef BASE_WINDOWS_COMMAND_LINE_H_
 #define BASE_WINDOWS_COMMAND_LINE_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,41 @@ std::wstring QuoteWindowsArgument(std::wstring_view argument);
 // `name` in quotes when it is empty or holds a blank, else as it is. A program name cannot hold a
 // quote: one in `name` ends it early.
 std::wstring QuoteWindowsProgramName(std::wstring_view name);
+
+// Reads the argument that starts at `*at` in `text` (not at a blank) onto `argument`, by the rules
+// above, and moves `*at` past it: to the blank that ends it, or to the end of `text`. For UTF-16
+// text (wchar_t) and for UTF-8 text (char), whose multi-byte sequences hold no blank, quote or
+// backslash.
+template <typename Char>
+void ReadWindowsArgument(std::basic_string_view<Char> text, size_t* at,
+                         std::basic_string<Char>* argument) {
+  constexpr Char kQuote = '"';
+  constexpr Char kBackslash = '\\';
+  const auto is_blank = [](Char c) { return c == Char(' ') || c == Char('\t'); };
+  bool quoted = false;
+  size_t i = *at;
+  while (i < text.size() && (quoted || !is_blank(text[i]))) {
+    if (text[i] == kBackslash) {
+      const size_t start = i;
+      while (i < text.size() && text[i] == kBackslash) ++i;
+      const size_t backslashes = i - start;
+      const bool before_quote = i < text.size() && text[i] == kQuote;
+      argument->append(before_quote ? backslashes / 2 : backslashes, kBackslash);
+      if (before_quote && backslashes % 2 == 1) argument->push_back(text[i++]);
+    } else if (text[i] == kQuote) {
+      ++i;
+      if (quoted && i < text.size() && text[i] == kQuote) {
+        argument->push_back(text[i++]);
+        quoted = false;
+      } else {
+        quoted = !quoted;
+      }
+    } else {
+      argument->push_back(text[i++]);
+    }
+  }
+  *at = i;
+}
 
 }  // namespace tavrolin
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace tavrolin {
 namespace {
@@ -42,6 +43,47 @@ TEST(WindowsCommandLineTest, QuotesOnlyWhereTheSplitRulesNeedIt) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.quote(c.text), c.quoted) << c.text;
+  }
+}
+
+// What QuoteWindowsArgument writes, ReadWindowsArgument reads back, up to the blank after it.
+TEST(WindowsCommandLineTest, ReadsBackEveryQuotedArgument) {
+  for (const wchar_t* text : {L"plain", L"", L"with space", L"tab\there", L"C:\\dir\\file",
+                              L"trailing\\", L"quote\"inside", L"\"", L"a\\\"b", L"a\\\\\"b",
+                              L"dir with space\\", L"x y\\\\", L"a b\\c", L"\u00e9 \u4e2d"}) {
+    const std::wstring line = QuoteWindowsArgument(text) + L" next";
+    size_t at = 0;
+    std::wstring read;
+    ReadWindowsArgument(std::wstring_view(line), &at, &read);
+    EXPECT_EQ(read, text);
+    EXPECT_EQ(line.substr(at), L" next") << text;
+  }
+}
+
+// The rules beyond what quoting writes, on UTF-8 text.
+TEST(WindowsCommandLineTest, ReadsAnArgumentByTheSplitRules) {
+  const struct {
+    const char* text;
+    const char* argument;
+    const char* rest;
+  } cases[] = {
+      {"plain rest", "plain", " rest"},
+      {"\"a b\"c d", "a bc", " d"},
+      {"a\\\\b", "a\\\\b", ""},
+      {"a\\\\\"b c\"", "a\\b c", ""},
+      {"a\\\"b c", "a\"b", " c"},
+      // Inside a quoted part two quotes give one, and close it.
+      {"\"x\"\"y z", "x\"y", " z"},
+      {"\"open to the end", "open to the end", ""},
+      {"caf\xC3\xA9\tnext", "caf\xC3\xA9", "\tnext"},
+  };
+  for (const auto& c : cases) {
+    const std::string_view text(c.text);
+    size_t at = 0;
+    std::string read;
+    ReadWindowsArgument(text, &at, &read);
+    EXPECT_EQ(read, c.argument) << c.text;
+    EXPECT_EQ(text.substr(at), c.rest) << c.text;
   }
 }
 

@@ -7,8 +7,10 @@
 // clang-format on
 
 #include <cstddef>
+#include <string_view>
 
 #include "base/utf8.h"
+#include "base/windows_command_line.h"
 #include "codec_text/masked_api_key.h"
 
 namespace {
@@ -20,35 +22,6 @@ size_t ProgramNameEnd(const std::string& text) {
   const size_t end = text.empty() || text[0] != '"' ? text.find_first_of(" \t") : text.find('"', 1);
   if (end == std::string::npos) return text.size();
   return text[end] == '"' ? end + 1 : end;
-}
-
-// Reads the argument that starts at `*at` into `argument` and moves `*at` past it: blanks end it
-// outside quotes; 2n backslashes before a quote give n and the quote opens or closes a quoted
-// part, 2n+1 give n and a literal quote; inside a quoted part, two quotes give one and close it.
-void ReadArgument(const std::string& text, size_t* at, std::string* argument) {
-  bool quoted = false;
-  size_t i = *at;
-  while (i < text.size() && (quoted || !IsBlank(text[i]))) {
-    if (text[i] == '\\') {
-      const size_t start = i;
-      while (i < text.size() && text[i] == '\\') ++i;
-      const size_t backslashes = i - start;
-      const bool before_quote = i < text.size() && text[i] == '"';
-      argument->append(before_quote ? backslashes / 2 : backslashes, '\\');
-      if (before_quote && backslashes % 2 == 1) argument->push_back(text[i++]);
-    } else if (text[i] == '"') {
-      ++i;
-      if (quoted && i < text.size() && text[i] == '"') {
-        argument->push_back(text[i++]);
-        quoted = false;
-      } else {
-        quoted = !quoted;
-      }
-    } else {
-      argument->push_back(text[i++]);
-    }
-  }
-  *at = i;
 }
 
 }  // namespace
@@ -81,7 +54,7 @@ std::string WithApiKeysMasked(const std::string& command_line) {
     }
     const size_t start = at;
     std::string argument;
-    ReadArgument(command_line, &at, &argument);
+    tavrolin::ReadWindowsArgument(std::string_view(command_line), &at, &argument);
     if (key_follows && !argument.empty()) {
       masked += codec_text::MaskedApiKey(argument);
     } else {

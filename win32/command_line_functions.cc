@@ -8,6 +8,7 @@
 #include <cstring>
 #include <list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/mutex.h"
@@ -70,43 +71,15 @@ const wchar_t* ReadProgramName(const wchar_t* p, std::wstring* name) {
   return p;
 }
 
-// One argument after the program name, by the rules base/windows_command_line.h quotes for; and
-// inside a quoted part, two quotes give one literal quote and end the quoted part.
-const wchar_t* ReadArgument(const wchar_t* p, std::wstring* argument) {
-  bool quoted = false;
-  while (*p != 0 && (quoted || !IsBlank(*p))) {
-    if (*p == L'\\') {
-      size_t backslashes = 0;
-      for (; *p == L'\\'; ++p) ++backslashes;
-      if (*p == L'"') {
-        argument->append(backslashes / 2, L'\\');
-        if (backslashes % 2 == 1) argument->push_back(*p++);
-      } else {
-        argument->append(backslashes, L'\\');
-      }
-    } else if (*p == L'"') {
-      ++p;
-      if (quoted && *p == L'"') {
-        argument->push_back(*p++);
-        quoted = false;
-      } else {
-        quoted = !quoted;
-      }
-    } else {
-      argument->push_back(*p++);
-    }
-  }
-  return p;
-}
-
 std::vector<std::wstring> SplitCommandLine(const wchar_t* p) {
   std::vector<std::wstring> arguments(1);
-  p = ReadProgramName(p, &arguments[0]);
+  const std::wstring_view rest(ReadProgramName(p, &arguments[0]));
+  size_t at = 0;
   for (;;) {
-    while (IsBlank(*p)) ++p;
-    if (*p == 0) return arguments;
+    while (at < rest.size() && IsBlank(rest[at])) ++at;
+    if (at == rest.size()) return arguments;
     arguments.emplace_back();
-    p = ReadArgument(p, &arguments.back());
+    tavrolin::ReadWindowsArgument(rest, &at, &arguments.back());
   }
 }
 
