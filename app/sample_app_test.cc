@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "app/app_arguments.h"
+#include "base/testing/temp_folder.h"
 #include "client_wrapper/objects/flutter_view_controller.h"
 #include "client_wrapper/objects/testing/engine_test_support.h"
 #include "codec_text/message_text.h"
-#include "firebase_app/testing/temp_folder.h"
 #include "win32/headless_inspection.h"
 
 namespace sample_app {
@@ -281,7 +281,7 @@ class DesktopStartTest : public ::testing::Test {
   }
 
   // One per test: the tests may run at once, also in several build trees.
-  const firebase::TempFolder temp_folder_;
+  const tavrolin::TempFolder temp_folder_;
   const fs::path folder_ = fs::path(temp_folder_.path());
 };
 

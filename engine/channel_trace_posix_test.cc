@@ -13,10 +13,10 @@
 
 #include <string>
 
+#include "base/testing/child_process.h"
 #include "base/testing/scoped_environment.h"
+#include "base/testing/temp_folder.h"
 #include "engine/testing/running_engine.h"
-#include "firebase_app/testing/child_process.h"
-#include "firebase_app/testing/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -78,10 +78,10 @@ struct TraceRun {
 
 // Runs an engine whose trace goes to `path`, with the reader given of a FIFO there.
 TraceRun RunTracedEngine(const std::string& path, Reader reader,
-                         const firebase::TempFolder& folder) {
+                         const tavrolin::TempFolder& folder) {
   const std::string err_path = folder.File("stderr.txt");
   const std::string log_path = folder.File("tavrolin.log");
-  firebase::ChildProcess child([&] {
+  tavrolin::ChildProcess child([&] {
     const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (err < 0 || dup2(err, STDERR_FILENO) < 0) return 2;
     FlutterDesktopOpenLogFile(log_path.c_str());
@@ -90,7 +90,7 @@ TraceRun RunTracedEngine(const std::string& path, Reader reader,
     return ExchangeLargeMessages(reader, reader_fd);
   });
   const int status = child.Wait(std::chrono::seconds(30));
-  return {status, firebase::ReadTextFile(err_path), firebase::ReadTextFile(log_path)};
+  return {status, tavrolin::ReadTextFile(err_path), tavrolin::ReadTextFile(log_path)};
 }
 
 TEST(ChannelTracePosixTest, FifoReadersThatCannotTakeTheTraceHoldNothingUp) {
@@ -105,7 +105,7 @@ TEST(ChannelTracePosixTest, FifoReadersThatCannotTakeTheTraceHoldNothingUp) {
       {"reader that goes away", Reader::kGoesAway, "lines on FIFO: its reader went away.\n"},
   };
   for (const auto& c : cases) {
-    firebase::TempFolder folder;
+    tavrolin::TempFolder folder;
     const std::string fifo = folder.File("trace");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const TraceRun run = RunTracedEngine(fifo, c.reader, folder);
@@ -118,7 +118,7 @@ TEST(ChannelTracePosixTest, FifoReadersThatCannotTakeTheTraceHoldNothingUp) {
 }
 
 TEST(ChannelTracePosixTest, FailedWritesAreReportedOnceWithTheirCount) {
-  firebase::TempFolder folder;
+  tavrolin::TempFolder folder;
   const TraceRun run = RunTracedEngine("/dev/full", Reader::kNone, folder);
   EXPECT_EQ(run.status, kAnswered) << run.err;
   EXPECT_THAT(run.err, ContainsRegex("The channel trace lost [1-9][0-9]* lines on /dev/full: "

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "base/testing/scoped_environment.h"
+#include "base/testing/temp_folder.h"
 #include "engine/testing/running_engine.h"
-#include "firebase_app/testing/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -148,7 +148,7 @@ void OnReply(const uint8_t* /*data*/, size_t /*size*/, void* user_data) {
 // The only test here that creates an engine: the trace file is opened once per process.
 TEST(ChannelTraceTest, EngineRecordsBothDirectionsFromTheVariable) {
   // A folder of this run's own: the suite may run in several build trees at once.
-  const firebase::TempFolder folder;
+  const tavrolin::TempFolder folder;
   const std::string path = folder.File("channel_trace_test.jsonl");
   {
     const tavrolin::ScopedEnvironment trace("TAVROLIN_TRACE_CHANNELS", path);

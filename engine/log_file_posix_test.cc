@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <string>
 
+#include "base/testing/child_process.h"
+#include "base/testing/failing_writes.h"
+#include "base/testing/temp_folder.h"
+#include "base/testing/without_capabilities.h"
 #include "engine/log_file.h"
-#include "firebase_app/testing/child_process.h"
-#include "firebase_app/testing/failing_writes.h"
-#include "firebase_app/testing/temp_folder.h"
-#include "firebase_app/testing/without_capabilities.h"
 
 namespace engine {
 namespace {
@@ -28,7 +28,7 @@ constexpr int kLines = 2000;
 // Writes kLines lines to a log at `path` in a child process whose standard error stream goes to
 // `err_path`, with `fifo` at the path. Returns the child's exit status.
 int WriteLinesToFifo(const std::string& path, Fifo fifo, const std::string& err_path) {
-  firebase::ChildProcess child([&] {
+  tavrolin::ChildProcess child([&] {
     const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (err < 0 || dup2(err, STDERR_FILENO) < 0) return 2;
     LogFile log(path);
@@ -61,11 +61,11 @@ TEST(LogFilePosixTest, FifoIsRefusedWithoutBlockingOrEndingTheProgram) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    firebase::TempFolder folder;
+    tavrolin::TempFolder folder;
     const std::string path = folder.File("tavrolin.log");
     const std::string err_path = folder.File("stderr.txt");
     EXPECT_EQ(WriteLinesToFifo(path, c.fifo, err_path), 0);
-    EXPECT_EQ(firebase::ReadTextFile(err_path),
+    EXPECT_EQ(tavrolin::ReadTextFile(err_path),
               "Failed to open the log file \"" + path +
                   "\": it is not a regular file (a folder, FIFO, pipe or device is there); its "
                   "lines are dropped from now on.\n");
@@ -73,7 +73,7 @@ TEST(LogFilePosixTest, FifoIsRefusedWithoutBlockingOrEndingTheProgram) {
 }
 
 TEST(LogFilePosixTest, FailedWriteIsReportedOnceWithItsReasonAndLaterLinesAreDropped) {
-  firebase::TempFolder folder;
+  tavrolin::TempFolder folder;
   const std::string path = folder.File("tavrolin.log");
   LogFile log(path);
   log.Append("INFO: one");
@@ -83,7 +83,7 @@ TEST(LogFilePosixTest, FailedWriteIsReportedOnceWithItsReasonAndLaterLinesAreDro
   const int saved_err = dup(STDERR_FILENO);
   dup2(err_pipe[1], STDERR_FILENO);
   {
-    const firebase::FailingWrites failing(path);
+    const tavrolin::FailingWrites failing(path);
     log.Append("INFO: two");
     log.Append("INFO: three");
   }
@@ -98,7 +98,7 @@ TEST(LogFilePosixTest, FailedWriteIsReportedOnceWithItsReasonAndLaterLinesAreDro
   EXPECT_EQ(err, "Failed to write the log file \"" + path +
                      "\": the file is as large as the system allows; its lines are dropped from "
                      "now on.\n");
-  const std::string logged = firebase::ReadTextFile(path);
+  const std::string logged = tavrolin::ReadTextFile(path);
   EXPECT_EQ(logged.substr(logged.find(' ') + 1), "INFO: one\n");
 }
 
@@ -112,14 +112,14 @@ TEST(LogFilePosixTest, DeviceIsRefused) {
 }
 
 TEST(LogFilePosixTest, FolderThatMayNotBeWrittenIsReportedNamingTheFolder) {
-  firebase::TempFolder folder;
+  tavrolin::TempFolder folder;
   const std::string locked = folder.File("locked");
   ASSERT_EQ(mkdir(locked.c_str(), 0500), 0);
   const std::string path = locked + "/logs/tavrolin.log";
   LogFile log(path);
   ::testing::internal::CaptureStderr();
   {
-    const firebase::WithoutCapabilities as_a_user;
+    const tavrolin::WithoutCapabilities as_a_user;
     log.Append("INFO: one");
   }
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),

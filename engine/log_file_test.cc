@@ -20,10 +20,10 @@
 #include <thread>
 #include <vector>
 
+#include "base/testing/child_process.h"
+#include "base/testing/run_program.h"
+#include "base/testing/temp_folder.h"
 #include "engine/console_and_log_lines.h"
-#include "firebase_app/testing/child_process.h"
-#include "firebase_app/testing/run_program.h"
-#include "firebase_app/testing/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -75,7 +75,7 @@ class LogFileTest : public ::testing::Test {
   fs::path Path(const std::string& name) const { return fs::u8path(folder_.path()) / name; }
 
  private:
-  firebase::TempFolder folder_;
+  tavrolin::TempFolder folder_;
 };
 
 TEST_F(LogFileTest, AppendsTimestampedLinesToAFileInAFolderItMakes) {
@@ -263,7 +263,7 @@ TEST_F(LogFileTest, EightProcessesSharingTheLogKeepTheirNewestLinesAcrossRotatio
     std::vector<int> exit_codes(kWriters, -1);
     for (int i = 0; i < kWriters; ++i) {
       writers.emplace_back([&, i] {
-        exit_codes[i] = firebase::RunProgramForTesting(
+        exit_codes[i] = tavrolin::RunProgramForTesting(
             LOG_WRITER,
             {path.u8string(), round + std::to_string(i), std::to_string(kLinesPerWriter)});
       });
@@ -309,7 +309,7 @@ TEST_F(LogFileTest, LockThatAnotherProgramKeepsHoldsLinesUpOnceAndBriefly) {
   ASSERT_TRUE(holder->TryLock());
   ::testing::internal::CaptureStderr();
   // Bounded: a log that waits for the lock for good fails the case instead of hanging it.
-  firebase::ChildProcess writer([&path] {
+  tavrolin::ChildProcess writer([&path] {
     LogFile log(path.u8string(), /*rotation_bytes=*/40);
     for (int i = 0; i < 3; ++i) log.Append("INFO: line " + std::to_string(i));
     return 0;

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "base/testing/child_process.h"
 #include "engine/log_file.h"
-#include "firebase_app/testing/child_process.h"
 
 namespace engine {
 namespace {
@@ -21,7 +21,7 @@ TEST(LogFileWindowsTest, NamedPipeIsRefusedWithoutBlocking) {
   ASSERT_NE(server, INVALID_HANDLE_VALUE);
   LogFile log(path);
   ::testing::internal::CaptureStderr();
-  firebase::ChildProcess writer([&log] {
+  tavrolin::ChildProcess writer([&log] {
     for (int i = 0; i < 100; ++i) log.Append("INFO: line " + std::string(100, '.'));
     return 0;
   });

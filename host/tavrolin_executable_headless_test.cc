@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "firebase_app/testing/temp_folder.h"
+#include "base/testing/temp_folder.h"
 #include "host/testing/executable_run.h"
 
 namespace {
@@ -34,7 +34,7 @@ TEST(TavrolinExecutableHeadlessTest, ArgumentThatIsNotUtf8ReachesTheApplicationE
 }
 
 TEST(TavrolinExecutableHeadlessTest, OutputGoesToTheConsoleTheProcessHas) {
-  const firebase::TempFolder folder;  // the suite may run in several build trees at once
+  const tavrolin::TempFolder folder;  // the suite may run in several build trees at once
   const std::string console = folder.File("console_output");
   const struct {
     const char* name;
@@ -102,7 +102,7 @@ int RunWithoutOutput(const std::string& executable, const std::vector<std::strin
 }
 
 TEST(TavrolinExecutableHeadlessTest, DesktopStartIsToldToTheApplicationAheadOfItsArguments) {
-  const firebase::TempFolder folder;  // the suite may run in several build trees at once
+  const tavrolin::TempFolder folder;  // the suite may run in several build trees at once
   const std::string log_file = folder.File("tavrolin.log");
   const std::string data_home = folder.File("data");
   EXPECT_EQ(RunWithoutOutput(HOST_TEST_EXECUTABLE, {"mine"}, log_file, data_home), 0);
@@ -125,7 +125,7 @@ TEST(TavrolinExecutableHeadlessTest, DesktopStartIsToldToTheApplicationAheadOfIt
 }
 
 TEST(TavrolinExecutableHeadlessTest, DesktopStartNamesNoLogFileThatCouldNotBeOpened) {
-  const firebase::TempFolder folder;  // the suite may run in several build trees at once
+  const tavrolin::TempFolder folder;  // the suite may run in several build trees at once
   const std::string args_file = folder.File("args");
   const struct {
     const char* name;
@@ -152,7 +152,7 @@ TEST(TavrolinExecutableHeadlessTest, DesktopStartNamesNoLogFileThatCouldNotBeOpe
 
 TEST(TavrolinExecutableHeadlessTest, DesktopStartThatFailsLogsWhyAndEnds) {
   // The message box a desktop start shows is answered at once on the headless desktop.
-  const firebase::TempFolder folder;  // the suite may run in several build trees at once
+  const tavrolin::TempFolder folder;  // the suite may run in several build trees at once
   const std::string log_file = folder.File("tavrolin.log");
   EXPECT_EQ(
       RunWithoutOutput(HOST_TEST_EXECUTABLE_WITHOUT_MODULE, {}, log_file, folder.File("data")), 1);

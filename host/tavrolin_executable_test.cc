@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "firebase_app/testing/temp_folder.h"
+#include "base/testing/temp_folder.h"
 #include "host/testing/executable_run.h"
 
 namespace {
@@ -69,7 +69,7 @@ TEST(TavrolinExecutableTest, ExitsWithTheCodeTheApplicationGaveAtShutDown) {
 // does without what lies beyond it: the application's exit code (0 after a normal close) and the
 // log file.
 TEST(TavrolinExecutableTest, RunsWithAnEngineThatOffersOnlyItsInterface) {
-  const firebase::TempFolder folder;  // the suite may run in several build trees at once
+  const tavrolin::TempFolder folder;  // the suite may run in several build trees at once
   const std::string log_file = folder.File("tavrolin.log");
   const struct {
     const char* engine;

@@ -8,14 +8,14 @@
 #include <thread>
 #include <vector>
 
-#include "firebase_app/testing/temp_folder.h"
+#include "base/testing/temp_folder.h"
 #include "tools/line_follower.h"
 
 namespace codec_text {
 namespace {
 
 TEST(LineFollowerPosixTest, ReadsAFifoUntilItsWriterCloses) {
-  const firebase::TempFolder folder;  // the suite may run in several build trees at once
+  const tavrolin::TempFolder folder;  // the suite may run in several build trees at once
   const std::string path = folder.File("line_follower_posix_test.fifo");
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
   // Lines split across writes, and a last one without an end of line.

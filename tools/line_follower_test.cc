@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "firebase_app/testing/temp_folder.h"
+#include "base/testing/temp_folder.h"
 
 namespace codec_text {
 namespace {
@@ -16,7 +16,7 @@ void Append(const std::string& path, const std::string& text) {
 }
 
 TEST(LineFollowerTest, FollowsAGrowingFilePastItsEnd) {
-  const firebase::TempFolder folder;  // the suite may run in several build trees at once
+  const tavrolin::TempFolder folder;  // the suite may run in several build trees at once
   const std::string path = folder.File("line_follower_test.txt");
   Append(path, "first\nsec");
   LineFollower follower(path);
@@ -37,7 +37,7 @@ TEST(LineFollowerTest, FollowsAGrowingFilePastItsEnd) {
 }
 
 TEST(LineFollowerTest, MissingFileIsNotOk) {
-  const firebase::TempFolder folder;
+  const tavrolin::TempFolder folder;
   EXPECT_FALSE(LineFollower(folder.File("missing/x")).ok());
 }
 

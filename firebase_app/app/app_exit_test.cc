@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "base/testing/data_home.h"
+#include "base/testing/run_program.h"
+#include "base/testing/temp_folder.h"
 #include "firebase_app/files/file_lock.h"
 #include "firebase_app/heartbeat/date_provider.h"
 #include "firebase_app/heartbeat/heartbeat_storage.h"
-#include "firebase_app/testing/data_home.h"
 #include "firebase_app/testing/log_recorder.h"
-#include "firebase_app/testing/run_program.h"
-#include "firebase_app/testing/temp_folder.h"
 
 namespace firebase {
 namespace {
@@ -25,15 +25,15 @@ constexpr int kRuns = 12;
 TEST(AppExitTest, ExitDuringRecordingIsClean) {
   LogRecorder log;
   Logger logger(&SystemLogger::Get());
-  const std::string saved_home = DataHomeForTesting();
+  const std::string saved_home = tavrolin::DataHomeForTesting();
   for (int run = 0; run < kRuns; ++run) {
     SCOPED_TRACE(run);
-    TempFolder home;
-    ASSERT_TRUE(SetDataHomeForTesting(home.path()));
+    tavrolin::TempFolder home;
+    ASSERT_TRUE(tavrolin::SetDataHomeForTesting(home.path()));
     // Exits from at once to a few milliseconds after the apps were created.
-    EXPECT_EQ(
-        RunProgramForTesting(APP_EXIT_CHILD, {std::to_string(kApps), std::to_string(run * 400)}),
-        0);
+    EXPECT_EQ(tavrolin::RunProgramForTesting(APP_EXIT_CHILD,
+                                             {std::to_string(kApps), std::to_string(run * 400)}),
+              0);
     const std::string today = heartbeat::DateProviderImpl().CurrentDate();
     for (int i = 0; i < kApps; ++i) {
       heartbeat::HeartbeatStorage storage(".exit-" + std::to_string(i), logger);
@@ -44,7 +44,7 @@ TEST(AppExitTest, ExitDuringRecordingIsClean) {
       EXPECT_EQ(record.agents.size(), 1u);
     }
   }
-  ASSERT_TRUE(SetDataHomeForTesting(saved_home));
+  ASSERT_TRUE(tavrolin::SetDataHomeForTesting(saved_home));
 }
 
 // With every app's heartbeat file locked by another process (this test), the exit does not wait
@@ -53,8 +53,8 @@ TEST(AppExitTest, ExitDuringRecordingIsClean) {
 TEST(AppExitTest, ExitDoesNotWaitForAnotherProcessesLocks) {
   LogRecorder log;
   Logger logger(&SystemLogger::Get());
-  TempFolder home;
-  ScopedDataHome scoped_home(home.path());
+  tavrolin::TempFolder home;
+  tavrolin::ScopedDataHome scoped_home(home.path());
   std::vector<std::unique_ptr<FileLock>> held;
   for (int i = 0; i < kApps; ++i) {
     heartbeat::HeartbeatStorage storage(".exit-" + std::to_string(i), logger);
@@ -62,8 +62,9 @@ TEST(AppExitTest, ExitDoesNotWaitForAnotherProcessesLocks) {
     ASSERT_EQ(held.back()->Acquire(storage.LockPath(), std::chrono::milliseconds(0)),
               FileLock::Outcome::kLocked);
   }
-  EXPECT_EQ(
-      RunProgramForTesting(APP_EXIT_CHILD, {std::to_string(kApps), "0", "--fail-on-lock-wait"}), 0);
+  EXPECT_EQ(tavrolin::RunProgramForTesting(APP_EXIT_CHILD,
+                                           {std::to_string(kApps), "0", "--fail-on-lock-wait"}),
+            0);
   for (int i = 0; i < kApps; ++i) {
     heartbeat::HeartbeatStorage storage(".exit-" + std::to_string(i), logger);
     EXPECT_EQ(std::filesystem::file_size(storage.storage_path()), 0u);

@@ -13,6 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/testing/child_process.h"
+#include "base/testing/data_home.h"
+#include "base/testing/temp_folder.h"
 #include "firebase_app/app/app_initializer.h"
 #include "firebase_app/app/app_private.h"
 #include "firebase_app/app/app_registry.h"
@@ -20,10 +23,7 @@
 #include "firebase_app/heartbeat/date_provider.h"
 #include "firebase_app/heartbeat/heartbeat_controller_test_peer.h"
 #include "firebase_app/heartbeat/heartbeat_storage.h"
-#include "firebase_app/testing/child_process.h"
-#include "firebase_app/testing/data_home.h"
 #include "firebase_app/testing/log_recorder.h"
-#include "firebase_app/testing/temp_folder.h"
 
 namespace firebase {
 
@@ -72,7 +72,7 @@ constexpr char kConfigFile[] = R"({
                 "api_key": [{"current_key": "file-key"}]}]})";
 
 std::string HeartbeatFile(const std::string& file_name) {
-  return DataHomeForTesting() + "/firebase-heartbeat/" + file_name;
+  return tavrolin::DataHomeForTesting() + "/firebase-heartbeat/" + file_name;
 }
 
 heartbeat::StoredHeartbeats StoredFor(const std::string& app_id) {
@@ -98,7 +98,7 @@ class AppTest : public ::testing::Test {
   }
 
   LogRecorder log_{kLogLevelDebug};
-  TempFolder config_folder_;
+  tavrolin::TempFolder config_folder_;
 };
 
 TEST_F(AppTest, RegistryOrderAndDefaultApp) {
@@ -145,7 +145,7 @@ TEST_F(AppTest, NamesInLogLinesAreEscaped) {
 // A name holding a line break cannot forge a log line of its own in the line that says where its
 // options were completed from.
 TEST_F(AppTest, NameInTheCompletionLineIsEscaped) {
-  ASSERT_TRUE(WriteTextFile(config_folder_.File("google-services.json"), kConfigFile));
+  ASSERT_TRUE(tavrolin::WriteTextFile(config_folder_.File("google-services.json"), kConfigFile));
   AppOptions options = CompleteOptions();
   options.set_app_id("");
   ASSERT_NE(App::Create(options, "a\nINFO: forged \"b\""), nullptr);
@@ -205,7 +205,7 @@ TEST_F(AppTest, MissingRequiredOptionWithoutDefaultsCreatesNothing) {
 }
 
 TEST_F(AppTest, MissingRequiredOptionIsCompletedFromTheDefaultFile) {
-  ASSERT_TRUE(WriteTextFile(config_folder_.File("google-services.json"), kConfigFile));
+  ASSERT_TRUE(tavrolin::WriteTextFile(config_folder_.File("google-services.json"), kConfigFile));
   AppOptions options = CompleteOptions();
   options.set_app_id("");
   App* app = App::Create(options, "completed");
@@ -261,11 +261,11 @@ TEST_F(AppTest, HeartbeatIsRecordedUnderThePackageAndAppName) {
 
 TEST_F(AppTest, RecreationOnTheSameDayLeavesTheFileUnchanged) {
   DeleteAfterRecording(App::Create(CompleteOptions(), "again"));
-  const std::string before = ReadTextFile(HeartbeatFile("heartbeats-again"));
+  const std::string before = tavrolin::ReadTextFile(HeartbeatFile("heartbeats-again"));
   ASSERT_FALSE(before.empty());
   App::RegisterLibrary("new-library", "1", nullptr);
   DeleteAfterRecording(App::Create(CompleteOptions(), "again"));
-  EXPECT_EQ(ReadTextFile(HeartbeatFile("heartbeats-again")), before);
+  EXPECT_EQ(tavrolin::ReadTextFile(HeartbeatFile("heartbeats-again")), before);
 }
 
 TEST_F(AppTest, RemovingTheLastAppDiscardsTheLibraryRegistry) {
@@ -323,7 +323,7 @@ TEST_F(AppTest, RolledBackCreationLeavesTheLibraryRegistryAsItWas) {
 // app is added) stops its heartbeat worker, whose recording is due, without waiting for that
 // lock. Run in a child process, so that a deadlock fails the test instead of hanging it.
 TEST_F(AppTest, DeletingAnAppUnderTheRegistryLockDoesNotDeadlock) {
-  ChildProcess child([] {
+  tavrolin::ChildProcess child([] {
     AppInitializer deleting_initializer(
         "app_test_deleting_module",
         [](App* app) {
@@ -346,7 +346,7 @@ TEST_F(AppTest, DeletingAnAppUnderTheRegistryLockDoesNotDeadlock) {
 // then. Were the app unregistered only after its worker stopped, the deletion would never end;
 // run in a child process, so that this fails the test instead of hanging it.
 TEST_F(AppTest, DeletedAppIsUnregisteredBeforeItsWorkerStops) {
-  ChildProcess child([] {
+  tavrolin::ChildProcess child([] {
     App* deleted = App::Create(CompleteOptions(), "being-deleted");
     if (!deleted) return 1;
     bool created_anew = false;

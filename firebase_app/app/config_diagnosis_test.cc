@@ -4,18 +4,18 @@
 
 #include <string>
 
+#include "base/testing/temp_folder.h"
 #include "firebase_app/app/config_file.h"
 #include "firebase_app/testing/log_recorder.h"
-#include "firebase_app/testing/temp_folder.h"
 
 namespace firebase {
 namespace {
 
 // What reading a configuration file of `content` gives as the reason it is not valid.
 std::string InvalidReasonOfFile(const std::string& content) {
-  TempFolder folder;
+  tavrolin::TempFolder folder;
   const std::string path = folder.File("google-services.json");
-  EXPECT_TRUE(WriteTextFile(path, content));
+  EXPECT_TRUE(tavrolin::WriteTextFile(path, content));
   AppOptions options;
   std::string reason;
   EXPECT_EQ(LoadConfigFile(path.c_str(), &options, &reason), ConfigFileStatus::kInvalid);

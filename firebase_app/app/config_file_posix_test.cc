@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "base/testing/child_process.h"
+#include "base/testing/temp_folder.h"
 #include "firebase_app/app/app.h"
 #include "firebase_app/app/config_file.h"
-#include "firebase_app/testing/child_process.h"
 #include "firebase_app/testing/log_recorder.h"
-#include "firebase_app/testing/temp_folder.h"
 
 namespace firebase {
 namespace {
@@ -20,12 +20,12 @@ namespace {
 // configuration files under the app registry's lock, would never return. Both names are refused
 // at once instead, each as not a regular file.
 TEST(ConfigFilePosixTest, FifoInsteadOfAConfigurationFileIsRefusedWithoutWaiting) {
-  TempFolder folder;
+  tavrolin::TempFolder folder;
   for (const char* name : {"google-services-desktop.json", "google-services.json"}) {
     ASSERT_EQ(mkfifo(folder.File(name).c_str(), 0600), 0);
   }
   App::SetDefaultConfigPath((folder.path() + "/").c_str());
-  ChildProcess run([] {
+  tavrolin::ChildProcess run([] {
     LogRecorder log;
     AppOptions options;
     options.set_api_key("k");

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/testing/temp_folder.h"
 #include "firebase_app/app/app.h"
 #include "firebase_app/testing/log_recorder.h"
-#include "firebase_app/testing/temp_folder.h"
 
 namespace firebase {
 namespace {
@@ -250,7 +250,7 @@ std::string ConfigOfSize(size_t size) {
 }
 
 TEST(ReadConfigFileTest, SizeLimitAndUnreadableFiles) {
-  TempFolder folder;
+  tavrolin::TempFolder folder;
   LogRecorder log;
   struct {
     const char* name;
@@ -266,7 +266,7 @@ TEST(ReadConfigFileTest, SizeLimitAndUnreadableFiles) {
     if (c.content == "<folder>") {
       ASSERT_TRUE(std::filesystem::create_directory(std::filesystem::u8path(folder.File(c.name))));
     } else if (c.content != "<none>") {
-      ASSERT_TRUE(WriteTextFile(folder.File(c.name), c.content));
+      ASSERT_TRUE(tavrolin::WriteTextFile(folder.File(c.name), c.content));
     }
     AppOptions options;
     EXPECT_EQ(LoadConfigFile(folder.File(c.name).c_str(), &options), c.status);
@@ -291,7 +291,7 @@ TEST(ReadConfigFileTest, PathThatIsNotUtf8IsRefused) {
 class DefaultFilesTest : public ::testing::Test {
  protected:
   void TearDown() override { App::SetDefaultConfigPath(""); }
-  TempFolder folder_;
+  tavrolin::TempFolder folder_;
 };
 
 TEST_F(DefaultFilesTest, FolderSeparators) {
@@ -326,14 +326,14 @@ TEST_F(DefaultFilesTest, FolderSeparators) {
 TEST_F(DefaultFilesTest, DesktopFileFirstThenFallback) {
   App::SetDefaultConfigPath((folder_.path() + "/").c_str());
   LogRecorder log;
-  ASSERT_TRUE(WriteTextFile(folder_.File("google-services.json"), kFullConfig));
+  ASSERT_TRUE(tavrolin::WriteTextFile(folder_.File("google-services.json"), kFullConfig));
   std::unique_ptr<AppOptions> loaded(LoadFromDefaultFiles(nullptr));
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(FieldsOf(*loaded), kFullFields);
 
   std::string desktop = kFullConfig;
   desktop.replace(desktop.find("demo-project"), 12, "desktop-proj");
-  ASSERT_TRUE(WriteTextFile(folder_.File("google-services-desktop.json"), desktop));
+  ASSERT_TRUE(tavrolin::WriteTextFile(folder_.File("google-services-desktop.json"), desktop));
   AppOptions given;
   EXPECT_EQ(LoadFromDefaultFiles(&given), &given);
   EXPECT_STREQ(given.project_id(), "desktop-proj");
@@ -341,7 +341,7 @@ TEST_F(DefaultFilesTest, DesktopFileFirstThenFallback) {
 
 TEST_F(DefaultFilesTest, FillRequiredCopiesOnlyTheMissingRequiredFields) {
   App::SetDefaultConfigPath((folder_.path() + "/").c_str());
-  ASSERT_TRUE(WriteTextFile(folder_.File("google-services.json"), kFullConfig));
+  ASSERT_TRUE(tavrolin::WriteTextFile(folder_.File("google-services.json"), kFullConfig));
   LogRecorder log;
   AppOptions options;
   options.set_api_key("own-key");
@@ -352,7 +352,7 @@ TEST_F(DefaultFilesTest, FillRequiredCopiesOnlyTheMissingRequiredFields) {
 
 TEST_F(DefaultFilesTest, CompleteOptionsAreNotCompletedFromAnyFile) {
   App::SetDefaultConfigPath((folder_.path() + "/").c_str());
-  ASSERT_TRUE(WriteTextFile(folder_.File("google-services.json"), "not json"));
+  ASSERT_TRUE(tavrolin::WriteTextFile(folder_.File("google-services.json"), "not json"));
   LogRecorder log;
   AppOptions options;
   options.set_app_id("a");

@@ -10,10 +10,10 @@
 
 #include <string>
 
+#include "base/testing/data_home.h"
+#include "base/testing/temp_folder.h"
 #include "firebase_app/files/app_data_dir.h"
 #include "firebase_app/files/text_conversion.h"
-#include "firebase_app/testing/data_home.h"
-#include "firebase_app/testing/temp_folder.h"
 
 namespace firebase {
 namespace {
@@ -31,23 +31,23 @@ std::string KnownLocalAppData() {
 
 TEST(AppDataDirKnownFolderTest, FolderIsTheUsersLocalAppData) {
   // The user's own folder, only looked up: nothing is created.
-  const std::string isolated = DataHomeForTesting();
-  RestoreDataHomeForTesting();
+  const std::string isolated = tavrolin::DataHomeForTesting();
+  tavrolin::RestoreDataHomeForTesting();
   const std::string user_folder = KnownLocalAppData();
   const std::string found = AppDataDir("app/name", false);
-  ASSERT_TRUE(SetDataHomeForTesting(isolated));
+  ASSERT_TRUE(tavrolin::SetDataHomeForTesting(isolated));
   ASSERT_FALSE(user_folder.empty());
   EXPECT_EQ(found, user_folder + "/app/name");
 
-  TempFolder home;
-  ScopedDataHome redirected(home.path());
+  tavrolin::TempFolder home;
+  tavrolin::ScopedDataHome redirected(home.path());
   EXPECT_EQ(KnownLocalAppData(), home.path());
   EXPECT_EQ(AppDataDir("app", true), home.path() + "/app");
 }
 
 TEST(AppDataDirKnownFolderTest, ShellFailureIsReportedWithItsResultCode) {
-  TempFolder home;
-  ScopedDataHome missing(home.File("missing"));
+  tavrolin::TempFolder home;
+  tavrolin::ScopedDataHome missing(home.File("missing"));
   PWSTR path = nullptr;
   const HRESULT result = SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &path);
   CoTaskMemFree(path);
@@ -63,8 +63,8 @@ TEST(AppDataDirKnownFolderTest, ShellFailureIsReportedWithItsResultCode) {
 }
 
 TEST(AppDataDirKnownFolderTest, NameTheFileSystemRefusesIsAnError) {
-  TempFolder home;
-  ScopedDataHome redirected(home.path());
+  tavrolin::TempFolder home;
+  tavrolin::ScopedDataHome redirected(home.path());
   std::string error;
   EXPECT_EQ(AppDataDir("app/bad|name", true, &error), "");
   EXPECT_EQ(error, "Could not create directory " + home.path() + "/app/bad|name");

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "firebase_app/testing/data_home.h"
-#include "firebase_app/testing/temp_folder.h"
+#include "base/testing/data_home.h"
+#include "base/testing/temp_folder.h"
 
 namespace firebase {
 namespace {
@@ -34,15 +34,15 @@ class AppDataDirTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(home_.path().empty());
-    saved_ = DataHomeForTesting();
-    ASSERT_TRUE(SetDataHomeForTesting(home_.path()));
+    saved_ = tavrolin::DataHomeForTesting();
+    ASSERT_TRUE(tavrolin::SetDataHomeForTesting(home_.path()));
   }
-  void TearDown() override { EXPECT_TRUE(SetDataHomeForTesting(saved_)); }
+  void TearDown() override { EXPECT_TRUE(tavrolin::SetDataHomeForTesting(saved_)); }
 
   const std::string& data_home() const { return home_.path(); }
 
  private:
-  TempFolder home_;
+  tavrolin::TempFolder home_;
   std::string saved_;
 };
 
@@ -69,7 +69,7 @@ TEST_F(AppDataDirTest, NonAsciiNamesAreCreatedUnderTheirOwnName) {
 TEST_F(AppDataDirTest, NonAsciiDataFolderRoundTrips) {
   const std::string user_folder = data_home() + "/Zo\xC3\xAB \xE5\xB1\xB1";  // Zoë 山
   ASSERT_TRUE(fs::create_directory(Path(user_folder)));
-  ASSERT_TRUE(SetDataHomeForTesting(user_folder));
+  ASSERT_TRUE(tavrolin::SetDataHomeForTesting(user_folder));
   std::string error = "untouched";
   EXPECT_EQ(AppDataDir("app", true, &error), user_folder + "/app");
   EXPECT_EQ(AppDataDir("later", false, &error), user_folder + "/later");
@@ -78,7 +78,7 @@ TEST_F(AppDataDirTest, NonAsciiDataFolderRoundTrips) {
 }
 
 TEST_F(AppDataDirTest, PlainFileInTheWayIsAnError) {
-  ASSERT_TRUE(WriteTextFile(data_home() + "/blocked", "not a folder"));
+  ASSERT_TRUE(tavrolin::WriteTextFile(data_home() + "/blocked", "not a folder"));
   std::string error;
   EXPECT_EQ(AppDataDir("blocked/inner", true, &error), "");
   EXPECT_EQ(error,

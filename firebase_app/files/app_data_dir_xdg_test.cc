@@ -11,8 +11,8 @@
 #include <string>
 
 #include "base/testing/scoped_environment.h"
+#include "base/testing/temp_folder.h"
 #include "firebase_app/files/app_data_dir.h"
-#include "firebase_app/testing/temp_folder.h"
 
 namespace firebase {
 namespace {
@@ -31,7 +31,7 @@ class AppDataDirXdgTest : public testing::Test {
   const std::string& data_home() const { return home_.path(); }
 
  private:
-  TempFolder home_;
+  tavrolin::TempFolder home_;
   tavrolin::ScopedEnvironment xdg_;
 };
 

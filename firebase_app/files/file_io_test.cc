@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "base/testing/running_under_wine.h"
+#include "base/testing/temp_folder.h"
 #include "firebase_app/files/file_names.h"
-#include "firebase_app/testing/running_under_wine.h"
-#include "firebase_app/testing/temp_folder.h"
 
 namespace firebase {
 namespace {
@@ -22,7 +22,7 @@ class FileHeldOpenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(folder_.path().empty());
-    ASSERT_TRUE(WriteTextFile(stored_, "old"));
+    ASSERT_TRUE(tavrolin::WriteTextFile(stored_, "old"));
     reader_.reset(OpenFileUtf8(stored_, FileAccess::kRead));
     ASSERT_NE(reader_, nullptr);
   }
@@ -34,13 +34,13 @@ class FileHeldOpenTest : public ::testing::Test {
     EXPECT_STREQ(opened, "old");
   }
 
-  TempFolder folder_;
+  tavrolin::TempFolder folder_;
   const std::string stored_ = folder_.File("stored");
   FilePtr reader_{nullptr, &std::fclose};
 };
 
 TEST_F(FileHeldOpenTest, ReplaceByRenameSucceeds) {
-  if (RunningUnderWine()) {
+  if (tavrolin::RunningUnderWine()) {
     // Windows 10 1709 and later replace a file that is open with delete sharing when asked for
     // POSIX semantics (FILE_RENAME_FLAG_POSIX_SEMANTICS), which ReplaceFileUtf8 does first.
     // Wine 8 offers no POSIX-semantics rename and, like MoveFileExW on Windows, refuses to
@@ -48,10 +48,10 @@ TEST_F(FileHeldOpenTest, ReplaceByRenameSucceeds) {
     GTEST_SKIP() << "Wine cannot rename over an open file (no POSIX-semantics rename)";
   }
   const std::string replacement = folder_.File("stored.new");
-  ASSERT_TRUE(WriteTextFile(replacement, "new"));
+  ASSERT_TRUE(tavrolin::WriteTextFile(replacement, "new"));
   EXPECT_TRUE(ReplaceFileUtf8(replacement, stored_));
   ExpectReaderSeesOldContent();
-  EXPECT_EQ(ReadTextFile(stored_), "new");
+  EXPECT_EQ(tavrolin::ReadTextFile(stored_), "new");
 }
 
 TEST_F(FileHeldOpenTest, RewriteInPlaceSucceeds) {
@@ -59,7 +59,7 @@ TEST_F(FileHeldOpenTest, RewriteInPlaceSucceeds) {
   ASSERT_NE(writer, nullptr);
   EXPECT_EQ(std::fwrite("new", 1, 3, writer.get()), 3u);
   writer.reset();
-  EXPECT_EQ(ReadTextFile(stored_), "new");
+  EXPECT_EQ(tavrolin::ReadTextFile(stored_), "new");
 }
 
 TEST_F(FileHeldOpenTest, RemoveSucceeds) {
@@ -71,8 +71,8 @@ TEST_F(FileHeldOpenTest, RemoveSucceeds) {
 
 // Only a regular file opens; what else is at the path says why not.
 TEST(OpenFileTest, OpensOnlyRegularFiles) {
-  TempFolder folder;
-  ASSERT_TRUE(WriteTextFile(folder.File("file"), "x"));
+  tavrolin::TempFolder folder;
+  ASSERT_TRUE(tavrolin::WriteTextFile(folder.File("file"), "x"));
   ASSERT_TRUE(std::filesystem::create_directory(std::filesystem::u8path(folder.File("folder"))));
   const struct {
     const char* name;
@@ -93,7 +93,7 @@ TEST(OpenFileTest, OpensOnlyRegularFiles) {
     EXPECT_EQ(failure, c.failure);
     EXPECT_EQ(file != nullptr, c.failure == FileOpenFailure::kNone);
   }
-  EXPECT_EQ(ReadTextFile(folder.File("created")), "");
+  EXPECT_EQ(tavrolin::ReadTextFile(folder.File("created")), "");
 }
 
 // A name cut to fit is the longest start that ends at a character boundary and fits, in the

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "firebase_app/testing/temp_folder.h"
+#include "base/testing/temp_folder.h"
 
 namespace firebase {
 namespace {
@@ -37,7 +37,7 @@ class FileLockTest : public ::testing::TestWithParam<bool> {
     return outcome;
   }
 
-  const TempFolder folder_;  // the suite may run in several build trees at once
+  const tavrolin::TempFolder folder_;  // the suite may run in several build trees at once
 };
 
 // A second FileLock of the process waits for the first, on the thread that holds the lock (a

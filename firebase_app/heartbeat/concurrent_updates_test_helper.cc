@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "firebase_app/testing/child_process.h"
-#include "firebase_app/testing/temp_folder.h"
+#include "base/testing/child_process.h"
+#include "base/testing/temp_folder.h"
 
 namespace firebase {
 namespace heartbeat {
@@ -31,11 +31,11 @@ std::string Day(int writer, int index) {
 void ExpectConcurrentUpdatesKeepEveryDay(const HeartbeatStorage& storage, const LogRecorder& log,
                                          int writers, int days,
                                          const std::function<void()>& prepare) {
-  TempFolder gate;
+  tavrolin::TempFolder gate;
   const std::string start = gate.File("start");
-  std::vector<std::unique_ptr<ChildProcess>> running;
+  std::vector<std::unique_ptr<tavrolin::ChildProcess>> running;
   for (int writer = 0; writer < writers; ++writer) {
-    running.push_back(std::make_unique<ChildProcess>([&, writer] {
+    running.push_back(std::make_unique<tavrolin::ChildProcess>([&, writer] {
       prepare();
       while (!std::filesystem::exists(start)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -55,7 +55,7 @@ void ExpectConcurrentUpdatesKeepEveryDay(const HeartbeatStorage& storage, const 
       return result;
     }));
   }
-  ASSERT_TRUE(WriteTextFile(start, ""));
+  ASSERT_TRUE(tavrolin::WriteTextFile(start, ""));
   for (const auto& writer : running) {
     const int result = writer->Wait(std::chrono::seconds(120));
     EXPECT_EQ(result & kUpdateFailed, 0) << "an update failed";

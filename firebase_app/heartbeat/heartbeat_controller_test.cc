@@ -13,13 +13,13 @@
 #include <thread>
 #include <vector>
 
+#include "base/testing/failing_writes.h"
+#include "base/testing/temp_folder.h"
 #include "firebase_app/files/file_lock.h"
 #include "firebase_app/heartbeat/date_provider.h"
 #include "firebase_app/heartbeat/heartbeat_controller_test_peer.h"
 #include "firebase_app/heartbeat/heartbeat_payload.h"
-#include "firebase_app/testing/failing_writes.h"
 #include "firebase_app/testing/log_recorder.h"
-#include "firebase_app/testing/temp_folder.h"
 
 namespace firebase {
 namespace heartbeat {
@@ -152,7 +152,7 @@ TEST_F(HeartbeatControllerTest, DateMovedBackRecordsNothing) {
 
 TEST_F(HeartbeatControllerTest, UnreadableOrDamagedFiles) {
   const std::string path = StoragePath();
-  ASSERT_TRUE(WriteTextFile(path, std::string(512001, 'x')));
+  ASSERT_TRUE(tavrolin::WriteTextFile(path, std::string(512001, 'x')));
   RecordOn(Date(0));
   EXPECT_EQ(Stored(), (StoredHeartbeats{Date(0), {{"agent/1", {Date(0)}}}}));
   EXPECT_EQ(fs::file_size(path + ".damaged"), 512001u);
@@ -163,16 +163,16 @@ TEST_F(HeartbeatControllerTest, UnreadableOrDamagedFiles) {
   std::mt19937 random(3);
   std::string noise(1000, '\0');
   for (char& c : noise) c = static_cast<char>(random());
-  ASSERT_TRUE(WriteTextFile(path, noise));
+  ASSERT_TRUE(tavrolin::WriteTextFile(path, noise));
   RecordOn(Date(1));
   EXPECT_EQ(Stored(), (StoredHeartbeats{Date(1), {{"agent/1", {Date(1)}}}}));
-  EXPECT_EQ(ReadTextFile(path + ".damaged"), noise);
+  EXPECT_EQ(tavrolin::ReadTextFile(path + ".damaged"), noise);
   EXPECT_THAT(log_.messages(kLogLevelError), IsEmpty());
 }
 
 TEST_F(HeartbeatControllerTest, FailedWriteIsRetriedByTheNextRecording) {
   {
-    FailingWrites failing(StoragePath());
+    tavrolin::FailingWrites failing(StoragePath());
     RecordOn(Date(0));
   }
   EXPECT_EQ(Stored(), StoredHeartbeats());

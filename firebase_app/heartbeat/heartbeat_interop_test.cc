@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/testing/temp_folder.h"
 #include "firebase_app/heartbeat/heartbeat_payload.h"
 #include "firebase_app/heartbeat/heartbeat_storage.h"
 #include "firebase_app/testing/log_recorder.h"
-#include "firebase_app/testing/temp_folder.h"
 
 namespace firebase {
 namespace heartbeat {
@@ -34,7 +34,7 @@ TEST(HeartbeatInteropTest, StorageFileDecodesWithFlatc) {
   record.agents["other/1"] = {};
   ASSERT_TRUE(storage.WriteStored(record));
 
-  TempFolder out;
+  tavrolin::TempFolder out;
   ASSERT_TRUE(RunShell(std::string(FLATC_EXECUTABLE) + " --json --strict-json --raw-binary -o " +
                        out.path() + " " + HEARTBEAT_SCHEMA_PATH + " -- " + storage.storage_path()));
   const std::string decoded = out.File("heartbeats-interop.json");
@@ -43,7 +43,7 @@ TEST(HeartbeatInteropTest, StorageFileDecodesWithFlatc) {
                   {"agent": "fire-cpp/13.5.0 flutter-fire-core/4.6.0",
                    "dates": ["2024-05-30", "2024-05-31"]},
                   {"agent": "other/1", "dates": []}]})")))
-      << ReadTextFile(decoded);
+      << tavrolin::ReadTextFile(decoded);
 }
 
 TEST(HeartbeatInteropTest, PayloadDecodesWithPythonBase64AndGzip) {

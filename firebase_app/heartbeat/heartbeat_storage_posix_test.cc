@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "base/testing/child_process.h"
+#include "base/testing/data_home.h"
+#include "base/testing/temp_folder.h"
+#include "base/testing/without_capabilities.h"
 #include "firebase_app/files/file_io.h"
 #include "firebase_app/heartbeat/concurrent_updates_test_helper.h"
 #include "firebase_app/heartbeat/heartbeat_storage.h"
-#include "firebase_app/testing/child_process.h"
-#include "firebase_app/testing/data_home.h"
 #include "firebase_app/testing/log_recorder.h"
-#include "firebase_app/testing/temp_folder.h"
-#include "firebase_app/testing/without_capabilities.h"
 
 namespace firebase {
 namespace heartbeat {
@@ -66,19 +66,21 @@ class NewFilesRefused {
 
   // False where the folder stays writable to this process all the same.
   bool refuses_new_files() const {
-    if (!WriteTextFile(folder_ + "/probe", "")) return true;
+    if (!tavrolin::WriteTextFile(folder_ + "/probe", "")) return true;
     fs::remove(folder_ + "/probe");
     return false;
   }
 
  private:
   const std::string folder_;
-  WithoutCapabilities bound_by_permissions_;
+  tavrolin::WithoutCapabilities bound_by_permissions_;
 };
 
 class HeartbeatStoragePosixTest : public ::testing::Test {
  protected:
-  std::string StorageFolder() const { return DataHomeForTesting() + "/firebase-heartbeat"; }
+  std::string StorageFolder() const {
+    return tavrolin::DataHomeForTesting() + "/firebase-heartbeat";
+  }
 
   // Puts a symbolic link to `target` where the storage file of `storage` was.
   static void ReplaceWithLink(const HeartbeatStorage& storage, const std::string& target) {
@@ -96,7 +98,7 @@ TEST_F(HeartbeatStoragePosixTest, FifoAtThePathIsRefusedWithoutWaiting) {
   const std::string path = StorageFolder() + "/heartbeats-fifo";
   fs::create_directories(StorageFolder());
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-  ChildProcess run([&] {
+  tavrolin::ChildProcess run([&] {
     HeartbeatStorage storage(".fifo", logger_);
     StoredHeartbeats read;
     const bool refused =
@@ -114,9 +116,9 @@ TEST_F(HeartbeatStoragePosixTest, FifoAtThePathIsRefusedWithoutWaiting) {
 // A storage file that is a symbolic link stays one: the record goes to the link's target, through
 // a temporary file beside the target.
 TEST_F(HeartbeatStoragePosixTest, LinkIsWrittenThroughToItsTarget) {
-  TempFolder elsewhere;
+  tavrolin::TempFolder elsewhere;
   const std::string target = elsewhere.File("heartbeats");
-  ASSERT_TRUE(WriteTextFile(target, ""));
+  ASSERT_TRUE(tavrolin::WriteTextFile(target, ""));
   HeartbeatStorage storage(".linked", logger_);
   ReplaceWithLink(storage, target);
   ASSERT_TRUE(storage.WriteStored(kNewRecord));
@@ -133,24 +135,24 @@ TEST_F(HeartbeatStoragePosixTest, LinkIsWrittenThroughToItsTarget) {
 // The temporary file is made in the folder of the link's target, which may be another program's:
 // that program's files stay there, however old, even where their names look temporary.
 TEST_F(HeartbeatStoragePosixTest, LinkTargetsFolderKeepsItsOtherFiles) {
-  TempFolder elsewhere;
+  tavrolin::TempFolder elsewhere;
   const std::string target = elsewhere.File("heartbeats");
   const std::string foreign = elsewhere.File(".tmp-abcdef");
-  ASSERT_TRUE(WriteTextFile(target, ""));
-  ASSERT_TRUE(WriteTextFile(foreign, "another program's"));
+  ASSERT_TRUE(tavrolin::WriteTextFile(target, ""));
+  ASSERT_TRUE(tavrolin::WriteTextFile(foreign, "another program's"));
   fs::last_write_time(foreign, fs::file_time_type::clock::now() - std::chrono::hours(48));
   HeartbeatStorage storage(".linked-elsewhere", logger_);
   ReplaceWithLink(storage, target);
   ASSERT_TRUE(storage.WriteStored(kNewRecord));
-  EXPECT_EQ(ReadTextFile(foreign), "another program's");
+  EXPECT_EQ(tavrolin::ReadTextFile(foreign), "another program's");
   fs::remove(storage.storage_path());
 }
 
 // Where no temporary file can be made beside a writable storage file, the file is written in
 // place.
 TEST_F(HeartbeatStoragePosixTest, ReadOnlyFolderWithAWritableFileIsWrittenInPlace) {
-  TempFolder folder;
-  ScopedDataHome home(folder.path());
+  tavrolin::TempFolder folder;
+  tavrolin::ScopedDataHome home(folder.path());
   HeartbeatStorage storage(".read-only", logger_);
   {
     NewFilesRefused refused(StorageFolder());
@@ -170,8 +172,8 @@ TEST_F(HeartbeatStoragePosixTest, FailedInPlaceWriteKeepsThePreviousRecord) {
   for (const bool after_old_bytes : {false, true}) {
     SCOPED_TRACE(after_old_bytes ? "fails after the old length" : "fails at the first byte");
     log_.Clear();
-    TempFolder folder;
-    ScopedDataHome home(folder.path());
+    tavrolin::TempFolder folder;
+    tavrolin::ScopedDataHome home(folder.path());
     HeartbeatStorage storage(".in-place", logger_);
     ASSERT_TRUE(storage.WriteStored(kOldRecord));
     const auto old_size = fs::file_size(storage.storage_path());
@@ -193,23 +195,23 @@ TEST_F(HeartbeatStoragePosixTest, FailedInPlaceWriteKeepsThePreviousRecord) {
 // it, but the system says this process may not write the file, so it keeps its content.
 TEST_F(HeartbeatStoragePosixTest, OtherUsersFileIsNotWritten) {
   constexpr uid_t kNobody = 65534;
-  TempFolder folder;
-  ScopedDataHome home(folder.path());
+  tavrolin::TempFolder folder;
+  tavrolin::ScopedDataHome home(folder.path());
   HeartbeatStorage storage(".other-user", logger_);
   ASSERT_TRUE(storage.WriteStored(kOldRecord));
   if (chown(storage.storage_path().c_str(), kNobody, kNobody) != 0) {
     GTEST_SKIP() << "needs to run as root to give a file to another user";
   }
   ASSERT_EQ(chmod(storage.storage_path().c_str(), 0644), 0);
-  const std::string stored = ReadTextFile(storage.storage_path());
+  const std::string stored = tavrolin::ReadTextFile(storage.storage_path());
   {
-    WithoutCapabilities bound_by_permissions;
+    tavrolin::WithoutCapabilities bound_by_permissions;
     EXPECT_FALSE(storage.WriteStored(kNewRecord));
   }
   EXPECT_THAT(
       log_.messages(kLogLevelError),
       ElementsAre("'" + storage.storage_path() + "' is read-only: no heartbeat is stored."));
-  EXPECT_EQ(ReadTextFile(storage.storage_path()), stored);
+  EXPECT_EQ(tavrolin::ReadTextFile(storage.storage_path()), stored);
   struct stat status;
   ASSERT_EQ(stat(storage.storage_path().c_str(), &status), 0);
   EXPECT_EQ(status.st_uid, kNobody);
@@ -218,15 +220,15 @@ TEST_F(HeartbeatStoragePosixTest, OtherUsersFileIsNotWritten) {
 // A damaged linked file is kept beside the link's target, and the link keeps naming a file,
 // which the next write fills.
 TEST_F(HeartbeatStoragePosixTest, DamagedLinkedFileIsKeptBesideItsTarget) {
-  TempFolder elsewhere;
+  tavrolin::TempFolder elsewhere;
   const std::string target = elsewhere.File("heartbeats");
-  ASSERT_TRUE(WriteTextFile(target, "damaged"));
+  ASSERT_TRUE(tavrolin::WriteTextFile(target, "damaged"));
   HeartbeatStorage storage(".linked-damaged", logger_);
   ReplaceWithLink(storage, target);
   StoredHeartbeats read = kOldRecord;
   ASSERT_TRUE(storage.ReadStored(&read));
   EXPECT_EQ(read, StoredHeartbeats());
-  EXPECT_EQ(ReadTextFile(target + ".damaged"), "damaged");
+  EXPECT_EQ(tavrolin::ReadTextFile(target + ".damaged"), "damaged");
   ASSERT_TRUE(storage.WriteStored(kNewRecord));
   EXPECT_TRUE(fs::is_symlink(storage.storage_path()));
   ASSERT_TRUE(storage.ReadStored(&read));
@@ -237,10 +239,10 @@ TEST_F(HeartbeatStoragePosixTest, DamagedLinkedFileIsKeptBesideItsTarget) {
 // Where an unreadable file cannot be moved aside (a read-only folder), it stays as it is and
 // nothing is recorded over it.
 TEST_F(HeartbeatStoragePosixTest, DamagedFileThatCannotBeMovedStays) {
-  TempFolder folder;
-  ScopedDataHome home(folder.path());
+  tavrolin::TempFolder folder;
+  tavrolin::ScopedDataHome home(folder.path());
   HeartbeatStorage storage(".damaged-read-only", logger_);
-  ASSERT_TRUE(WriteTextFile(storage.storage_path(), "damaged"));
+  ASSERT_TRUE(tavrolin::WriteTextFile(storage.storage_path(), "damaged"));
   NewFilesRefused refused(StorageFolder());
   if (!refused.refuses_new_files()) GTEST_SKIP() << "the folder stays writable to this process";
   StoredHeartbeats read = kOldRecord;
@@ -250,7 +252,7 @@ TEST_F(HeartbeatStoragePosixTest, DamagedFileThatCannotBeMovedStays) {
   const std::string line = "'" + storage.storage_path() +
                            "' is damaged and cannot be moved aside: no heartbeat is stored.";
   EXPECT_THAT(log_.messages(kLogLevelError), ElementsAre(line, line));
-  EXPECT_EQ(ReadTextFile(storage.storage_path()), "damaged");
+  EXPECT_EQ(tavrolin::ReadTextFile(storage.storage_path()), "damaged");
 }
 
 // Concurrent writers keep each other's days whatever sits at the lock path (a FIFO, a file this
@@ -260,11 +262,11 @@ TEST_F(HeartbeatStoragePosixTest, DamagedFileThatCannotBeMovedStays) {
 // target is never made. The writers are bound by permissions (capabilities lowered).
 TEST_F(HeartbeatStoragePosixTest, UnusableLockPathStillKeepsEveryDay) {
   constexpr uid_t kNobody = 65534;
-  TempFolder elsewhere;
+  tavrolin::TempFolder elsewhere;
   const std::string dangling_target = elsewhere.File("made-by-mistake");
   const auto owned_by_nobody = [](mode_t mode) {
     return [mode](const std::string& lock) {
-      return WriteTextFile(lock, "") && chown(lock.c_str(), kNobody, kNobody) == 0 &&
+      return tavrolin::WriteTextFile(lock, "") && chown(lock.c_str(), kNobody, kNobody) == 0 &&
              chmod(lock.c_str(), mode) == 0;
     };
   };
@@ -276,7 +278,7 @@ TEST_F(HeartbeatStoragePosixTest, UnusableLockPathStillKeepsEveryDay) {
       {"FIFO", [](const std::string& lock) { return mkfifo(lock.c_str(), 0600) == 0; }, false},
       {"read-only lock file",
        [](const std::string& lock) {
-         return WriteTextFile(lock, "") && chmod(lock.c_str(), 0444) == 0;
+         return tavrolin::WriteTextFile(lock, "") && chmod(lock.c_str(), 0444) == 0;
        },
        false},
       {"another user's lock file", owned_by_nobody(0600), false},
@@ -292,8 +294,8 @@ TEST_F(HeartbeatStoragePosixTest, UnusableLockPathStillKeepsEveryDay) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     log_.Clear();
-    TempFolder folder;
-    ScopedDataHome home(folder.path());
+    tavrolin::TempFolder folder;
+    tavrolin::ScopedDataHome home(folder.path());
     const HeartbeatStorage storage(".lock-path", logger_);
     if (!c.make(storage.LockPath())) {
       not_arranged.push_back(c.name);
@@ -309,7 +311,7 @@ TEST_F(HeartbeatStoragePosixTest, UnusableLockPathStillKeepsEveryDay) {
         }
       }
       // The writers are forked from this thread and keep its lowered capabilities.
-      WithoutCapabilities bound_by_permissions;
+      tavrolin::WithoutCapabilities bound_by_permissions;
       ExpectConcurrentUpdatesKeepEveryDay(storage, log_, 6, 15);
     }
     EXPECT_FALSE(fs::exists(dangling_target));

@@ -12,14 +12,14 @@
 #include <thread>
 #include <vector>
 
+#include "base/testing/child_process.h"
+#include "base/testing/data_home.h"
+#include "base/testing/failing_writes.h"
+#include "base/testing/running_under_wine.h"
+#include "base/testing/temp_folder.h"
 #include "firebase_app/files/file_io.h"
 #include "firebase_app/heartbeat/concurrent_updates_test_helper.h"
-#include "firebase_app/testing/child_process.h"
-#include "firebase_app/testing/data_home.h"
-#include "firebase_app/testing/failing_writes.h"
 #include "firebase_app/testing/log_recorder.h"
-#include "firebase_app/testing/running_under_wine.h"
-#include "firebase_app/testing/temp_folder.h"
 
 namespace firebase {
 namespace heartbeat {
@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-std::string StorageFolder() { return DataHomeForTesting() + "/firebase-heartbeat"; }
+std::string StorageFolder() { return tavrolin::DataHomeForTesting() + "/firebase-heartbeat"; }
 
 // Files in the storage folder that are not storage files ("heartbeats-" and a name).
 std::vector<std::string> TemporaryFilesLeft() {
@@ -108,7 +108,7 @@ TEST_F(HeartbeatStorageTest, SizeLimitAndDamagedContent) {
   const std::string kept = path + ".damaged";
   const std::string valid = [&] {
     EXPECT_TRUE(storage.WriteStored(kRecord));
-    return ReadTextFile(path);
+    return tavrolin::ReadTextFile(path);
   }();
   std::mt19937 random(7);
   std::string noise(4096, '\0');
@@ -136,7 +136,7 @@ TEST_F(HeartbeatStorageTest, SizeLimitAndDamagedContent) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     log_.Clear();
-    ASSERT_TRUE(WriteTextFile(path, c.content));
+    ASSERT_TRUE(tavrolin::WriteTextFile(path, c.content));
     StoredHeartbeats read = kRecord;
     read.last_recorded_date = "untouched";
     EXPECT_TRUE(storage.ReadStored(&read));
@@ -151,14 +151,14 @@ TEST_F(HeartbeatStorageTest, SizeLimitAndDamagedContent) {
                              "', and heartbeats are recorded anew.";
     EXPECT_THAT(log_.messages(kLogLevelWarning), ElementsAre(line));
     EXPECT_THAT(log_.messages(), ElementsAre(line));
-    EXPECT_EQ(ReadTextFile(kept), c.content);
+    EXPECT_EQ(tavrolin::ReadTextFile(kept), c.content);
     EXPECT_EQ(fs::file_size(fs::u8path(path)), 0u);
   }
 }
 
 TEST_F(HeartbeatStorageTest, RandomBytesAreReplacedByTheNextWrite) {
   HeartbeatStorage storage(".random", logger_);
-  ASSERT_TRUE(WriteTextFile(storage.storage_path(), std::string(300, '\xa5')));
+  ASSERT_TRUE(tavrolin::WriteTextFile(storage.storage_path(), std::string(300, '\xa5')));
   StoredHeartbeats read;
   ASSERT_TRUE(storage.ReadStored(&read));
   read.last_recorded_date = "2024-01-01";
@@ -174,7 +174,7 @@ TEST_F(HeartbeatStorageTest, FailedWriteKeepsTheOldRecord) {
   HeartbeatStorage storage(".blocked", logger_);
   ASSERT_TRUE(storage.WriteStored(kRecord));
   {
-    FailingWrites failing(storage.storage_path());
+    tavrolin::FailingWrites failing(storage.storage_path());
     EXPECT_FALSE(storage.WriteStored(StoredHeartbeats()));
   }
   EXPECT_THAT(log_.messages(kLogLevelError),
@@ -236,10 +236,10 @@ TEST_F(HeartbeatStorageTest, AppIdThatIsNotUtf8Throws) {
 
 // With no usable application-data folder every operation fails, logged, and nothing is written.
 TEST_F(HeartbeatStorageTest, NoDataFolder) {
-  TempFolder home;
-  const std::string saved = DataHomeForTesting();
-  ASSERT_TRUE(SetDataHomeForTesting(home.path()));
-  ASSERT_TRUE(WriteTextFile(home.File("firebase-heartbeat"), "a plain file"));
+  tavrolin::TempFolder home;
+  const std::string saved = tavrolin::DataHomeForTesting();
+  ASSERT_TRUE(tavrolin::SetDataHomeForTesting(home.path()));
+  ASSERT_TRUE(tavrolin::WriteTextFile(home.File("firebase-heartbeat"), "a plain file"));
   {
     HeartbeatStorage storage(".nowhere", logger_);
     EXPECT_EQ(storage.storage_path(), "");
@@ -247,20 +247,20 @@ TEST_F(HeartbeatStorageTest, NoDataFolder) {
     EXPECT_FALSE(storage.ReadStored(&read));
     EXPECT_FALSE(storage.WriteStored(kRecord));
   }
-  ASSERT_TRUE(SetDataHomeForTesting(saved));
+  ASSERT_TRUE(tavrolin::SetDataHomeForTesting(saved));
   EXPECT_THAT(log_.messages(kLogLevelError),
               ElementsAre("Could not create directory " + home.File("firebase-heartbeat") +
                               ": non-directory already exists",
                           "Unable to open ''.", "Unable to open '' for reading.",
                           "Unable to open '' for writing."));
-  EXPECT_EQ(ReadTextFile(home.File("firebase-heartbeat")), "a plain file");
+  EXPECT_EQ(tavrolin::ReadTextFile(home.File("firebase-heartbeat")), "a plain file");
   EXPECT_FALSE(fs::exists(".tmp"));
 }
 
 // Two running instances of the program record into one file: each write replaces the whole file
 // in one step, so neither ever reads a partial record, and no stored day is lost.
 TEST_F(HeartbeatStorageTest, TwoWriterProcessesLoseNoStoredDay) {
-  if (RunningUnderWine()) {
+  if (tavrolin::RunningUnderWine()) {
     // A write renames over the file while the other writer may hold it open for reading, which
     // Windows allows with POSIX-semantics renames (firebase_app/files/file_io_windows.cc).
     GTEST_SKIP() << "Wine cannot rename over an open file (no POSIX-semantics rename)";
@@ -271,7 +271,7 @@ TEST_F(HeartbeatStorageTest, TwoWriterProcessesLoseNoStoredDay) {
   ASSERT_TRUE(HeartbeatStorage(".shared", logger_).WriteStored(stored));
   enum Outcome { kKept, kReadFailed, kReadChanged, kWriteFailed };
   // Both start together: each waits until the file `start` exists.
-  TempFolder gate;
+  tavrolin::TempFolder gate;
   const std::string start = gate.File("start");
   const auto rewrite = [&] {
     while (!fs::exists(start)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -284,9 +284,9 @@ TEST_F(HeartbeatStorageTest, TwoWriterProcessesLoseNoStoredDay) {
     }
     return kKept;
   };
-  ChildProcess first(rewrite);
-  ChildProcess second(rewrite);
-  ASSERT_TRUE(WriteTextFile(start, ""));
+  tavrolin::ChildProcess first(rewrite);
+  tavrolin::ChildProcess second(rewrite);
+  ASSERT_TRUE(tavrolin::WriteTextFile(start, ""));
   EXPECT_EQ(first.Wait(std::chrono::seconds(120)), kKept);
   EXPECT_EQ(second.Wait(std::chrono::seconds(120)), kKept);
   StoredHeartbeats read;
@@ -356,7 +356,7 @@ TEST_F(HeartbeatStorageTest, FolderAtThePathIsNotARegularFile) {
 TEST_F(HeartbeatStorageTest, ReadOnlyFileIsNotWritten) {
   HeartbeatStorage storage(".read-only-file", logger_);
   ASSERT_TRUE(storage.WriteStored(kRecord));
-  const std::string stored = ReadTextFile(storage.storage_path());
+  const std::string stored = tavrolin::ReadTextFile(storage.storage_path());
   fs::permissions(fs::u8path(storage.storage_path()),
                   fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
@@ -367,7 +367,7 @@ TEST_F(HeartbeatStorageTest, ReadOnlyFileIsNotWritten) {
   EXPECT_THAT(
       log_.messages(kLogLevelError),
       ElementsAre("'" + storage.storage_path() + "' is read-only: no heartbeat is stored."));
-  EXPECT_EQ(ReadTextFile(storage.storage_path()), stored);
+  EXPECT_EQ(tavrolin::ReadTextFile(storage.storage_path()), stored);
 }
 
 // A writer that ended between creating its temporary file and the rename left the file behind:
@@ -403,7 +403,7 @@ TEST_F(HeartbeatStorageTest, WriteNeverRemovesOtherFilesBesideIt) {
        {".tmp-abcdef", "tmp1A2B.tmp", "heartbeats-own.tmp-abcdef", ".heartbeats-own.tmp-abcdefg",
         ".heartbeats-own.tmp-abc.ef", ".heartbeats-ow.tmp-abcdef", ".heartbeats-own.tmp-abcde"}) {
     kept.push_back(StorageFolder() + "/" + name);
-    ASSERT_TRUE(WriteTextFile(kept.back(), "another program's"));
+    ASSERT_TRUE(tavrolin::WriteTextFile(kept.back(), "another program's"));
   }
   for (const std::string& path : kept) {
     fs::last_write_time(fs::u8path(path),

@@ -7,9 +7,9 @@
 #include <string>
 #include <system_error>
 
+#include "base/testing/temp_folder.h"
 #include "firebase_app/heartbeat/heartbeat_storage.h"
 #include "firebase_app/testing/log_recorder.h"
-#include "firebase_app/testing/temp_folder.h"
 
 namespace firebase {
 namespace heartbeat {
@@ -22,16 +22,16 @@ namespace fs = std::filesystem;
 TEST(HeartbeatStorageWindowsTest, LinkIsWrittenThroughToItsTarget) {
   LogRecorder log;
   Logger logger(&SystemLogger::Get());
-  TempFolder elsewhere;
+  tavrolin::TempFolder elsewhere;
   const std::string target = elsewhere.File("heartbeats");
-  ASSERT_TRUE(WriteTextFile(target, ""));
+  ASSERT_TRUE(tavrolin::WriteTextFile(target, ""));
   HeartbeatStorage storage(".linked", logger);
   const fs::path link = fs::u8path(storage.storage_path());
   fs::remove(link);
   std::error_code error;
   fs::create_symlink(fs::u8path(target), link, error);
   if (error) {
-    ASSERT_TRUE(WriteTextFile(storage.storage_path(), ""));
+    ASSERT_TRUE(tavrolin::WriteTextFile(storage.storage_path(), ""));
     // Windows makes symbolic links for administrators or in developer mode; Wine 8 makes none.
     GTEST_SKIP() << "cannot make a symbolic link here: " << error.value();
   }

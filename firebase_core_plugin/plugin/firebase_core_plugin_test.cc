@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/testing/temp_folder.h"
 #include "firebase_app/app/app.h"
 #include "firebase_app/app/app_registry.h"
 #include "firebase_app/app/library_registry.h"
 #include "firebase_app/testing/log_recorder.h"
-#include "firebase_app/testing/temp_folder.h"
 #include "firebase_core_plugin/channels/reply_envelope.h"
 #include "firebase_core_plugin/channels/testing/capturing_binary_messenger.h"
 #include "firebase_core_plugin/messages/channel_names.h"
@@ -284,7 +284,7 @@ TEST_F(FirebaseCorePluginTest, OptionsFromResourceRepliesThatThereIsNoResource) 
 
 TEST_F(FirebaseCorePluginTest, MissingOptionsAreCompletedFromTheConfigurationFile) {
   ASSERT_TRUE(
-      firebase::WriteTextFile(current_folder_.File("google-services-desktop.json"), kConfigFile));
+      tavrolin::WriteTextFile(current_folder_.File("google-services-desktop.json"), kConfigFile));
   EXPECT_EQ(InitializeApp("a", CoreFirebaseOptions("own-key", "", "own-sender", "")),
             ResponseReply("a", CoreFirebaseOptions("own-key", "1:99:android:file", "own-sender",
                                                    "file-project")));
@@ -319,7 +319,7 @@ TEST_P(InvalidOptionsTest, RepliesWithTheMissingOptionsAndTheFilesTriedAndCreate
       ASSERT_TRUE(std::filesystem::create_directory(
           std::filesystem::u8path(current_folder_.File(file_name))));
     } else if (!content.empty()) {
-      ASSERT_TRUE(firebase::WriteTextFile(current_folder_.File(file_name), content));
+      ASSERT_TRUE(tavrolin::WriteTextFile(current_folder_.File(file_name), content));
     }
   }
   std::string message = c.message;

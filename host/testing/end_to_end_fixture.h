@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "firebase_app/testing/data_home.h"
-#include "firebase_app/testing/temp_folder.h"
+#include "base/testing/data_home.h"
+#include "base/testing/temp_folder.h"
 #include "host/testing/executable_run.h"
 
 namespace host_testing {
@@ -33,7 +33,7 @@ class EndToEndTest : public ::testing::Test {
   RunResult Run(const std::vector<std::string>& arguments,
                 std::map<std::string, std::string> environment = {},
                 const std::string& executable = TAVROLIN_BUNDLE_DIR "/" TAVROLIN_EXECUTABLE_NAME) {
-    EXPECT_TRUE(firebase::AddDataHomeForTesting(data_home_.u8string(), &environment));
+    EXPECT_TRUE(tavrolin::AddDataHomeForTesting(data_home_.u8string(), &environment));
     environment.emplace("TAVROLIN_TRACE_CHANNELS", "");
     return RunExecutable(executable, arguments, environment, work_.u8string());
   }
@@ -69,7 +69,7 @@ class EndToEndTest : public ::testing::Test {
   std::filesystem::path data_home_;
 
  private:
-  firebase::TempFolder root_folder_;
+  tavrolin::TempFolder root_folder_;
 };
 
 }  // namespace host_testing

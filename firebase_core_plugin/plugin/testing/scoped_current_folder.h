@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "firebase_app/testing/temp_folder.h"
+#include "base/testing/temp_folder.h"
 
 namespace firebase_core_windows::testing {
 
@@ -24,7 +24,7 @@ class ScopedCurrentFolder {
 
  private:
   std::filesystem::path previous_;
-  firebase::TempFolder folder_;
+  tavrolin::TempFolder folder_;
 };
 
 }  // namespace firebase_core_windows::testing

@@ -10,14 +10,14 @@
 // Start only from a test's thread while no other thread can hold a lock the run needs (no app or
 // worker alive). A POSIX child ends with `_exit`, so no exit handler or test-framework teardown
 // runs in it; the run reports through its result only.
-#ifndef FIREBASE_APP_TESTING_CHILD_PROCESS_H_
-#define FIREBASE_APP_TESTING_CHILD_PROCESS_H_
+#ifndef BASE_TESTING_CHILD_PROCESS_H_
+#define BASE_TESTING_CHILD_PROCESS_H_
 
 #include <chrono>
 #include <functional>
 #include <memory>
 
-namespace firebase {
+namespace tavrolin {
 
 class ChildProcess {
  public:
@@ -40,6 +40,6 @@ class ChildProcess {
   int status_ = kDidNotExit;
 };
 
-}  // namespace firebase
+}  // namespace tavrolin
 
-#endif  // FIREBASE_APP_TESTING_CHILD_PROCESS_H_
+#endif  // BASE_TESTING_CHILD_PROCESS_H_

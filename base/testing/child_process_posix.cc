@@ -5,9 +5,9 @@
 
 #include <thread>
 
-#include "firebase_app/testing/child_process.h"
+#include "base/testing/child_process.h"
 
-namespace firebase {
+namespace tavrolin {
 
 struct ChildProcess::Run {
   pid_t pid;
@@ -39,4 +39,4 @@ int ChildProcess::Wait(std::chrono::seconds limit) {
   return status_;
 }
 
-}  // namespace firebase
+}  // namespace tavrolin

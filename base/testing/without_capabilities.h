@@ -1,14 +1,14 @@
 // Test helper (Linux only): makes permission bits bind the calling thread even when it runs as
 // root, while alive, by lowering the thread's effective capabilities (they stay permitted and
 // come back on destruction). One owner, on the thread whose capabilities it lowers.
-#ifndef FIREBASE_APP_TESTING_WITHOUT_CAPABILITIES_H_
-#define FIREBASE_APP_TESTING_WITHOUT_CAPABILITIES_H_
+#ifndef BASE_TESTING_WITHOUT_CAPABILITIES_H_
+#define BASE_TESTING_WITHOUT_CAPABILITIES_H_
 
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
-namespace firebase {
+namespace tavrolin {
 
 class WithoutCapabilities {
  public:
@@ -27,6 +27,6 @@ class WithoutCapabilities {
   __user_cap_data_struct saved_[2] = {};
 };
 
-}  // namespace firebase
+}  // namespace tavrolin
 
-#endif  // FIREBASE_APP_TESTING_WITHOUT_CAPABILITIES_H_
+#endif  // BASE_TESTING_WITHOUT_CAPABILITIES_H_

@@ -1,18 +1,20 @@
-// Test helper: points the local application-data folder that the app core uses (AppDataDir) at
-// another folder, so tests never touch the user's real data.
+// Test helper: points the user's local application-data folder, where programs keep their files
+// (the app core's AppDataDir, the host's log file), at another folder, so tests never touch the
+// user's real data.
 //
 // The folder belongs to this process and the processes it starts, so tests run in parallel.
 // POSIX: sets $XDG_DATA_HOME. Windows: sets %LOCALAPPDATA%, after making the user's "Local
 // AppData" shell folder read "%LOCALAPPDATA%", which the known-folder lookup expands with the
 // asking process's environment; this is done only under Wine, in the build tree's own prefix
-// (elsewhere SetDataHomeForTesting fails). Call from one thread while no app core code runs.
-#ifndef FIREBASE_APP_TESTING_DATA_HOME_H_
-#define FIREBASE_APP_TESTING_DATA_HOME_H_
+// (elsewhere SetDataHomeForTesting fails). Call from one thread while nothing else reads the
+// environment.
+#ifndef BASE_TESTING_DATA_HOME_H_
+#define BASE_TESTING_DATA_HOME_H_
 
 #include <map>
 #include <string>
 
-namespace firebase {
+namespace tavrolin {
 
 // Makes `folder` (UTF-8, absolute) the local application-data folder. False on failure.
 bool SetDataHomeForTesting(const std::string& folder);
@@ -42,6 +44,6 @@ class ScopedDataHome {
   const std::string saved_;
 };
 
-}  // namespace firebase
+}  // namespace tavrolin
 
-#endif  // FIREBASE_APP_TESTING_DATA_HOME_H_
+#endif  // BASE_TESTING_DATA_HOME_H_

@@ -1,9 +1,9 @@
-// Linked into every test binary that may write heartbeat files: the local application-data
-// folder (data_home.h) is a temporary folder for the whole run, and a fresh one inside that for
-// each test, so no test touches the user's real data folder, and no test sees what an earlier
-// test of the same process left there (the Windows suite runs a binary's tests in one process).
-// A memory-backed folder is preferred where there is one: heartbeat writes flush to disk, and
-// the hand-out operations wait only 300 ms for them.
+// Linked into every test binary that links the test helpers (tavrolin_base_testing): the local
+// application-data folder (data_home.h) is a temporary folder for the whole run, and a fresh one
+// inside that for each test, so no test touches the user's real data folder, and no test sees
+// what an earlier test of the same process left there (the Windows suite runs a binary's tests in
+// one process). A memory-backed folder is preferred where there is one: the app core's heartbeat
+// writes flush to disk, and its hand-out operations wait only 300 ms for them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,10 +11,10 @@
 #include <optional>
 #include <system_error>
 
-#include "firebase_app/testing/data_home.h"
-#include "firebase_app/testing/temp_folder.h"
+#include "base/testing/data_home.h"
+#include "base/testing/temp_folder.h"
 
-namespace firebase {
+namespace tavrolin {
 namespace {
 
 // A fresh folder, memory-backed where the system has one; its path is empty on failure.
@@ -74,4 +74,4 @@ const bool kDataHomePerTest = [] {
 }();
 
 }  // namespace
-}  // namespace firebase
+}  // namespace tavrolin

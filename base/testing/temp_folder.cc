@@ -1,4 +1,4 @@
-#include "firebase_app/testing/temp_folder.h"
+#include "base/testing/temp_folder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -6,7 +6,7 @@
 #include <random>
 #include <system_error>
 
-namespace firebase {
+namespace tavrolin {
 
 TempFolder::TempFolder(const std::string& parent) {
   const std::filesystem::path base =
@@ -38,4 +38,4 @@ std::string ReadTextFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-}  // namespace firebase
+}  // namespace tavrolin

@@ -1,11 +1,11 @@
 // Test helper: a fresh folder under the system's temporary folder (or under `parent`), removed
 // with its content when the object goes. Not thread-safe; one owner.
-#ifndef FIREBASE_APP_TESTING_TEMP_FOLDER_H_
-#define FIREBASE_APP_TESTING_TEMP_FOLDER_H_
+#ifndef BASE_TESTING_TEMP_FOLDER_H_
+#define BASE_TESTING_TEMP_FOLDER_H_
 
 #include <string>
 
-namespace firebase {
+namespace tavrolin {
 
 class TempFolder {
  public:
@@ -29,6 +29,6 @@ bool WriteTextFile(const std::string& path, const std::string& content);
 // The whole content of the file at `path`, or "" when it cannot be read.
 std::string ReadTextFile(const std::string& path);
 
-}  // namespace firebase
+}  // namespace tavrolin
 
-#endif  // FIREBASE_APP_TESTING_TEMP_FOLDER_H_
+#endif  // BASE_TESTING_TEMP_FOLDER_H_

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "firebase_app/testing/data_home.h"
+#include "base/testing/data_home.h"
 
-namespace firebase {
+namespace tavrolin {
 
 ScopedDataHome::ScopedDataHome(const std::string& folder) : saved_(DataHomeForTesting()) {
   EXPECT_TRUE(SetDataHomeForTesting(folder));
@@ -10,4 +10,4 @@ ScopedDataHome::ScopedDataHome(const std::string& folder) : saved_(DataHomeForTe
 
 ScopedDataHome::~ScopedDataHome() { EXPECT_TRUE(SetDataHomeForTesting(saved_)); }
 
-}  // namespace firebase
+}  // namespace tavrolin

@@ -3,15 +3,15 @@
 #include <optional>
 #include <string>
 
+#include "base/testing/data_home.h"
 #include "base/testing/scoped_environment.h"
-#include "firebase_app/testing/data_home.h"
 
-namespace firebase {
+namespace tavrolin {
 namespace {
 
 // $XDG_DATA_HOME set by SetDataHomeForTesting; none after RestoreDataHomeForTesting.
-std::optional<tavrolin::ScopedEnvironment>& Override() {
-  static std::optional<tavrolin::ScopedEnvironment> override;
+std::optional<ScopedEnvironment>& Override() {
+  static std::optional<ScopedEnvironment> override;
   return override;
 }
 
@@ -37,4 +37,4 @@ std::string DataHomeForTesting() {
   return folder != nullptr ? folder : "";
 }
 
-}  // namespace firebase
+}  // namespace tavrolin

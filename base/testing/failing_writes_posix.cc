@@ -1,9 +1,9 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-#include "firebase_app/testing/failing_writes.h"
+#include "base/testing/failing_writes.h"
 
-namespace firebase {
+namespace tavrolin {
 
 struct FailingWrites::State {
   rlimit limit;
@@ -23,4 +23,4 @@ FailingWrites::~FailingWrites() {
   signal(SIGXFSZ, state_->handler);
 }
 
-}  // namespace firebase
+}  // namespace tavrolin

@@ -1,17 +1,17 @@
 // Test helper: runs another program of the build as a child process and waits for it.
 // Any thread may call. Failure to start, a crash or a run past the time limit is reported as -1.
-#ifndef FIREBASE_APP_TESTING_RUN_PROGRAM_H_
-#define FIREBASE_APP_TESTING_RUN_PROGRAM_H_
+#ifndef BASE_TESTING_RUN_PROGRAM_H_
+#define BASE_TESTING_RUN_PROGRAM_H_
 
 #include <string>
 #include <vector>
 
-namespace firebase {
+namespace tavrolin {
 
 // Runs `program` with `arguments` (plain words: no spaces or quotes), for at most 60 seconds.
 // Returns its exit code, or -1.
 int RunProgramForTesting(const std::string& program, const std::vector<std::string>& arguments);
 
-}  // namespace firebase
+}  // namespace tavrolin
 
-#endif  // FIREBASE_APP_TESTING_RUN_PROGRAM_H_
+#endif  // BASE_TESTING_RUN_PROGRAM_H_

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "firebase_app/testing/run_program.h"
+#include "base/testing/run_program.h"
 
-namespace firebase {
+namespace tavrolin {
 
 int RunProgramForTesting(const std::string& program, const std::vector<std::string>& arguments) {
   std::string command = "timeout 60 '" + program + "'";
@@ -15,4 +15,4 @@ int RunProgramForTesting(const std::string& program, const std::vector<std::stri
   return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-}  // namespace firebase
+}  // namespace tavrolin

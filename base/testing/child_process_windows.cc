@@ -3,9 +3,9 @@
 #include <future>
 #include <thread>
 
-#include "firebase_app/testing/child_process.h"
+#include "base/testing/child_process.h"
 
-namespace firebase {
+namespace tavrolin {
 
 struct ChildProcess::Run {
   std::future<int> result;
@@ -33,4 +33,4 @@ int ChildProcess::Wait(std::chrono::seconds limit) {
   return status_;
 }
 
-}  // namespace firebase
+}  // namespace tavrolin

@@ -6,13 +6,13 @@
 // the file open without sharing write or delete access, so it can be neither rewritten nor
 // replaced by a rename; readers that share read access still read it.
 // One owner, on the test's thread; the previous state comes back on destruction.
-#ifndef FIREBASE_APP_TESTING_FAILING_WRITES_H_
-#define FIREBASE_APP_TESTING_FAILING_WRITES_H_
+#ifndef BASE_TESTING_FAILING_WRITES_H_
+#define BASE_TESTING_FAILING_WRITES_H_
 
 #include <memory>
 #include <string>
 
-namespace firebase {
+namespace tavrolin {
 
 class FailingWrites {
  public:
@@ -27,6 +27,6 @@ class FailingWrites {
   std::unique_ptr<State> state_;
 };
 
-}  // namespace firebase
+}  // namespace tavrolin
 
-#endif  // FIREBASE_APP_TESTING_FAILING_WRITES_H_
+#endif  // BASE_TESTING_FAILING_WRITES_H_

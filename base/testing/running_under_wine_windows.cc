@@ -1,8 +1,8 @@
 #include <windows.h>
 
-#include "firebase_app/testing/running_under_wine.h"
+#include "base/testing/running_under_wine.h"
 
-namespace firebase {
+namespace tavrolin {
 
 // Wine's ntdll exports wine_get_version; Windows' does not.
 bool RunningUnderWine() {
@@ -10,4 +10,4 @@ bool RunningUnderWine() {
   return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
-}  // namespace firebase
+}  // namespace tavrolin

@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
+#include "base/testing/data_home.h"
+#include "base/testing/running_under_wine.h"
 #include "base/testing/scoped_environment.h"
-#include "firebase_app/testing/data_home.h"
-#include "firebase_app/testing/running_under_wine.h"
 
-namespace firebase {
+namespace tavrolin {
 namespace {
 
 constexpr wchar_t kShellFolders[] =
@@ -18,8 +18,8 @@ constexpr char kEnvironmentName[] = "LOCALAPPDATA";
 constexpr wchar_t kPerProcessFolder[] = L"%LOCALAPPDATA%";
 
 // kEnvironmentName set by SetDataHomeForTesting; none after RestoreDataHomeForTesting.
-std::optional<tavrolin::ScopedEnvironment>& Override() {
-  static std::optional<tavrolin::ScopedEnvironment> override;
+std::optional<ScopedEnvironment>& Override() {
+  static std::optional<ScopedEnvironment> override;
   return override;
 }
 
@@ -79,4 +79,4 @@ bool AddDataHomeForTesting(const std::string& folder,
   return true;
 }
 
-}  // namespace firebase
+}  // namespace tavrolin

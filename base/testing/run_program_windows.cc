@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "firebase_app/files/text_conversion.h"
-#include "firebase_app/testing/run_program.h"
+#include "base/testing/run_program.h"
+#include "base/utf8.h"
 
-namespace firebase {
+namespace tavrolin {
 
 int RunProgramForTesting(const std::string& program, const std::vector<std::string>& arguments) {
   std::string command_line = "\"" + program + "\"";
   for (const std::string& argument : arguments) command_line += " " + argument;
-  std::wstring wide_command_line = Utf8ToNative(command_line);
+  std::wstring wide_command_line = *Utf8ToWide(command_line, Utf8Policy::kReplace);
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process = {};
@@ -28,4 +28,4 @@ int RunProgramForTesting(const std::string& program, const std::vector<std::stri
   return ended ? static_cast<int>(exit_code) : -1;
 }
 
-}  // namespace firebase
+}  // namespace tavrolin

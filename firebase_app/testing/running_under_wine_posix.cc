@@ -1,7 +1,0 @@
-#include "firebase_app/testing/running_under_wine.h"
-
-namespace firebase {
-
-bool RunningUnderWine() { return false; }
-
-}  // namespace firebase
