@@ -110,9 +110,11 @@ ChannelTrace::~ChannelTrace() {
 uint64_t ChannelTrace::Begin(Direction direction, const char* channel, const uint8_t* message,
                              size_t size) {
   const Clock::time_point sent_at = Clock::now();
-  std::string line;
-  // Room for the whole line when the answer is no longer than the message: one allocation, made
-  // on the thread that sends, for most lines.
+  // The thread's buffer trades places with the slot's line, as the answering thread's does: once
+  // they have grown, a message allocates nothing. Room for the whole line when the answer is no
+  // longer than the message.
+  static thread_local std::string line;
+  line.clear();
   line.reserve(kLineRoom + std::strlen(channel) + 4 * size);
   line += "{\"time_us\":";
   AppendNumber(Micros(sent_at - origin_), &line);
@@ -124,27 +126,32 @@ uint64_t ChannelTrace::Begin(Direction direction, const char* channel, const uin
   line += ",\"hex\":\"";
   AppendHex(message, size, &line);
   line += "\",";
-  tavrolin::MutexLock lock(mutex_);
-  uint32_t slot;
-  if (free_slots_.empty()) {
-    slot = static_cast<uint32_t>(pending_.size());
-    pending_.emplace_back();
-  } else {
-    slot = free_slots_.back();
-    free_slots_.pop_back();
+  uint64_t id;
+  {
+    tavrolin::MutexLock lock(mutex_);
+    uint32_t slot;
+    if (free_slots_.empty()) {
+      slot = static_cast<uint32_t>(pending_.size());
+      pending_.emplace_back();
+    } else {
+      slot = free_slots_.back();
+      free_slots_.pop_back();
+    }
+    Pending& pending = pending_[slot];
+    id = (++sent_ << 32) | (uint64_t{slot} + 1);
+    pending.id = id;
+    pending.sent_at = sent_at;
+    pending.line.swap(line);
   }
-  Pending& pending = pending_[slot];
-  pending.id = (++sent_ << 32) | (uint64_t{slot} + 1);
-  pending.sent_at = sent_at;
-  pending.line = std::move(line);
-  return pending.id;
+  // A long line's memory is not kept for the next.
+  if (line.capacity() > kLongestKeptLine) std::string().swap(line);
+  return id;
 }
 
 void ChannelTrace::Answer(uint64_t id, const uint8_t* reply, size_t size) {
   const Clock::time_point answered_at = Clock::now();
   // The line is finished and written outside the lock, so that a send on another thread seldom
-  // finds it taken. The thread's buffer trades places with the slot's line: the slot's next
-  // message hands that buffer back to the thread that sends it.
+  // finds it taken. The thread's buffer trades places with the slot's line.
   static thread_local std::string line;
   Clock::time_point sent_at;
   std::optional<Clock::time_point> first_reply_from;
