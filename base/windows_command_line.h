@@ -26,19 +26,40 @@ std::wstring QuoteWindowsArgument(std::wstring_view argument);
 // quote: one in `name` ends it early.
 std::wstring QuoteWindowsProgramName(std::wstring_view name);
 
+// The readers below take UTF-16 text (wchar_t) or UTF-8 text (char), whose multi-byte sequences
+// hold no blank, quote or backslash.
+
+// Whether `c` is a blank: a space or a tab.
+template <typename Char>
+constexpr bool IsWindowsCommandLineBlank(Char c) {
+  return c == Char(' ') || c == Char('\t');
+}
+
+// Reads the program name at the start of `text` onto `name`, by the rules above, and returns
+// where it ends: past its closing quote (or at the end of `text` when none closes it), else at the
+// first blank or the end of `text`.
+template <typename Char>
+size_t ReadWindowsProgramName(std::basic_string_view<Char> text, std::basic_string<Char>* name) {
+  constexpr Char kQuote = '"';
+  size_t i = 0;
+  if (!text.empty() && text[0] == kQuote) {
+    for (i = 1; i < text.size() && text[i] != kQuote; ++i) name->push_back(text[i]);
+    return i < text.size() ? i + 1 : i;
+  }
+  for (; i < text.size() && !IsWindowsCommandLineBlank(text[i]); ++i) name->push_back(text[i]);
+  return i;
+}
+
 // Reads the argument that starts at `*at` in `text` (not at a blank) onto `argument`, by the rules
-// above, and moves `*at` past it: to the blank that ends it, or to the end of `text`. For UTF-16
-// text (wchar_t) and for UTF-8 text (char), whose multi-byte sequences hold no blank, quote or
-// backslash.
+// above, and moves `*at` past it: to the blank that ends it, or to the end of `text`.
 template <typename Char>
 void ReadWindowsArgument(std::basic_string_view<Char> text, size_t* at,
                          std::basic_string<Char>* argument) {
   constexpr Char kQuote = '"';
   constexpr Char kBackslash = '\\';
-  const auto is_blank = [](Char c) { return c == Char(' ') || c == Char('\t'); };
   bool quoted = false;
   size_t i = *at;
-  while (i < text.size() && (quoted || !is_blank(text[i]))) {
+  while (i < text.size() && (quoted || !IsWindowsCommandLineBlank(text[i]))) {
     if (text[i] == kBackslash) {
       const size_t start = i;
       while (i < text.size() && text[i] == kBackslash) ++i;

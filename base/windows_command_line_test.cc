@@ -60,6 +60,36 @@ TEST(WindowsCommandLineTest, ReadsBackEveryQuotedArgument) {
   }
 }
 
+// A program name ends at its closing quote or, unquoted, at a blank; backslashes are literal in
+// it. What QuoteWindowsProgramName writes reads back.
+TEST(WindowsCommandLineTest, ReadsTheProgramName) {
+  const struct {
+    const char* text;
+    const char* name;
+    const char* rest;
+  } cases[] = {
+      {"app rest", "app", " rest"},
+      {"tab\tx", "tab", "\tx"},
+      {"\"C:\\Program Files\\app.exe\" x", "C:\\Program Files\\app.exe", " x"},
+      {"\"a\"b c", "a", "b c"},
+      {"C:\\dir\\\"x y", "C:\\dir\\\"x", " y"},
+      {"\"unclosed name", "unclosed name", ""},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string_view text(c.text);
+    std::string name;
+    EXPECT_EQ(text.substr(ReadWindowsProgramName(text, &name)), c.rest) << c.text;
+    EXPECT_EQ(name, c.name) << c.text;
+  }
+  for (const wchar_t* name : {L"app", L"", L"C:\\Program Files\\app.exe", L"tab\there\\"}) {
+    const std::wstring line = QuoteWindowsProgramName(name) + L" next";
+    std::wstring read;
+    EXPECT_EQ(line.substr(ReadWindowsProgramName(std::wstring_view(line), &read)), L" next");
+    EXPECT_EQ(read, name);
+  }
+}
+
 // The rules beyond what quoting writes, on UTF-8 text.
 TEST(WindowsCommandLineTest, ReadsAnArgumentByTheSplitRules) {
   const struct {

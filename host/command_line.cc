@@ -13,19 +13,6 @@
 #include "base/windows_command_line.h"
 #include "codec_text/masked_api_key.h"
 
-namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// Where the program name ends: at the closing quote when it starts with one, else at a blank.
-size_t ProgramNameEnd(const std::string& text) {
-  const size_t end = text.empty() || text[0] != '"' ? text.find_first_of(" \t") : text.find('"', 1);
-  if (end == std::string::npos) return text.size();
-  return text[end] == '"' ? end + 1 : end;
-}
-
-}  // namespace
-
 std::vector<std::string> ReadCommandLineArguments() {
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
@@ -44,11 +31,13 @@ std::string Utf16ToUtf8(const wchar_t* utf16_string) {
 }
 
 std::string WithApiKeysMasked(const std::string& command_line) {
-  std::string masked = command_line.substr(0, ProgramNameEnd(command_line));
+  std::string program_name;
+  std::string masked = command_line.substr(
+      0, tavrolin::ReadWindowsProgramName(std::string_view(command_line), &program_name));
   size_t at = masked.size();
   bool key_follows = false;
   while (at < command_line.size()) {
-    if (IsBlank(command_line[at])) {
+    if (tavrolin::IsWindowsCommandLineBlank(command_line[at])) {
       masked.push_back(command_line[at++]);
       continue;
     }

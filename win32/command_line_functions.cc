@@ -20,8 +20,6 @@
 namespace win32 {
 namespace {
 
-bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
-
 // Every command line the process had stays allocated, as pointers from GetCommandLineW and the
 // wWinMain argument stay valid for the life of the process.
 class CommandLineState {
@@ -59,27 +57,15 @@ class CommandLineState {
   LPWSTR current_ TAVROLIN_GUARDED_BY(mutex_) = empty_;
 };
 
-// The program name ends at the closing quote when it starts with one, else at a blank; quotes
-// inside it are not special otherwise.
-const wchar_t* ReadProgramName(const wchar_t* p, std::wstring* name) {
-  if (*p == L'"') {
-    for (++p; *p != 0 && *p != L'"'; ++p) name->push_back(*p);
-    if (*p == L'"') ++p;
-  } else {
-    for (; *p != 0 && !IsBlank(*p); ++p) name->push_back(*p);
-  }
-  return p;
-}
-
 std::vector<std::wstring> SplitCommandLine(const wchar_t* p) {
   std::vector<std::wstring> arguments(1);
-  const std::wstring_view rest(ReadProgramName(p, &arguments[0]));
-  size_t at = 0;
+  const std::wstring_view line(p);
+  size_t at = tavrolin::ReadWindowsProgramName(line, &arguments[0]);
   for (;;) {
-    while (at < rest.size() && IsBlank(rest[at])) ++at;
-    if (at == rest.size()) return arguments;
+    while (at < line.size() && tavrolin::IsWindowsCommandLineBlank(line[at])) ++at;
+    if (at == line.size()) return arguments;
     arguments.emplace_back();
-    tavrolin::ReadWindowsArgument(rest, &at, &arguments.back());
+    tavrolin::ReadWindowsArgument(line, &at, &arguments.back());
   }
 }
 
@@ -110,7 +96,7 @@ LPWSTR SetProcessArguments(int argc, const char* const* argv) {
   }
   LPWSTR stored = CommandLineState::Instance().Set(command_line.c_str(), /*process_own=*/true);
   LPWSTR after_program_name = stored + program_name_length;
-  while (IsBlank(*after_program_name)) ++after_program_name;
+  while (tavrolin::IsWindowsCommandLineBlank(*after_program_name)) ++after_program_name;
   return after_program_name;
 }
 
