@@ -9,9 +9,10 @@
 // and of the floor pinned to two processors (the p99 against that floor's p50: its own p99 is its
 // sleeps), and the p50 of the outbound leg alone (module send to handler call), which tells where
 // the time goes. A run with the channel traffic inspector on reports its p50 as a ratio of the
-// untraced one. Runs against a handler that works 1 ms and 10 ms before it answers report the
-// processor time per round trip of the sender, whose spin for each answer ends at its bound, and
-// of the platform thread beyond the handler's work.
+// untraced one, and the lines of its messages missing from the trace's file. Runs against a handler
+// that works 1 ms and 10 ms before it answers report the processor time per round trip of the
+// sender, whose spin for each answer ends at its bound, and of the platform thread beyond the
+// handler's work.
 //
 // Where the scheduler puts the floor's two threads decides its figures: on two processors both
 // spin and hand over; on one, each hand-over waits for the other thread's yield, several times
@@ -43,8 +44,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <mutex>
 #include <string>
@@ -459,12 +462,29 @@ void BM_MessengerBulkRoundTrip(benchmark::State& state) {
   state.counters["p50_vs_handed_over_floor"] = p50 / handed_over_p50;
 }
 
-// The same with the channel traffic inspector on, its lines written to /dev/null: the cost of
-// recording every message and reply as a JSON line.
+// How many lines of `path` record a message on `channel`.
+size_t CountTraceLines(const std::string& path, const std::string& channel) {
+  const std::string field = "\"channel\":\"" + channel + "\"";
+  std::ifstream file(path);
+  size_t count = 0;
+  for (std::string line; std::getline(file, line);) {
+    if (line.find(field) != std::string::npos) ++count;
+  }
+  return count;
+}
+
+// The same with the channel traffic inspector on, its lines written to a file of its own: the
+// cost of recording every message and reply as a JSON line. The engine's shut-down waits for the
+// lines to be written; those of the pings missing from the file are reported as lost.
 void BM_MessengerRoundTripTraced(benchmark::State& state) {
-  setenv("TAVROLIN_TRACE_CHANNELS", "/dev/null", 1);
+  const std::string path = "/tmp/messenger_bench_trace_" + std::to_string(getpid()) + ".jsonl";
+  setenv("TAVROLIN_TRACE_CHANNELS", path.c_str(), 1);
   const double p50 = MessengerRoundTrip(state, 0, kRoundTripsPerIteration);
   unsetenv("TAVROLIN_TRACE_CHANNELS");
+  const size_t pings = static_cast<size_t>(state.iterations()) * kRoundTripsPerIteration;
+  state.counters["lines_lost"] =
+      static_cast<double>(pings) - static_cast<double>(CountTraceLines(path, "bench.ping"));
+  std::remove(path.c_str());
   if (p50 > 0 && g_messenger_p50_us > 0) {
     state.counters["p50_vs_untraced"] = p50 / g_messenger_p50_us;
   }
