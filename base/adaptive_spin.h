@@ -98,11 +98,15 @@ class AdaptiveSpin {
   template <typename Arrived>
   bool SpinUntil(Arrived arrived) {
     for (Clock::duration spun{0}; spun < budget_this_wait_; spun = Clock::now() - waiting_since_) {
-      if (arrived()) {
-        budget_.NoteCaught(spun);
-        return true;
+      // Several looks to a reading of the clock, which takes about as long as a pause: the work
+      // is seen sooner after it arrives.
+      for (int look = 0; look < kLooksPerClockReading; ++look) {
+        if (arrived()) {
+          budget_.NoteCaught(spun);
+          return true;
+        }
+        Pause();
       }
-      Pause();
     }
     budget_.NoteRanOut();
     sleeping_ = true;
@@ -117,6 +121,8 @@ class AdaptiveSpin {
   void NoteWokenBy(Clock::time_point posted_at);
 
  private:
+  static constexpr int kLooksPerClockReading = 4;
+
   static void Pause();
 
   SpinBudget budget_;
