@@ -253,7 +253,8 @@ TEST_F(LogFileTest, LinesFollowThePathWhenTheFileIsMovedOrRemoved) {
 }
 
 TEST_F(LogFileTest, EightProcessesSharingTheLogKeepTheirNewestLinesAcrossRotations) {
-  const fs::path path = Path("logs") / "tavrolin.log";
+  // A blank in the path: it reaches each writer as one argument.
+  const fs::path path = Path("log folder") / "tavrolin.log";
   constexpr int kWriters = 8;
   // About 1,850 bytes a line: each round writes 1.7 MiB, so the two rounds rotate the file three
   // times, and a round's lines fit the two full files a rotation keeps.

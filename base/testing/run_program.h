@@ -8,8 +8,8 @@
 
 namespace tavrolin {
 
-// Runs `program` with `arguments` (plain words: no spaces or quotes), for at most 60 seconds.
-// Returns its exit code, or -1.
+// Runs `program` with `arguments` (UTF-8; each reaches the program as given, blanks and quotes
+// included), for at most 60 seconds. Returns its exit code, or -1.
 int RunProgramForTesting(const std::string& program, const std::vector<std::string>& arguments);
 
 }  // namespace tavrolin

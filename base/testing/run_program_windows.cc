@@ -5,13 +5,16 @@
 
 #include "base/testing/run_program.h"
 #include "base/utf8.h"
+#include "base/windows_command_line.h"
 
 namespace tavrolin {
 
 int RunProgramForTesting(const std::string& program, const std::vector<std::string>& arguments) {
-  std::string command_line = "\"" + program + "\"";
-  for (const std::string& argument : arguments) command_line += " " + argument;
-  std::wstring wide_command_line = *Utf8ToWide(command_line, Utf8Policy::kReplace);
+  std::wstring wide_command_line =
+      QuoteWindowsProgramName(*Utf8ToWide(program, Utf8Policy::kReplace));
+  for (const std::string& argument : arguments) {
+    wide_command_line += L' ' + QuoteWindowsArgument(*Utf8ToWide(argument, Utf8Policy::kReplace));
+  }
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process = {};
