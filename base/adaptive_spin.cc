@@ -1,6 +1,7 @@
 #include "base/adaptive_spin.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tavrolin {
 
@@ -38,7 +39,9 @@ void SpinBudget::NoteWoken(Duration gap, Duration wake_up) {
   // A wake-up longer than the largest bound asks for that bound only; one delayed by the thread's
   // other work counts as no more than that.
   const int64_t wake_up_ns = std::clamp<int64_t>(wake_up.count(), 0, kMaxBound.count());
-  average_wake_up_ns_ += (wake_up_ns - average_wake_up_ns_) / 8;
+  average_wake_up_ns_ = std::exchange(wake_up_seen_, true)
+                            ? average_wake_up_ns_ + (wake_up_ns - average_wake_up_ns_) / 8
+                            : wake_up_ns;
 }
 
 void SpinBudget::NoteGap(Duration gap) {

@@ -66,8 +66,10 @@ class SpinBudget {
   void NoteGap(Duration gap);
 
   // A moving average of the wake-ups, each weighing an eighth; until one is seen, half the least
-  // bound.
+  // bound, which the first one replaces: a thread learns at once what a wake-up costs, before its
+  // spins run out for want of a bound long enough.
   int64_t average_wake_up_ns_ = kMinBound.count() / 2;
+  bool wake_up_seen_ = false;
   // A moving average of the gaps seen, each weighing a quarter; the first waits do not spin. Gaps
   // count as at most twice the bound, so that a thread that idled for seconds spins again after a
   // few short gaps.

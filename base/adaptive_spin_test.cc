@@ -82,9 +82,9 @@ TEST(SpinBudgetTest, SpinsThatRunOutBackOffUntilOneCatches) {
   EXPECT_EQ(WaitsWithoutSpin(budget), 1u);
 }
 
-// The bound is twice the wake-ups measured, within its limits; a wake-up does not count in the gap
-// it ends, so a thread whose work came at once after each wait spins after a few, however slow
-// the wake-ups were.
+// The bound is twice the wake-ups measured, within its limits, from the first one on; a wake-up
+// does not count in the gap it ends, so a thread whose work came at once after each wait spins
+// after a few, however slow the wake-ups were.
 TEST(SpinBudgetTest, TheBoundIsTwiceTheWakeUpsAndWakeUpsAreNoGap) {
   struct Case {
     const char* name;
@@ -106,6 +106,11 @@ TEST(SpinBudgetTest, TheBoundIsTwiceTheWakeUpsAndWakeUpsAreNoGap) {
         << test.name;
     EXPECT_NEAR(static_cast<double>(budget.NextSpin().count()), 2000, 20) << test.name;
   }
+
+  // The first wake-up measured sets the bound at once.
+  SpinBudget budget;
+  budget.NoteWoken(Duration::zero(), microseconds(30));
+  EXPECT_EQ(budget.Bound(), microseconds(60));
 }
 
 // A thread that expects an answer spins for the whole bound, whatever its gaps were, unless it is
