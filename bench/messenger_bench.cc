@@ -8,11 +8,14 @@
 // p50 as a ratio of each floor's p50, its p99 and CPU time as ratios of the atomic-wait floor's
 // and of the floor pinned to two processors (the p99 against that floor's p50: its own p99 is its
 // sleeps), and the p50 of the outbound leg alone (module send to handler call), which tells where
-// the time goes. A run with the channel traffic inspector on reports its p50 as a ratio of the
-// untraced one, and the lines of its messages missing from the trace's file. Runs against a handler
-// that works 1 ms and 10 ms before it answers report the processor time per round trip of the
-// sender, whose spin for each answer ends at its bound, and of the platform thread beyond the
-// handler's work.
+// the time goes. After the messenger's round trips the atomic-wait floor is measured again, its
+// threads pinned to the processors the platform and UI threads last ran on, and the p50 is given
+// as a ratio of that floor's too: on a VM the hand-over's cost depends on where the host runs the
+// two processors, which changes from run to run. A run with the channel traffic inspector on
+// reports its p50 as a ratio of the untraced one, and the lines of its messages missing from the
+// trace's file. Runs against a handler that works 1 ms and 10 ms before it answers report the
+// processor time per round trip of the sender, whose spin for each answer ends at its bound, and
+// of the platform thread beyond the handler's work.
 //
 // Where the scheduler puts the floor's two threads decides its figures: on two processors both
 // spin and hand over; on one, each hand-over waits for the other thread's yield, several times
@@ -47,9 +50,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -191,6 +197,24 @@ enum class Placement {
   kOneProcessor,   // both on processor 0
 };
 
+// The processors of a floor's two threads; -1 for both: where the scheduler puts them.
+struct Processors {
+  int sender;
+  int echo;
+};
+
+Processors ProcessorsOf(Placement placement) {
+  switch (placement) {
+    case Placement::kTwoProcessors:
+      return {0, 1};
+    case Placement::kOneProcessor:
+      return {0, 0};
+    case Placement::kAnywhere:
+      break;
+  }
+  return {-1, -1};
+}
+
 // Pins the calling thread to `processor`; returns false when it cannot run there.
 bool PinTo(int processor) {
   cpu_set_t set;
@@ -217,17 +241,17 @@ class SavedAffinity {
 // One thread sends |count| messages, each after the answer to the previous one; the other
 // answers each with the message itself. Returns no samples when the placement is not possible.
 template <typename Mailbox>
-RoundTrips MeasureThreadPair(uint32_t count, Placement placement) {
+RoundTrips MeasureThreadPair(uint32_t count, Processors processors) {
   SavedAffinity saved;
   RoundTrips round_trips;
-  if (placement != Placement::kAnywhere && !PinTo(0)) return round_trips;
-  const int echo_processor = placement == Placement::kTwoProcessors ? 1 : 0;
+  const bool pin = processors.sender >= 0;
+  if (pin && !PinTo(processors.sender)) return round_trips;
   Mailbox request;
   Mailbox answer;
   std::atomic<bool> pinned{true};
   const int64_t cpu_start_ns = ProcessCpuNs();
   std::thread echo([&] {
-    if (placement != Placement::kAnywhere && !PinTo(echo_processor)) pinned = false;
+    if (pin && !PinTo(processors.echo)) pinned = false;
     for (uint32_t i = 0; i < count; ++i) answer.Put(request.Take());
   });
   round_trips.samples_ns.reserve(count);
@@ -253,7 +277,7 @@ template <typename Mailbox>
 Figures BM_ThreadPairFloor(benchmark::State& state, Placement placement) {
   RoundTrips all;
   for (auto _ : state) {
-    RoundTrips batch = MeasureThreadPair<Mailbox>(kRoundTripsPerIteration, placement);
+    RoundTrips batch = MeasureThreadPair<Mailbox>(kRoundTripsPerIteration, ProcessorsOf(placement));
     if (batch.samples_ns.empty()) {
       state.SkipWithError("the threads cannot be placed so: too few processors");
       return Figures();
@@ -359,6 +383,46 @@ class BulkCopyFloor {
   RoundTrips handed_over_round_trips_;
 };
 
+// The processor the thread `tid` of this process last ran on, and the CPU time it has spent in
+// clock ticks; false when its status cannot be read.
+bool ReadThreadStat(const std::string& tid, int* processor, int64_t* cpu_ticks) {
+  std::ifstream file("/proc/self/task/" + tid + "/stat");
+  std::string stat;
+  if (!std::getline(file, stat)) return false;
+  // The fields after the name, which is in parentheses and may hold any character: the state is
+  // field 3, user and system time fields 14 and 15, the processor field 39.
+  const size_t name_end = stat.rfind(')');
+  if (name_end == std::string::npos) return false;
+  std::istringstream fields(stat.substr(name_end + 1));
+  std::vector<std::string> field(40);
+  for (size_t i = 3; i < field.size() && fields >> field[i]; ++i) {
+  }
+  if (field[39].empty()) return false;
+  *processor = std::stoi(field[39]);
+  *cpu_ticks = std::stoll(field[14]) + std::stoll(field[15]);
+  return true;
+}
+
+// The processors the platform thread (this one) and the engine's UI thread (the other thread
+// that spent the most CPU time) last ran on; none when they cannot be told.
+std::optional<Processors> MessengerProcessors() {
+  const std::string self = std::to_string(gettid());
+  int ui_processor = -1;
+  int64_t most_ticks = -1;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    const std::string tid = task.path().filename().string();
+    int processor;
+    int64_t ticks;
+    if (tid == self || !ReadThreadStat(tid, &processor, &ticks) || ticks <= most_ticks) continue;
+    most_ticks = ticks;
+    ui_processor = processor;
+  }
+  const int platform_processor = sched_getcpu();
+  if (ui_processor < 0 || platform_processor < 0) return std::nullopt;
+  return Processors{platform_processor, ui_processor};
+}
+
 // The p50 of the untraced messenger, kept for the traced one's ratio.
 double g_messenger_p50_us = 0;
 
@@ -427,6 +491,20 @@ double MessengerRoundTrip(benchmark::State& state, uint32_t size, uint32_t count
   if (g_atomic_floor_two_processors.cpu_us > 0) {
     state.counters["cpu_vs_atomic_floor_2p"] =
         figures.cpu_us / g_atomic_floor_two_processors.cpu_us;
+  }
+  // The hand-over's cost depends on how far apart the two processors are (on a VM, where the
+  // host runs them): the floor again, its threads pinned where the messenger's two ran.
+  const std::optional<Processors> processors = MessengerProcessors();
+  if (processors && processors->sender != processors->echo) {
+    RoundTrips floor = MeasureThreadPair<AtomicWaitMailbox>(
+        static_cast<uint32_t>(all.samples_ns.size()), *processors);
+    if (!floor.samples_ns.empty()) {
+      const double floor_p50 = floor.PercentileMicros(0.50);
+      state.counters["atomic_floor_same_processors_p50_us"] = floor_p50;
+      state.counters["p50_vs_atomic_floor_same_processors"] = p50 / floor_p50;
+      state.counters["platform_processor"] = processors->sender;
+      state.counters["ui_processor"] = processors->echo;
+    }
   }
   return p50;
 }
