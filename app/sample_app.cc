@@ -2,13 +2,13 @@
 // TavrolinAppMain, <tavrolin_app_module.h>). It sends the messages its command line asks for
 // (app_arguments.h), one after another, each once the previous reply has come, and prints every
 // message and reply through the engine's log (reply_text.h); error replies, empty replies and
-// other diagnostics, the codec's lines among them, go to the engine's error stream. Then it draws its status (the apps it got,
-// or the errors it got: app_status.h) as the engine's frame and, unless told to stay, closes the
-// window with its exit code (program_text.h) so that the host exits with it. In a desktop start
-// (app_arguments.h) the window stays open until the user closes it and also shows the files the
-// run used and, after errors, what to do (app_status.h). A bad command line is printed with the
-// usage and drawn as an error, and nothing is sent. --help and --version print their text and
-// close the window without drawing; in a desktop start they draw it and stay.
+// other diagnostics, the codec's lines among them, go to the engine's error stream. Then it draws
+// its status (the apps it got, or the errors it got: app_status.h) as the engine's frame and,
+// unless told to stay, closes the window with its exit code (program_text.h) so that the host exits
+// with it. In a desktop start (app_arguments.h) the window stays open until the user closes it and
+// also shows the files the run used and, after errors, what to do (app_status.h). A bad command
+// line is printed with the usage and drawn as an error, and nothing is sent. --help and --version
+// print their text and close the window without drawing; in a desktop start they draw it and stay.
 //
 // Everything runs on the engine's UI thread, so the module keeps its state without a lock; the
 // state lives from the entry call until the engine's shut-down event.

@@ -6,15 +6,17 @@
 #include <cstring>
 #include <string>
 
+#include "base/utf8.h"
+
 namespace bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 flutter::ProjectDescription BenchProject() {
-  const std::string module_path = MESSENGER_BENCH_MODULE_PATH;
   flutter::ProjectDescription project;
-  project.aot_library_path = std::wstring(module_path.begin(), module_path.end());
+  project.aot_library_path =
+      *tavrolin::Utf8ToWide(MESSENGER_BENCH_MODULE_PATH, tavrolin::Utf8Policy::kReplace);
   return project;
 }
 
